@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("marshwick " MARSHWICK_VERSION);
+  return 0;
+}

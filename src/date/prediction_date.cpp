@@ -1,0 +1,7 @@
+#include "date/prediction_date.h"
+
+namespace marshwick {
+
+PredictionDateRecord PredictionDate;
+
+}  // namespace marshwick

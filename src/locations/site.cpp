@@ -1,0 +1,7 @@
+#include "locations/site.h"
+
+namespace marshwick {
+
+CurrentSite Site;
+
+}  // namespace marshwick

@@ -1,0 +1,59 @@
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace marshwick::platform {
+
+namespace {
+std::unique_ptr<Machine>& Instance() {
+  static std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+  return machine;
+}
+}  // namespace
+
+Machine& Pc() { return *Instance(); }
+
+void ResetPc() { Instance() = std::make_unique<Machine>(); }
+
+void Machine::Poll() {
+  if (frontEnd_ != nullptr) frontEnd_->Pump(false);
+}
+
+void Machine::WaitForInput() {
+  mouseActivity_ = false;
+  if (keyboard.KeyWaiting()) return;
+  if (!shutdownRequested_ && frontEnd_ != nullptr) {
+    frontEnd_->Pump(true);
+    if (keyboard.KeyWaiting() || mouseActivity_) return;
+  }
+  if (!shutdownRequested_ && frontEnd_ != nullptr) return;
+  // Shutdown (or no front end at all): answer with Escape until the program has unwound.
+  if (++shutdownKeys_ > kShutdownKeyLimit) {
+    std::fputs("marshwick: the program did not end after the quit request\n", stderr);
+    std::exit(3);
+  }
+  keyboard.PushPlain(27);
+}
+
+void Machine::Delay(int milliseconds) {
+  if (frontEnd_ != nullptr) {
+    frontEnd_->Sleep(milliseconds);
+  }
+  clock.Advance(milliseconds);
+}
+
+void Machine::Tone(int hertz) {
+  if (frontEnd_ != nullptr) frontEnd_->Tone(hertz);
+}
+
+void Machine::RequestBreak() {
+  if (breakHandlerInstalled_) {
+    breakPending_ = true;
+  } else {
+    RequestShutdown();
+  }
+}
+
+}  // namespace marshwick::platform
