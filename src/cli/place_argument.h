@@ -1,0 +1,16 @@
+// The place arguments of the batch commands: --site R,A,P (region, area and place indices),
+// --place NAME (a stored or displayed name) or --coords LAT,LON[,ZONE] (degrees * 100 +
+// minutes, north and west; zone 8 by default), which becomes the current Site.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace marshwick::cli {
+
+// Finds one place argument in args, removes it (option and value) and selects that place as
+// the current Site. Returns false with a one-line message in error when the argument is
+// missing, malformed, unknown or ambiguous (the message then lists candidates).
+bool TakePlaceArgument(std::vector<std::string>& args, std::string& error);
+
+}  // namespace marshwick::cli
