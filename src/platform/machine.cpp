@@ -48,6 +48,19 @@ void Machine::Tone(int hertz) {
   if (frontEnd_ != nullptr) frontEnd_->Tone(hertz);
 }
 
+void FrontEnd::WriteConsole(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void Machine::WriteConsole(std::string_view text) {
+  if (frontEnd_ != nullptr) {
+    frontEnd_->WriteConsole(text);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+}
+
 void Machine::RequestBreak() {
   if (breakHandlerInstalled_) {
     breakPending_ = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -22,6 +23,9 @@ class FrontEnd {
   virtual void Sleep(int milliseconds) = 0;
   // The speaker's tone; front ends ring a bell.
   virtual void Tone(int /*hertz*/) {}
+  // Text for standard output. A front end that owns the terminal holds it back until the
+  // terminal is given back, so that it stays readable.
+  virtual void WriteConsole(std::string_view text);
 };
 
 class Machine {
@@ -42,6 +46,8 @@ class Machine {
   // A delay: the time passes on the clock (virtual or real) while the front end is pumped.
   void Delay(int milliseconds);
   void Tone(int hertz);
+  // Standard output, through the front end.
+  void WriteConsole(std::string_view text);
 
   // Ctrl-C / Ctrl-Break. While a break handler is installed (the chart runs) it becomes a
   // pending break request; otherwise it asks the program to end in order.
