@@ -1,0 +1,13 @@
+// The Moon's geocentric ecliptic position (mean equinox of date, without nutation) and its
+// equatorial horizontal parallax, from a truncated trigonometric lunar theory.
+#pragma once
+
+#include "astronomy/day_number.h"
+
+namespace marshwick {
+
+// Longitude in radians [0, 2pi), latitude and horizontal parallax in radians.
+void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,
+                  double& moonParallax);
+
+}  // namespace marshwick
