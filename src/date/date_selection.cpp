@@ -1,0 +1,236 @@
+#include "date/date_selection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "shell/input_fields.h"
+#include "shell/pick_list.h"
+#include "shell/text_screen.h"
+
+namespace marshwick {
+
+const std::array<const char*, 12> MonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+const std::array<int, 12> DaysBeforeMonth = {0,   31,  59,  90,  120, 151,
+                                             181, 212, 243, 273, 304, 334};
+
+namespace {
+
+constexpr int kCalendarTop = 11, kCalendarLeft = 48, kCalendarBottom = 20, kCalendarRight = 71;
+constexpr int kDayTop = 11, kDayLeft = 12, kDayBottom = 13, kDayRight = 44;
+constexpr int kDayFieldColumn = 28;
+constexpr int kChosenDayAttribute = 0x4E;
+constexpr char kMonthTitle[] = "\xB6 Month ? \xC7";
+constexpr char kWeekdayHeader[] = " Su Mo Tu We Th Fr Sa ";
+constexpr char kDayPrompt[] = "Enter the beginning day: ";
+
+int dayWindow = -1;
+void (*bannerHook)() = nullptr;
+
+int MonthLength() { return DaysInMonth[PredictionDate.month]; }
+
+void DrawDay(int day, int attribute) {
+  const int cell = PredictionDate.firstWeekday + day - 1;
+  char text[8];
+  std::snprintf(text, sizeof text, "%2d", day);
+  SetCursorPos(14 + cell / 7, 50 + 3 * (cell % 7));
+  PutString(text, attribute);
+}
+
+void WriteDayField() {
+  if (dayWindow < 0) return;
+  char text[8];
+  std::snprintf(text, sizeof text, "%2d", PredictionDate.day);
+  WindowGoto(dayWindow, 1, kDayFieldColumn);
+  PutString(text, kFieldAttribute);
+  WindowGoto(dayWindow, 1, kDayFieldColumn);
+}
+
+}  // namespace
+
+int IsLeapYear(int year) {
+  return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
+}
+
+void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PREDICTION_YEAR) ? 29 : 28; }
+
+int FirstWeekdayOf(int month) {
+  const int y = PREDICTION_YEAR - 1;
+  // Weekday of January 1 by the Gregorian calendar (0 = Sunday).
+  const int january1 = (1 + 5 * (y % 4) + 4 * (y % 100) + 6 * (y % 400)) % 7;
+  const int leapDay = month > 1 && IsLeapYear(PREDICTION_YEAR) ? 1 : 0;
+  return (january1 + DaysBeforeMonth[month] + leapDay) % 7;
+}
+
+void SetDateToToday() {
+  const platform::LocalTime today = platform::Clock::MachineLocal(platform::Pc().clock.Now());
+  PredictionDate.month = static_cast<std::int16_t>(today.month - 1);
+  PredictionDate.day = static_cast<std::int16_t>(std::min(today.day, MonthLength()));
+  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+}
+
+void DrawCalendar() {
+  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+  const int normal = PickListColours.normal;
+  SetCursorPos(12, 49);
+  PutString(CentreInField(MonthNames[PredictionDate.month], 22), normal);
+  SetCursorPos(13, 49);
+  PutString(kWeekdayHeader, normal);
+  const int length = MonthLength();
+  for (int week = 0; week < 6; ++week) {
+    std::string line = " ";
+    for (int j = 0; j < 7; ++j) {
+      const int k = 7 * week + j;
+      if (k >= PredictionDate.firstWeekday && k < PredictionDate.firstWeekday + length) {
+        char cell[8];
+        std::snprintf(cell, sizeof cell, "%2d ", k - PredictionDate.firstWeekday + 1);
+        line += cell;
+      } else {
+        line += "   ";
+      }
+    }
+    line += ' ';
+    SetCursorPos(14 + week, 49);
+    PutString(line, normal);
+  }
+}
+
+void CalendarMove(int direction) {
+  auto& date = PredictionDate;
+  DrawDay(date.day, PickListColours.normal);
+  auto redraw = [] { DrawCalendar(); };
+  switch (direction) {
+    case 1:
+      if (date.day < 8) {
+        if (date.month == 0) {
+          date.day = 1;
+        } else {
+          --date.month;
+          date.day = static_cast<std::int16_t>(MonthLength() + date.day - 7);
+          redraw();
+        }
+      } else {
+        date.day = static_cast<std::int16_t>(date.day - 7);
+      }
+      break;
+    case 2:
+      if (date.day < MonthLength()) {
+        ++date.day;
+      } else if (date.month == 11) {
+        date.day = 31;
+      } else {
+        ++date.month;
+        date.day = 1;
+        redraw();
+      }
+      break;
+    case 3:
+      if (date.day < MonthLength() - 6) {
+        date.day = static_cast<std::int16_t>(date.day + 7);
+      } else if (date.month == 11) {
+        date.day = 31;
+      } else {
+        date.day = static_cast<std::int16_t>(date.day + 7 - MonthLength());
+        ++date.month;
+        redraw();
+      }
+      break;
+    case 4:
+      if (date.day < 2) {
+        if (date.month != 0) {
+          --date.month;
+          date.day = static_cast<std::int16_t>(MonthLength());
+          redraw();
+        }
+      } else {
+        --date.day;
+      }
+      break;
+    default:
+      break;
+  }
+  DrawDay(date.day, kChosenDayAttribute);
+  WriteDayField();
+}
+
+void SetDateBannerHook(void (*hook)()) { bannerHook = hook; }
+
+void SelectDate() {
+  std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
+  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, 4));
+  if (!menu.Valid()) return;
+  const std::int16_t rememberedMonth = PredictionDate.month;
+  const std::int16_t rememberedDay = PredictionDate.day;
+
+  SetCalendarHooks({
+      [] { DrawDay(PredictionDate.day, kChosenDayAttribute); },
+      [](int code) {
+        switch (code) {
+          case kKeyUp:
+            CalendarMove(1);
+            break;
+          case kKeyRight:
+            CalendarMove(2);
+            break;
+          case kKeyDown:
+            CalendarMove(3);
+            break;
+          case kKeyLeft:
+            CalendarMove(4);
+            break;
+          default:
+            CalendarMove(0);
+            break;
+        }
+      },
+      [] { return static_cast<int>(PredictionDate.day); },
+      [] { return MonthLength(); },
+  });
+
+  for (bool first = true;; first = false) {
+    LimitMouseToList(6, 9, 12, items);
+    const int chosen = RunPickList(menu.Slot(), first ? PredictionDate.month + kPickListAutomatic
+                                                      : PredictionDate.month);
+    if (chosen < 0) {
+      PredictionDate.month = rememberedMonth;
+      PredictionDate.day = rememberedDay;
+      PredictionDate.firstWeekday =
+          static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+      break;
+    }
+    PredictionDate.month = static_cast<std::int16_t>(chosen);
+
+    SetColours(PickListColours.normal, PickListColours.border);
+    const int calendar =
+        OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, 1);
+    DrawCalendar();
+    SetColours(PickListColours.normal, PickListColours.border);
+    dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, 2);
+    if (dayWindow >= 0) WindowPrintAt(dayWindow, 0, 2, kDayPrompt);
+    if (PredictionDate.day > MonthLength()) {
+      PredictionDate.day = static_cast<std::int16_t>(MonthLength());
+    }
+    int day = PredictionDate.day;
+    const auto accepted =
+        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, MonthLength(),
+                                           PredictionDate.day, true, day)
+                       : std::nullopt;
+    if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
+    if (dayWindow >= 0) CloseShadowWindow(dayWindow);
+    dayWindow = -1;
+    if (calendar >= 0) CloseShadowWindow(calendar);
+    if (accepted) break;
+  }
+  SetCalendarHooks({});
+  menu.Release();
+  if (bannerHook != nullptr) bannerHook();
+}
+
+}  // namespace marshwick

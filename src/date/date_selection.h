@@ -1,0 +1,33 @@
+// The chosen month and day of the prediction year: the month and day tables, today's date
+// at start-up, and the dialogue of month menu and calendar.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "date/prediction_date.h"
+
+namespace marshwick {
+
+extern const std::array<const char*, 12> MonthNames;
+// Days of each month in the prediction year; February gets 29 at start-up in a leap year.
+extern std::array<int, 12> DaysInMonth;
+extern const std::array<int, 12> DaysBeforeMonth;
+
+int IsLeapYear(int year);
+// Gives February 29 days when the prediction year is a leap year.
+void PrepareDaysInMonth();
+// Weekday (0 = Sunday) of the first of month m (0-11) in the prediction year.
+int FirstWeekdayOf(int month);
+// Month and day from the system clock's local date, limited to the month's length.
+void SetDateToToday();
+// Direction 1 one week back, 2 one day on, 3 one week on, 4 one day back, 0 no move.
+void CalendarMove(int direction);
+void DrawCalendar();
+// The month menu and calendar dialogue of the main menu.
+void SelectDate();
+
+// Called when the dialogue has changed the date, to redraw the place and date banners.
+void SetDateBannerHook(void (*hook)());
+
+}  // namespace marshwick

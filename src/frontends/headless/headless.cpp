@@ -1,1 +1,0 @@
-// Headless front end (in progress).

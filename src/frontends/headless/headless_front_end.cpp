@@ -1,0 +1,267 @@
+#include "frontends/headless/headless_front_end.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace marshwick::frontends {
+
+namespace {
+
+namespace key = platform::key;
+
+const std::map<std::string, std::pair<int, bool>>& KeyNames() {
+  static const std::map<std::string, std::pair<int, bool>> names = [] {
+    std::map<std::string, std::pair<int, bool>> m = {
+        {"Enter", {13, false}},
+        {"Esc", {27, false}},
+        {"Tab", {9, false}},
+        {"Backspace", {8, false}},
+        {"Up", {key::kUp, true}},
+        {"Down", {key::kDown, true}},
+        {"Left", {key::kLeft, true}},
+        {"Right", {key::kRight, true}},
+        {"Home", {key::kHome, true}},
+        {"End", {key::kEnd, true}},
+        {"PgUp", {key::kPgUp, true}},
+        {"PgDn", {key::kPgDn, true}},
+        {"Ins", {key::kInsert, true}},
+        {"Del", {key::kDelete, true}},
+        {"Ctrl+Left", {key::kCtrlLeft, true}},
+        {"Ctrl+Right", {key::kCtrlRight, true}},
+        {"Alt+X", {key::kAltX, true}},
+        {"Alt+D", {key::kAltD, true}},
+        {"Alt+Q", {key::kAltQ, true}},
+        {"Alt+E", {key::kAltE, true}},
+        {"Alt+H", {key::kAltH, true}},
+        {"Ctrl+C", {-2, false}},
+    };
+    for (int f = 1; f <= 10; ++f) m["F" + std::to_string(f)] = {key::kF1 + f - 1, true};
+    return m;
+  }();
+  return names;
+}
+
+bool ReadInteger(const std::string& token, int& value) {
+  if (token.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stoi(token, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == token.size();
+}
+
+}  // namespace
+
+std::pair<int, bool> KeyFromName(const std::string& name) {
+  const auto& names = KeyNames();
+  const auto found = names.find(name);
+  if (found == names.end()) return {-1, false};
+  return found->second;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
+  // Splits into tokens, keeping quoted texts whole and remembering each token's line.
+  struct Token {
+    std::string text;
+    bool quoted;
+    int line;
+  };
+  std::vector<Token> tokens;
+  int line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      ++i;
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '"') {
+      std::string quoted;
+      const int startLine = line;
+      ++i;
+      bool closed = false;
+      while (i < text.size()) {
+        char q = text[i++];
+        if (q == '"') {
+          closed = true;
+          break;
+        }
+        if (q == '\\' && i < text.size()) q = text[i++];
+        if (q == '\n') ++line;
+        quoted += q;
+      }
+      if (!closed) {
+        error = "line " + std::to_string(startLine) + ": the quoted text is not closed";
+        return false;
+      }
+      tokens.push_back({quoted, true, startLine});
+    } else {
+      std::string word;
+      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) {
+        word += text[i++];
+      }
+      tokens.push_back({word, false, line});
+    }
+  }
+
+  steps.clear();
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    const Token& token = tokens[t];
+    const std::string where = "line " + std::to_string(token.line) + ": ";
+    if (token.quoted) {
+      for (unsigned char ch : token.text) {
+        if (ch < 0x80) {
+          steps.push_back({ScriptStep::Kind::kPlainKey, ch, 0, 0, {}});
+          continue;
+        }
+        error = where + "only ASCII characters can be typed";
+        return false;
+      }
+      continue;
+    }
+    if (token.text == "mouse") {
+      int dx = 0;
+      int dy = 0;
+      if (t + 2 >= tokens.size() || !ReadInteger(tokens[t + 1].text, dx) ||
+          !ReadInteger(tokens[t + 2].text, dy)) {
+        error = where + "mouse needs two whole numbers of mickeys (mouse DX DY)";
+        return false;
+      }
+      steps.push_back({ScriptStep::Kind::kMouseMove, 0, dx, dy, {}});
+      t += 2;
+    } else if (token.text == "click") {
+      static const std::map<std::string, int> buttons = {{"left", 0}, {"right", 1}, {"middle", 2}};
+      const auto found = t + 1 < tokens.size() ? buttons.find(tokens[t + 1].text) : buttons.end();
+      if (found == buttons.end()) {
+        error = where + "click needs left, right or middle";
+        return false;
+      }
+      steps.push_back({ScriptStep::Kind::kClick, found->second, 0, 0, {}});
+      ++t;
+    } else if (token.text == "snap") {
+      const std::string name = t + 1 < tokens.size() ? tokens[t + 1].text : "";
+      bool valid = !name.empty() && name != "." && name != "..";
+      for (char c : name) {
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) {
+          valid = false;
+        }
+      }
+      if (!valid) {
+        error = where + "snap needs a name of letters, digits, '-', '_' or '.'";
+        return false;
+      }
+      steps.push_back({ScriptStep::Kind::kSnap, 0, 0, 0, name});
+      ++t;
+    } else {
+      const auto [code, extended] = KeyFromName(token.text);
+      if (code == -1) {
+        error = where + "unknown key '" + token.text + "'";
+        return false;
+      }
+      if (code == -2) {
+        steps.push_back({ScriptStep::Kind::kBreak, 0, 0, 0, {}});
+      } else {
+        steps.push_back({extended ? ScriptStep::Kind::kExtendedKey : ScriptStep::Kind::kPlainKey,
+                         code, 0, 0, {}});
+      }
+    }
+  }
+  return true;
+}
+
+std::string ScreenText(const platform::TextVideo& video) {
+  std::string out;
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    for (int column = 0; column < platform::kTextColumns; ++column) {
+      out = platform::AppendUtf8(std::move(out),
+                                 platform::Cp437ToUnicode(video.CharAt(row, column)));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string ScreenAttributes(const platform::TextVideo& video) {
+  std::string out;
+  char hex[3];
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    for (int column = 0; column < platform::kTextColumns; ++column) {
+      std::snprintf(hex, sizeof hex, "%02X", video.AttrAt(row, column));
+      out += hex;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+HeadlessFrontEnd::HeadlessFrontEnd(platform::Machine& pc, std::vector<ScriptStep> steps,
+                                   std::filesystem::path outputFolder)
+    : pc_(pc), steps_(std::move(steps)), outputFolder_(std::move(outputFolder)) {
+  pc_.mouse.SetPresent(true);
+  pc_.Attach(this);
+}
+
+HeadlessFrontEnd::~HeadlessFrontEnd() {
+  if (pc_.AttachedFrontEnd() == this) pc_.Attach(nullptr);
+}
+
+void HeadlessFrontEnd::Pump(bool wait) {
+  if (!wait) return;
+  while (next_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_++];
+    switch (step.kind) {
+      case ScriptStep::Kind::kSnap:
+        Snap(step.name);
+        continue;
+      case ScriptStep::Kind::kPlainKey:
+        pc_.keyboard.PushPlain(step.code);
+        return;
+      case ScriptStep::Kind::kExtendedKey:
+        pc_.keyboard.PushExtended(step.code);
+        return;
+      case ScriptStep::Kind::kBreak:
+        pc_.RequestBreak();
+        return;
+      case ScriptStep::Kind::kMouseMove:
+        pc_.mouse.Move(step.dx, step.dy);
+        pc_.NoteMouseActivity();
+        return;
+      case ScriptStep::Kind::kClick: {
+        const auto button = static_cast<platform::MouseButton>(step.code);
+        pc_.mouse.Press(button);
+        pc_.mouse.Release(button);
+        pc_.NoteMouseActivity();
+        return;
+      }
+    }
+  }
+  pc_.RequestShutdown();
+}
+
+void HeadlessFrontEnd::Sleep(int /*milliseconds*/) {}
+
+void HeadlessFrontEnd::Tone(int /*hertz*/) { ++tones_; }
+
+void HeadlessFrontEnd::Snap(const std::string& name) {
+  auto write = [&](const std::string& extension, const std::string& content) {
+    const std::filesystem::path path = outputFolder_ / (name + extension);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    file.close();
+    if (!file && failure_.empty()) failure_ = "cannot write " + path.string();
+  };
+  write(".txt", ScreenText(pc_.video));
+  write(".attr", ScreenAttributes(pc_.video));
+}
+
+}  // namespace marshwick::frontends

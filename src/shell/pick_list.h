@@ -1,0 +1,86 @@
+// The pick list: a bordered, shadowed window of lettered items through which the user moves
+// a highlight with the arrows (or the mouse) and chooses with Enter or the item's letter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marshwick {
+
+inline constexpr int kPickListSlots = 10;
+inline constexpr int kPickListMaxItems = 24;
+// RunPickList's start values from this one on choose without reading a key.
+inline constexpr int kPickListAutomatic = 25;
+// RunPickList's results besides an item index.
+inline constexpr int kPickListEscape = -1;
+inline constexpr int kPickListRight = -2;
+inline constexpr int kPickListLeft = -3;
+// Hot key of an item that cannot be chosen (a heading or a separator).
+inline constexpr int kNotChoosable = 1;
+
+struct PickListColourSet {
+  int normal = 0x1F;
+  int border = 0x71;
+  int highlight = 0x31;
+};
+// Shared by all pick lists; set by the caller before a list is created or run.
+extern PickListColourSet PickListColours;
+void SetPickListColours(int normal, int border, int highlight);
+
+struct PickList {
+  std::int16_t itemCount = 0;  // 0 = slot free
+  std::int16_t window = -1;
+  std::int16_t selection = 0;
+  std::int16_t previousHighlight = 0;
+  std::vector<int> hotKeys;
+  std::vector<std::string> itemTexts;  // the formatted lines; a separator keeps its '-' text
+};
+
+// Items: '-' first (bordered lists only) is a separator, '#' first a heading, anything else an
+// item. Returns the slot, or -1 when the window cannot be opened.
+int CreatePickList(int row, int column, std::string_view title,
+                   const std::vector<std::string>& items, int boxStyle);
+// start 0-24: interactive from that item; 25 and above: chooses item start - 25 (or the next
+// choosable one) at once; negative: interactive from item -start - 1 with Left/Right ending it.
+// Returns the item index, -1 for Escape, -2 for Right, -3 for Left.
+int RunPickList(int slot, int start);
+void ReleasePickList(int slot);
+void MoveHighlight(int slot, int n, bool forward);
+const PickList& PickListRecord(int slot);
+// Resets every slot (start of a run, tests).
+void PickListReset();
+
+// Sets the mouse pointer's range to the list's items.
+void LimitMouseToList(int row, int column, int count, const std::vector<std::string>& items);
+
+// Frees a pick list when it goes out of scope.
+class PickListHandle {
+ public:
+  PickListHandle() = default;
+  explicit PickListHandle(int slot) : slot_(slot) {}
+  ~PickListHandle() { Release(); }
+  PickListHandle(PickListHandle&& other) noexcept : slot_(other.slot_) { other.slot_ = -1; }
+  PickListHandle& operator=(PickListHandle&& other) noexcept {
+    if (this != &other) {
+      Release();
+      slot_ = other.slot_;
+      other.slot_ = -1;
+    }
+    return *this;
+  }
+  PickListHandle(const PickListHandle&) = delete;
+  PickListHandle& operator=(const PickListHandle&) = delete;
+  int Slot() const { return slot_; }
+  bool Valid() const { return slot_ >= 0; }
+  void Release() {
+    if (slot_ >= 0) ReleasePickList(slot_);
+    slot_ = -1;
+  }
+
+ private:
+  int slot_ = -1;
+};
+
+}  // namespace marshwick

@@ -1,0 +1,188 @@
+#include "shell/program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "date/date_selection.h"
+#include "date/prediction_date.h"
+#include "platform/machine.h"
+#include "shell/chart_return.h"
+#include "shell/pick_list.h"
+#include "shell/text_screen.h"
+
+namespace marshwick {
+
+const std::vector<std::string> MainMenuItems = {
+    "Pick a location for predictions",     "Set the date for the predictions",
+    "Graphically display the predictions", "Search DataBase for a Specific name",
+    "Add or Remove a Special selection",   "Assign a printer and output port",
+    "Read information about this program", " Quit/Exit/End/Abort/Stop/Escape ",
+};
+
+namespace {
+
+constexpr int kMainAttribute = 0x1E;
+constexpr int kMenuRow = 7;
+constexpr int kMenuColumn = 18;
+constexpr int kMouseEvents = 0x55;  // movement and release of the left, right or middle button
+
+enum ExitState { kRunning = 0, kQuitChosen = 1, kProfileNotCreatable = 2 };
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+void StandardPickListColours() { SetPickListColours(0x70, 0x6E, 0x4E); }
+
+void CallChart(const ShellServices& services) {
+  std::optional<SavedScreen> saved = SaveScreen();
+  try {
+    if (services.showPredictionChart) {
+      services.showPredictionChart(PredictionDate.month, PredictionDate.day);
+    }
+  } catch (const ChartAbandoned&) {
+    // Came back through the break request: nothing further in this step.
+  }
+  platform::Pc().Delay(500);
+  if (saved) saved->Restore();
+}
+
+}  // namespace
+
+ShellServices DefaultShellServices() {
+  ShellServices services;
+  services.selectDate = SelectDate;
+  return services;
+}
+
+int NextHighlight(int lastChoice) {
+  switch (lastChoice) {
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 0;
+    case 3:
+      return 2;
+    case 4:
+      return 0;
+    case 5:
+      return 2;
+    default:
+      return lastChoice;
+  }
+}
+
+bool ProfileWritable() {
+  const int existing = ::open(kProfileFileName, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (existing >= 0) {
+    ::close(existing);
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  // The profile is written through a temporary file in the same directory, so the
+  // directory itself must take new files.
+  char probe[] = "userpro.fil.XXXXXX";
+  const int fd = ::mkstemp(probe);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe);
+  return true;
+}
+
+int RunProgram(const ShellServices& services) {
+  TextScreenReset();
+  PickListReset();
+
+  // 1. The screen and cursor as found.
+  int startRow = 0;
+  int startColumn = 0;
+  GetCursorPos(startRow, startColumn);
+  HideCursor();
+  std::optional<SavedScreen> startScreen = SaveScreen();
+
+  // 2. The mouse.
+  SetMouseEventReference(&MouseEvent);
+  MouseInit(kMouseEvents);
+
+  // 3. The main screen.
+  SetTextAttr(kMainAttribute);
+  ClearScreen(kMainAttribute);
+  SetCursorPos(0, 0);
+  DrawBox(0, 0, kScreenRows - 1, kScreenColumns - 1, 3);
+
+  // 4-6. The month lengths, the profile, the printer banner.
+  PrepareDaysInMonth();
+  Call(services.loadProfile);
+  Call(services.drawPrinterBanner);
+
+  // 7. The main menu.
+  StandardPickListColours();
+  PickListHandle menu(CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, 3));
+
+  // 8-10. The profile file, today's date, the place and date banners.
+  int exitState = ProfileWritable() ? kRunning : kProfileNotCreatable;
+  SetDateToToday();
+  Call(services.drawPlaceDateBanners);
+
+  int lastChoice = 3;
+  while (exitState == kRunning && menu.Valid()) {
+    LimitMouseToList(kMenuRow + 3, kMenuColumn + 1, 7, MainMenuItems);
+    lastChoice = RunPickList(menu.Slot(), NextHighlight(lastChoice));
+    switch (lastChoice) {
+      case 0:
+        Call(services.pickLocation);
+        break;
+      case 1:
+        Call(services.selectDate);
+        Call(services.drawPrinterBanner);
+        break;
+      case 2:
+        CallChart(services);
+        break;
+      case 3:
+        Call(services.searchNames);
+        StandardPickListColours();
+        break;
+      case 4:
+        Call(services.editSpecialPlaces);
+        StandardPickListColours();
+        break;
+      case 5:
+        Call(services.selectPrinter);
+        Call(services.drawPrinterBanner);
+        break;
+      case 6:
+        Call(services.showInformation);
+        break;
+      case 7:
+        exitState = kQuitChosen;
+        break;
+      default:
+        exitState = kQuitChosen;  // Escape
+        break;
+    }
+  }
+
+  // The end of the run.
+  MouseInit(0);
+  SetMickeyRatio(8, 16);
+  menu.Release();
+  if (startScreen) startScreen->Restore();
+  SetCursorPos(startRow, startColumn);
+  NormalCursor();
+  platform::Pc().Poll();
+  if (exitState == kProfileNotCreatable) {
+    platform::Pc().WriteConsole(kProfileErrorMessage);
+    return 1;
+  }
+  Call(services.writeProfile);
+  return 0;
+}
+
+}  // namespace marshwick

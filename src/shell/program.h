@@ -1,0 +1,45 @@
+// The program run: start-up, the main menu loop and its dispatch, and the orderly end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace marshwick {
+
+inline constexpr char kProfileFileName[] = "userpro.fil";
+inline constexpr char kProfileErrorMessage[] = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
+
+// The main menu's items, in order (letters A-H).
+extern const std::vector<std::string> MainMenuItems;
+inline constexpr char kMainMenuTitle[] = "\xB9 Marshwick Predictions \xCC";
+
+// What the menu choices and the start and end of the run call. Choices whose dialogues are
+// not part of the program yet leave their entry empty and do nothing.
+struct ShellServices {
+  std::function<void()> pickLocation;
+  std::function<void()> selectDate;
+  std::function<void(int month, int day)> showPredictionChart;
+  std::function<void()> searchNames;
+  std::function<void()> editSpecialPlaces;
+  std::function<void()> selectPrinter;
+  std::function<void()> showInformation;
+  std::function<void()> loadProfile;
+  std::function<void()> writeProfile;
+  std::function<void()> drawPlaceDateBanners;
+  std::function<void()> drawPrinterBanner;
+};
+// The services of the full program.
+ShellServices DefaultShellServices();
+
+// The item highlighted after a choice: 0 -> 1, 1 -> 2, 2 -> 0, 3 -> 2, 4 -> 0, 5 -> 2.
+int NextHighlight(int lastChoice);
+// Whether the profile can be written in the current directory; an existing file is opened
+// for writing without being changed.
+bool ProfileWritable();
+
+// Runs the program; returns the exit status (0 after an orderly end, 1 when the profile file
+// cannot be created).
+int RunProgram(const ShellServices& services);
+
+}  // namespace marshwick
