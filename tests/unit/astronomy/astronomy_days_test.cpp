@@ -1,0 +1,216 @@
+#include "astronomy/astronomy_days.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace marshwick {
+namespace {
+
+// Runs each test without TZ, so the default daylight-saving rule applies, and puts TZ back.
+class AstronomyDaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
+    unsetenv("TZ");
+  }
+  void TearDown() override {
+    if (savedTz_) {
+      setenv("TZ", savedTz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+  }
+
+  static CurrentSite Place(std::int16_t latitude, std::int16_t longitude, std::int16_t zone) {
+    CurrentSite site;
+    site.latitude = latitude;
+    site.longitude = longitude;
+    site.timeZone = zone;
+    return site;
+  }
+
+  static AstronomyDays Compute(const CurrentSite& site, std::int16_t month, std::int16_t day) {
+    PredictionDateRecord date;
+    date.month = month;
+    date.day = day;
+    AstronomyDays days;
+    ComputeAstronomyDays(site, date, ChartStartTime(month, day, site.timeZone), days);
+    return days;
+  }
+
+  const CurrentSite seattle_ = Place(4736, 12220, 8);
+
+ private:
+  std::optional<std::string> savedTz_;
+};
+
+TEST_F(AstronomyDaysTest, ChartStartsAt1600StandardTimeTheDayBefore) {
+  EXPECT_EQ(ChartStartTime(5, 21, 8), 772156800);  // 1994-06-21 00:00 UTC
+  EXPECT_EQ(ChartStartTime(0, 1, 8), 757382400);   // 1994-01-01 00:00 UTC
+  EXPECT_EQ(ChartStartTime(0, 1, 0), 757382400 - 8 * 3600);
+  EXPECT_EQ(ChartStartTime(2, 1, 8), ChartStartTime(1, 28, 8) + 86400);
+  EXPECT_EQ(ChartStartTime(0, 1, -9), 757382400 - 17 * 3600);
+}
+
+struct ZoneCase {
+  std::int16_t month;
+  std::int16_t day;
+  int zones[ASTRONOMY_DAY_COUNT];
+};
+
+TEST_F(AstronomyDaysTest, DaylightSavingSwitchDays) {
+  const ZoneCase cases[] = {
+      {5, 21, {7, 7, 7, 7}},   // June 21
+      {3, 3, {8, 7, 7, 7}},    // April 3: daylight saving starts
+      {3, 2, {8, 8, 7, 7}},    //
+      {9, 30, {7, 8, 8, 8}},   // October 30: it ends
+      {9, 29, {7, 7, 8, 8}},   //
+      {0, 27, {8, 8, 8, 8}},   // January 27
+      {11, 31, {8, 8, 8, 8}},  // December 31: the chart runs into 1995
+  };
+  for (const ZoneCase& c : cases) {
+    const std::int64_t start = ChartStartTime(c.month, c.day, 8);
+    for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+      EXPECT_EQ(DayZone(8, start, i), c.zones[i]) << c.month + 1 << "-" << c.day << " day " << i;
+    }
+  }
+}
+
+TEST_F(AstronomyDaysTest, DaylightSavingFollowsTz) {
+  setenv("TZ", "UTC0", 1);
+  const std::int64_t start = ChartStartTime(5, 21, 8);
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) EXPECT_EQ(DayZone(8, start, i), 8);
+}
+
+TEST_F(AstronomyDaysTest, SwitchDayShiftsTheClockByAnHour) {
+  const AstronomyDays april = Compute(seattle_, 3, 3);
+  const double shift = april.events[1].sunrise - april.events[0].sunrise;
+  // One hour later on the clock, less the two minutes the sunrise gains in a day.
+  EXPECT_GT(shift, 0.9);
+  EXPECT_LT(shift, 1.0);
+
+  const AstronomyDays october = Compute(seattle_, 9, 30);
+  const double back = october.events[1].sunrise - october.events[0].sunrise;
+  EXPECT_GT(back, -1.0);
+  EXPECT_LT(back, -0.9);
+}
+
+TEST_F(AstronomyDaysTest, SeattleJune21) {
+  const AstronomyDays days = Compute(seattle_, 5, 21);
+  const DayEventTimes& chosen = days.events[1];
+  EXPECT_NEAR(chosen.sunrise, 5.0 + 12.0 / 60.0, 0.5 / 60.0);
+  EXPECT_NEAR(chosen.sunset, 21.0 + 11.0 / 60.0, 0.5 / 60.0);
+  EXPECT_NEAR(chosen.moonrise, 19.0 + 27.0 / 60.0, 0.5 / 60.0);
+  EXPECT_NEAR(chosen.moonset, 3.0 + 39.0 / 60.0, 0.5 / 60.0);
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+    EXPECT_GT(days.events[i].sunrise, 5.0) << i;
+    EXPECT_LT(days.events[i].sunrise, 5.3) << i;
+    EXPECT_GT(days.events[i].sunset, 21.0) << i;
+    EXPECT_LT(days.events[i].sunset, 21.3) << i;
+    EXPECT_GE(days.illumination[i], 0.0f);
+    EXPECT_LE(days.illumination[i], 100.0f);
+  }
+  // A waxing Moon near full: the illumination grows through the four days.
+  EXPECT_LT(days.illumination[0], days.illumination[1]);
+  EXPECT_LT(days.illumination[2], days.illumination[3]);
+}
+
+TEST_F(AstronomyDaysTest, EventsNotFoundTakeTheDayEnds) {
+  // January 4: the Moon's rise is not found; January 18: its set is not found.
+  const AstronomyDays fourth = Compute(seattle_, 0, 4);
+  EXPECT_EQ(fourth.events[1].moonrise, 0.0);
+  EXPECT_NEAR(fourth.events[1].moonset, 11.0 + 13.0 / 60.0, 0.5 / 60.0);
+  const AstronomyDays eighteenth = Compute(seattle_, 0, 18);
+  EXPECT_NEAR(eighteenth.events[1].moonrise, 10.0 + 29.0 / 60.0, 0.5 / 60.0);
+  EXPECT_EQ(eighteenth.events[1].moonset, 24.0);
+}
+
+TEST_F(AstronomyDaysTest, FullMoonOfJanuary27IsTheBrightestOfItsDays) {
+  const AstronomyDays days = Compute(seattle_, 0, 27);
+  EXPECT_GT(days.illumination[1], days.illumination[0]);
+  EXPECT_GT(days.illumination[1], days.illumination[2]);
+  EXPECT_GT(days.illumination[1], 95.0f);
+}
+
+TEST_F(AstronomyDaysTest, IlluminationIsTheElongationInPercent) {
+  // New Moon 1994 January 11, 23:10 UT; first quarter January 19, 20:27 UT.
+  EXPECT_LT(MoonIlluminationAt(DayNumberFromDate(1, 11.0 + 23.2 / 24.0, 1994)), 3.0f);
+  EXPECT_NEAR(MoonIlluminationAt(DayNumberFromDate(1, 19.0 + 20.45 / 24.0, 1994)), 50.0f, 1.0f);
+  EXPECT_GT(MoonIlluminationAt(DayNumberFromDate(1, 27.0 + 13.4 / 24.0, 1994)), 97.0f);
+}
+
+TEST_F(AstronomyDaysTest, LongitudeMinutesCountWestward) {
+  const AstronomyDays east = Compute(Place(4736, 12200, 8), 2, 10);
+  const AstronomyDays west = Compute(Place(4736, 12259, 8), 2, 10);
+  // 59 minutes of arc are 3.93 minutes of time.
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+    EXPECT_NEAR((west.events[i].sunrise - east.events[i].sunrise) * 60.0, 3.93, 0.1) << i;
+    EXPECT_NEAR((west.events[i].sunset - east.events[i].sunset) * 60.0, 3.93, 0.1) << i;
+  }
+}
+
+TEST_F(AstronomyDaysTest, SharedTablesComeFromSiteAndPredictionDate) {
+  const CurrentSite savedSite = Site;
+  const PredictionDateRecord savedDate = PredictionDate;
+  Site = Place(4658, 11730, 8);
+  PredictionDate.month = 7;
+  PredictionDate.day = 15;
+  const std::int64_t start = ChartStartTime(7, 15, 8);
+  ComputeAstronomyDays(start);
+  AstronomyDays expected;
+  ComputeAstronomyDays(Site, PredictionDate, start, expected);
+  Site = savedSite;
+  PredictionDate = savedDate;
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+    EXPECT_EQ(DayEvents[i].sunrise, expected.events[i].sunrise);
+    EXPECT_EQ(DayEvents[i].sunset, expected.events[i].sunset);
+    EXPECT_EQ(DayEvents[i].moonrise, expected.events[i].moonrise);
+    EXPECT_EQ(DayEvents[i].moonset, expected.events[i].moonset);
+    EXPECT_EQ(MoonIllumination[i], expected.illumination[i]);
+    EXPECT_EQ(MoonNearness[i], expected.nearness[i]);
+  }
+  EXPECT_GT(DayEvents[1].sunset - DayEvents[1].sunrise, 13.0);  // August in Washington
+}
+
+TEST_F(AstronomyDaysTest, EveryDateOf1994HasEventsWithinTheDay) {
+  const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int moonriseMissing = 0;
+  int moonsetMissing = 0;
+  float nearest = -10.0f;
+  float farthest = 10.0f;
+  for (std::int16_t month = 0; month < 12; ++month) {
+    for (std::int16_t day = 1; day <= lengths[month]; ++day) {
+      const AstronomyDays days = Compute(seattle_, month, day);
+      const DayEventTimes& e = days.events[1];
+      EXPECT_GT(e.sunrise, 4.0);
+      EXPECT_LT(e.sunrise, 8.5);
+      EXPECT_GT(e.sunset, 16.0);
+      EXPECT_LT(e.sunset, 21.5);
+      EXPECT_GE(e.moonrise, 0.0);
+      EXPECT_LE(e.moonrise, 24.0);
+      EXPECT_GE(e.moonset, 0.0);
+      EXPECT_LE(e.moonset, 24.0);
+      if (e.moonrise == 0.0) ++moonriseMissing;
+      if (e.moonset == 24.0) ++moonsetMissing;
+      nearest = std::max(nearest, days.nearness[1]);
+      farthest = std::min(farthest, days.nearness[1]);
+    }
+  }
+  // About once a month each.
+  EXPECT_GE(moonriseMissing, 10);
+  EXPECT_LE(moonriseMissing, 16);
+  EXPECT_GE(moonsetMissing, 10);
+  EXPECT_LE(moonsetMissing, 16);
+  // The nearness index runs from about 0 at apogee to about 1 at perigee.
+  EXPECT_GT(nearest, 0.9f);
+  EXPECT_LT(nearest, 1.1f);
+  EXPECT_GT(farthest, -0.1f);
+  EXPECT_LT(farthest, 0.1f);
+}
+
+}  // namespace
+}  // namespace marshwick
