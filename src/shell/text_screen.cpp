@@ -97,10 +97,11 @@ void ExchangeWithScreen(TextWindow& w) {
   w.savedBackground.swap(screen);
 }
 
-int TopWindow() {
+// The window on top of the stack, leaving out `exclude` (a window being relinked).
+int TopWindow(int exclude = -1) {
   auto& s = State();
   for (int i = 0; i < kWindowSlots; ++i) {
-    if (s.windows[i].inUse && s.windows[i].above < 0) return i;
+    if (i != exclude && s.windows[i].inUse && s.windows[i].above < 0) return i;
   }
   return -1;
 }
@@ -476,7 +477,7 @@ void ActivateWindow(int window) {
   ExchangeWithScreen(s.windows[window]);
   Unlink(window);
   PutBack(lifted);
-  const int top = TopWindow();
+  const int top = TopWindow(window);
   s.windows[window].below = static_cast<std::int16_t>(top);
   if (top >= 0) s.windows[top].above = static_cast<std::int16_t>(window);
   ExchangeWithScreen(s.windows[window]);

@@ -1,0 +1,211 @@
+#include "cli/interactive.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "frontends/headless/headless_front_end.h"
+#include "frontends/terminal/terminal_front_end.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "shell/program.h"
+
+namespace marshwick::cli {
+
+const char kUsage[] =
+    "Usage: marshwick [OPTIONS]\n"
+    "       marshwick COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Predicts the best fishing and hunting times at a place in Washington state\n"
+    "on a day of 1994. Without a command it runs the interactive program.\n"
+    "\n"
+    "Options of the interactive program:\n"
+    "  --terminal            run in this terminal (the default when it is one)\n"
+    "  --headless            run without a display, keys from --script\n"
+    "  --script FILE         the keys, mouse moves and screen snaps for --headless\n"
+    "  --out DIR             where --headless writes its snaps (default: .)\n"
+    "  --clock YYYY-MM-DDTHH:MM  start the clock there (headless; default: now)\n"
+    "  --mono                a monochrome display\n"
+    "  --help                this text\n"
+    "  --version             the program's version\n"
+    "\n"
+    "Commands:\n"
+    "  events   PLACE --date MM-DD [--json]    sun and moon events of four days\n"
+    "  almanac  PLACE [--csv|--json]           the events of every day of 1994\n"
+    "  places   [--search TEXT]                the place database\n"
+    "\n"
+    "PLACE is --site R,A,P (region, area and place numbers), --place NAME, or\n"
+    "--coords LAT,LON[,ZONE] (degrees*100+minutes, north and west; zone 8).\n";
+
+namespace {
+
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
+               std::string& error) {
+  if (i + 1 >= args.size()) {
+    error = args[i] + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
+  text = buffer.str();
+  return !file.bad();
+}
+
+}  // namespace
+
+bool ParseClock(const std::string& text, long long& seconds) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                  &tail) != 5) {
+    return false;
+  }
+  if (year < 1970 || year > 2100 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+      minute > 59 || hour < 0 || minute < 0) {
+    return false;
+  }
+  seconds = platform::Clock::FromMachineLocal(year, month, day, hour, minute);
+  const platform::LocalTime back = platform::Clock::MachineLocal(seconds);
+  return back.day == day && back.month == month;
+}
+
+bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOptions& options,
+                             std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--terminal") {
+      options.frontEnd = InteractiveOptions::FrontEnd::kTerminal;
+    } else if (a == "--headless") {
+      options.frontEnd = InteractiveOptions::FrontEnd::kHeadless;
+    } else if (a == "--mono") {
+      options.monochrome = true;
+    } else if (a == "--script") {
+      if (!TakeValue(args, i, options.script, error)) return false;
+    } else if (a == "--out") {
+      if (!TakeValue(args, i, options.outputFolder, error)) return false;
+    } else if (a == "--clock") {
+      if (!TakeValue(args, i, options.clock, error)) return false;
+      long long seconds = 0;
+      if (!ParseClock(options.clock, seconds)) {
+        error = "--clock wants a time like 1994-06-21T08:00, not '" + options.clock + "'";
+        return false;
+      }
+    } else if (a == "--window") {
+      error = "this build of marshwick has no window front end; use --terminal";
+      return false;
+    } else {
+      error = "unknown option '" + a + "' (see marshwick --help)";
+      return false;
+    }
+  }
+  if (options.frontEnd != InteractiveOptions::FrontEnd::kHeadless &&
+      (!options.script.empty() || !options.outputFolder.empty())) {
+    error = "--script and --out go with --headless";
+    return false;
+  }
+  if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless && options.script.empty()) {
+    error = "--headless needs --script FILE";
+    return false;
+  }
+  return true;
+}
+
+int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
+  platform::ResetPc();
+  platform::Machine& pc = platform::Pc();
+  if (options.monochrome) pc.video.SetMode(platform::kModeMonoText);
+  if (!options.clock.empty()) {
+    long long seconds = 0;
+    ParseClock(options.clock, seconds);
+    pc.clock.SetVirtual(seconds);
+  }
+  const ShellServices services = DefaultShellServices();
+
+  if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
+    std::string text;
+    if (!ReadFile(options.script, text)) {
+      err << "marshwick: cannot read the script " << options.script << "\n";
+      return 2;
+    }
+    std::vector<frontends::ScriptStep> steps;
+    std::string error;
+    if (!frontends::ParseScript(text, steps, error)) {
+      err << "marshwick: " << options.script << ", " << error << "\n";
+      return 2;
+    }
+    const std::filesystem::path folder = options.outputFolder.empty() ? "." : options.outputFolder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      err << "marshwick: the output folder " << folder.string() << " does not exist\n";
+      return 2;
+    }
+    if (options.clock.empty()) pc.clock.SetVirtual(pc.clock.Now());
+    frontends::HeadlessFrontEnd frontEnd(pc, std::move(steps), folder);
+    const int status = RunProgram(services);
+    std::fflush(stdout);
+    if (!frontEnd.Failure().empty()) {
+      err << "marshwick: " << frontEnd.Failure() << "\n";
+      return 2;
+    }
+    return status;
+  }
+
+  if (options.frontEnd == InteractiveOptions::FrontEnd::kAutomatic &&
+      !(::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))) {
+    err << "marshwick: standard input and output are not a terminal; run it in a terminal, "
+           "or use --headless --script FILE\n";
+    return 2;
+  }
+  std::string error;
+  auto frontEnd = frontends::TerminalFrontEnd::Open(pc, error);
+  if (!frontEnd) {
+    err << "marshwick: " << error << "\n";
+    return 2;
+  }
+  const int status = RunProgram(services);
+  frontEnd.reset();
+  return status;
+}
+
+int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage;
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    out << "marshwick " << MARSHWICK_VERSION << "\n";
+    return 0;
+  }
+  using Command = int (*)(Arguments, std::ostream&, std::ostream&);
+  static const std::map<std::string, Command> commands = {};
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
+    const auto found = commands.find(args[0]);
+    if (found == commands.end()) {
+      err << "marshwick: unknown command '" << args[0] << "' (see marshwick --help)\n";
+      return 2;
+    }
+    return found->second(Arguments(args.begin() + 1, args.end()), out, err);
+  }
+  InteractiveOptions options;
+  std::string error;
+  if (!ParseInteractiveOptions(args, options, error)) {
+    err << "marshwick: " << error << "\n";
+    return 2;
+  }
+  return RunInteractive(options, err);
+}
+
+}  // namespace marshwick::cli

@@ -1,0 +1,30 @@
+// The command line: options of the interactive program and the dispatch of batch commands.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace marshwick::cli {
+
+extern const char kUsage[];
+
+struct InteractiveOptions {
+  enum class FrontEnd { kAutomatic, kTerminal, kHeadless };
+  FrontEnd frontEnd = FrontEnd::kAutomatic;
+  std::string script;
+  std::string outputFolder;
+  std::string clock;  // YYYY-MM-DDTHH:MM, or empty for now
+  bool monochrome = false;
+};
+
+// Parses the interactive program's options; false with a message on bad ones.
+bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOptions& options,
+                             std::string& error);
+// Parses YYYY-MM-DDTHH:MM as the machine's local time into seconds since 1970.
+bool ParseClock(const std::string& text, long long& seconds);
+
+int RunInteractive(const InteractiveOptions& options, std::ostream& err);
+int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace marshwick::cli
