@@ -164,6 +164,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       ++t;
     } else {
       const auto [code, extended] = KeyFromName(token.text);
+      if (code == -1 && token.text.size() == 1 &&
+          static_cast<unsigned char>(token.text[0]) < 0x80) {
+        steps.push_back({ScriptStep::Kind::kPlainKey, token.text[0], 0, 0, {}});
+        continue;
+      }
       if (code == -1) {
         error = where + "unknown key '" + token.text + "'";
         return false;

@@ -7,6 +7,8 @@
 //   Enter Esc Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del
 //   Ctrl+Left Ctrl+Right Alt+X Alt+D Alt+Q Alt+E Alt+H F1..F10 Ctrl+C
 //   "text"            typed character by character (\" and \\ inside)
+//   x                 a single character is typed as it is
+//   x                 a single character is typed as it is
 //   mouse DX DY       mouse movement in mickeys
 //   click left|right|middle   a button press and release
 //   snap NAME         the screen as it is when the program next waits for input
