@@ -1,0 +1,90 @@
+#include "date/date_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "support/scripted_front_end.h"
+
+namespace marshwick {
+namespace {
+
+using testing::ScriptedFrontEnd;
+
+TEST(DateTables, LeapYearsAndMonthStarts) {
+  struct Case {
+    int year, leap;
+  };
+  for (const Case c : {Case{1994, 0}, Case{1996, 1}, Case{1900, 0}, Case{2000, 1}, Case{2100, 0}}) {
+    EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
+  }
+  struct Weekday {
+    int month, weekday;
+  };
+  for (const Weekday w : {Weekday{0, 6}, Weekday{1, 2}, Weekday{4, 0}, Weekday{11, 4}}) {
+    EXPECT_EQ(FirstWeekdayOf(w.month), w.weekday) << w.month;
+  }
+  PrepareDaysInMonth();
+  EXPECT_EQ(DaysInMonth[1], 28);
+  int total = 0;
+  for (int m = 0; m < 12; ++m) {
+    EXPECT_EQ(DaysBeforeMonth[m], total) << m;
+    total += DaysInMonth[m];
+  }
+  EXPECT_EQ(total, 365);
+}
+
+TEST(SetDateToToday, TakesTheLocalMonthAndDayLimitedToTheMonth) {
+  struct Case {
+    int year, month, day;
+    int expectedMonth, expectedDay, firstWeekday;
+  };
+  const Case cases[] = {
+      {2024, 2, 29, 1, 28, 2},  // a leap day becomes February 28
+      {2026, 12, 22, 11, 22, 4},
+      {1994, 1, 1, 0, 1, 6},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontEnd fe;
+    platform::Pc().clock.SetVirtual(platform::Clock::FromMachineLocal(c.year, c.month, c.day, 12, 0));
+    SetDateToToday();
+    EXPECT_EQ(PredictionDate.month, c.expectedMonth) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(PredictionDate.day, c.expectedDay);
+    EXPECT_EQ(PredictionDate.firstWeekday, c.firstWeekday);
+  }
+}
+
+TEST(CalendarMove, WalksDaysAndWeeksAcrossMonthAndYearEnds) {
+  struct Case {
+    int month, day, direction;
+    int toMonth, toDay;
+  };
+  const Case cases[] = {
+      {0, 1, 4, 0, 1},     // January 1, one day back
+      {0, 1, 1, 0, 1},     // January 1, one week back
+      {11, 31, 2, 11, 31}, // December 31, one day on
+      {11, 26, 3, 11, 31}, // December 26, one week on
+      {11, 24, 3, 11, 31}, // December 24, one week on: still limited to the 31st
+      {0, 28, 3, 1, 4},    // January 28, one week on
+      {2, 3, 1, 1, 24},    // March 3, one week back
+      {2, 1, 4, 1, 28},    // March 1, one day back
+      {1, 28, 2, 2, 1},    // February 28, one day on
+      {5, 10, 3, 5, 17},
+      {5, 10, 1, 5, 3},
+      {5, 10, 0, 5, 10},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontEnd fe;
+    PrepareDaysInMonth();
+    PredictionDate.month = static_cast<std::int16_t>(c.month);
+    PredictionDate.day = static_cast<std::int16_t>(c.day);
+    PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(c.month));
+    CalendarMove(c.direction);
+    EXPECT_EQ(PredictionDate.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
+    EXPECT_EQ(PredictionDate.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
+    EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(PredictionDate.month));
+  }
+}
+
+}  // namespace
+}  // namespace marshwick
