@@ -18,10 +18,10 @@ struct CurrentSite {
   std::int16_t areaIndex = 0;
   std::int16_t placeIndex = 0;
   std::string areaName;
-  std::string placeName;      // as stored
-  std::int16_t latitude = 0;  // degrees * 100 + minutes, north
-  std::int16_t longitude = 0; // degrees * 100 + minutes, west
-  std::int16_t timeZone = 8;  // whole hours behind Greenwich
+  std::string placeName;       // as stored
+  std::int16_t latitude = 0;   // degrees * 100 + minutes, north
+  std::int16_t longitude = 0;  // degrees * 100 + minutes, west
+  std::int16_t timeZone = 8;   // whole hours behind Greenwich
   // Meaningful only while IsCoastalSite() holds.
   const TideStation* tideStation = nullptr;
   std::int16_t tideTimeOffset = 0;   // hours * 100 + minutes, signed

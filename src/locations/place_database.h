@@ -1,0 +1,149 @@
+// The built-in place database of Washington: seven inland regions of county areas, the
+// coastal region of ten tide areas, the four reference tide stations, and the user's own
+// special places. Also SelectCurrentSite, which makes one row the current Site, and the
+// level lists (region, area, place) that the picker and the search walk.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "locations/site.h"
+
+namespace marshwick {
+
+// Coordinates are degrees * 100 + minutes (minutes 0-59); latitude north, longitude west.
+struct CoordinateBounds {
+  std::int16_t minLatitude;
+  std::int16_t maxLatitude;
+  std::int16_t minLongitude;
+  std::int16_t maxLongitude;
+};
+inline constexpr CoordinateBounds StateBounds{4500, 5000, 11600, 12500};
+
+inline constexpr int INLAND_REGION_COUNT = 7;  // also the level-1 index of the coastal region
+inline constexpr int COASTAL_AREA_COUNT = 10;  // also the coastal region's special entry
+inline constexpr int TIDE_STATION_COUNT = 4;
+inline constexpr int INLAND_PLACE_COUNT = 2147;
+inline constexpr int COASTAL_PLACE_COUNT = 140;
+inline constexpr int MAX_SPECIAL_PLACES = 21;
+inline constexpr std::size_t MAX_INLAND_NAME = 19;
+inline constexpr std::size_t MAX_COASTAL_NAME = 25;
+inline constexpr std::size_t MAX_SPECIAL_NAME = 20;
+inline constexpr std::int16_t MIN_TIME_ZONE = 5;
+inline constexpr std::int16_t MAX_TIME_ZONE = 10;
+
+inline constexpr const char* STATE_NAME = "Washington";
+inline constexpr const char* COASTAL_REGION_NAME = "Coastal Area";
+// Site.areaName of a special place, and the level-2 item of the special entry (whose first
+// character the picker sets to a blank or to '#' when there are no special places).
+inline constexpr const char* SPECIAL_AREA_NAME = "'Special' Places";
+inline constexpr const char* SPECIAL_ENTRY_ITEM = " 'Special' Places";
+
+struct InlandPlace {
+  const char* name;  // at most 19 characters
+  std::int16_t latitude;
+  std::int16_t longitude;
+};
+
+struct InlandArea {
+  const char* name;
+  const InlandPlace* places;  // alphabetical
+  std::int16_t placeCount;
+  std::int16_t timeZone;
+};
+
+struct Region {
+  const char* name;
+  const InlandArea* areas;  // alphabetical
+  std::int16_t areaCount;
+};
+
+// A coastal row; a name that begins with '#' is a heading (all numbers 0) that groups the
+// rows after it, whose names begin with ".   ".
+struct CoastalPlace {
+  const char* name;  // at most 25 characters
+  std::int16_t latitude;
+  std::int16_t longitude;
+  std::int16_t tideTimeOffset;   // relative to the area's station, hours * 100 + minutes
+  std::int16_t tideHeightRatio;  // hundredths
+};
+
+struct CoastalArea {
+  const char* name;
+  const TideStation* tideStation;
+  const CoastalPlace* places;  // geographic order
+  std::int16_t timeZone;
+  std::int16_t placeCount;
+};
+
+// The compiled-in tables (src/data/).
+extern const Region InlandRegions[INLAND_REGION_COUNT];
+extern const CoastalArea CoastalAreas[COASTAL_AREA_COUNT];
+extern const TideStation TideStations[TIDE_STATION_COUNT];
+
+// The read-only database as one record.
+struct PlaceDatabaseRecord {
+  const char* stateName;
+  CoordinateBounds stateBounds;
+  int inlandRegionCount;
+  int coastalAreaCount;
+  const Region* regions;
+  const CoastalArea* coastalAreas;
+  const TideStation* tideStations;
+};
+extern const PlaceDatabaseRecord PlaceDatabase;
+
+// The user's own places, loaded from and saved to the profile.
+struct SpecialPlace {
+  std::string name;  // at most 20 characters
+  std::int16_t latitude = 0;
+  std::int16_t longitude = 0;
+  std::int16_t timeZone = 8;
+};
+
+struct SpecialPlaceTable {
+  std::array<SpecialPlace, MAX_SPECIAL_PLACES> places;
+  std::int16_t count = 0;  // 0-21
+};
+extern SpecialPlaceTable SpecialPlaces;
+
+// Appends a special place, its name cut to 20 characters. Refuses (false) when the table is
+// full, the place lies outside StateBounds or the zone is not 5-10.
+bool AddSpecialPlace(std::string_view name, std::int16_t latitude, std::int16_t longitude,
+                     std::int16_t timeZone);
+// Removes special place index (0 <= index < count), moving the later ones up.
+void RemoveSpecialPlace(int index);
+void ClearSpecialPlaces();
+
+// Fills Site from Site.regionIndex, Site.areaIndex and Site.placeIndex, which must be valid.
+void SelectCurrentSite();
+// The same for any site record: fills it from its own three indices.
+void FillSiteFromIndices(CurrentSite& site);
+// Whether Site is a coastal row, so that its tide fields apply.
+bool IsCoastalSite();
+// Whether level-1 index region and level-2 index area name a coastal area.
+bool IsCoastalSelection(int region, int area);
+// Whether a position lies outside StateBounds.
+bool IsOutsideState(int latitude, int longitude);
+// How a place name is shown: a row under a coastal heading (".   Bellingham") loses its
+// full stop and blanks; any other name is shown as stored.
+std::string PlaceDisplayName(std::string_view name);
+// Whether a level-3 row is a heading that cannot be chosen.
+bool IsHeadingName(std::string_view name);
+
+// The level lists. Level 1: LevelOneCount() items, RegionName(0..6), then "Coastal Area"
+// (RegionName(7)). Level 2 of region r: AreaCount(r) areas, then the special entry at index
+// AreaCount(r). Level 3: the area's places, or the special places for the special entry.
+int LevelOneCount();
+std::string_view RegionName(int region);
+int AreaCount(int region);
+std::string_view AreaName(int region, int area);
+bool IsSpecialEntry(int region, int area);
+int PlaceCount(int region, int area);
+std::string_view PlaceName(int region, int area, int place);
+// Whether (region, area, place) names an existing level-3 row (headings included).
+bool IsValidSelection(int region, int area, int place);
+
+}  // namespace marshwick
