@@ -1,0 +1,76 @@
+#include "frontends/terminal/colour_map.h"
+
+#include <gtest/gtest.h>
+
+namespace marshwick::frontends {
+namespace {
+
+TEST(ColourMap, PcColoursTakeTheirNearest256Entries) {
+  // cube levels 0 95 135 175 215 255, greys 8 + 10k at 232 + k
+  constexpr int kExpected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                 240, 63, 83, 87, 203, 207, 227, 231};
+  for (int pc = 0; pc < 16; ++pc) {
+    EXPECT_EQ(Nearest256(kPcPalette[static_cast<size_t>(pc)]), kExpected[pc]) << "PC colour " << pc;
+  }
+}
+
+TEST(ColourMap, PcOrderBecomesAnsiOrder) {
+  constexpr int kExpected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToAnsi(pc), kExpected[pc]) << "PC colour " << pc;
+}
+
+TEST(ColourMap, DirectColoursStayClearOfPaletteIndices) {
+  EXPECT_EQ(DirectColour(0xAA5500), 0xAA5500);
+  EXPECT_EQ(DirectColour(0x5555FF), 0x5555FF);
+  // black and blue would be read as palette entries 0 and 170
+  EXPECT_GE(DirectColour(0x000000), 256);
+  EXPECT_GE(DirectColour(0x0000AA), 256);
+  EXPECT_EQ(DirectColour(0x0000AA) & 0xFF00FF, 0x0000AA);
+}
+
+TEST(ColourMap, DepthFollowsTheNumberOfColours) {
+  EXPECT_EQ(DepthForColours(0), ColourDepth::kMonochrome);
+  EXPECT_EQ(DepthForColours(8), ColourDepth::kAnsi8);
+  EXPECT_EQ(DepthForColours(16), ColourDepth::kAnsi16);
+  EXPECT_EQ(DepthForColours(88), ColourDepth::kAnsi16);
+  EXPECT_EQ(DepthForColours(256), ColourDepth::kIndexed256);
+  EXPECT_EQ(DepthForColours(0x1000000), ColourDepth::kDirect);
+}
+
+struct StyleCase {
+  std::uint8_t attribute;
+  ColourDepth depth;
+  CellStyle expected;
+};
+
+class StyleTable : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(StyleTable, AttributeBitsBecomeColoursAndAttributes) {
+  const StyleCase& c = GetParam();
+  const CellStyle style = StyleFor(c.attribute, c.depth);
+  EXPECT_EQ(style.foreground, c.expected.foreground);
+  EXPECT_EQ(style.background, c.expected.background);
+  EXPECT_EQ(style.bold, c.expected.bold);
+  EXPECT_EQ(style.blink, c.expected.blink);
+  EXPECT_EQ(style.reverse, c.expected.reverse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, StyleTable,
+    testing::Values(
+        // yellow (14) on blue (1)
+        StyleCase{0x1E, ColourDepth::kIndexed256, {227, 19, false, false, false}},
+        StyleCase{0x1E, ColourDepth::kAnsi16, {11, 4, false, false, false}},
+        StyleCase{0x1E, ColourDepth::kAnsi8, {3, 4, true, false, false}},
+        StyleCase{
+            0x1E, ColourDepth::kDirect, {0xFFFF55, DirectColour(0x0000AA), false, false, false}},
+        // red (4) on brown (6), blinking: bit 7 is not part of the background
+        StyleCase{0xE4, ColourDepth::kAnsi16, {1, 3, false, true, false}},
+        StyleCase{0xE4, ColourDepth::kIndexed256, {124, 130, false, true, false}},
+        // light grey on black, and black on light grey, without colours
+        StyleCase{0x07, ColourDepth::kMonochrome, {-1, -1, false, false, false}},
+        StyleCase{0x70, ColourDepth::kMonochrome, {-1, -1, false, false, true}},
+        StyleCase{0x8F, ColourDepth::kMonochrome, {-1, -1, true, true, false}}));
+
+}  // namespace
+}  // namespace marshwick::frontends
