@@ -190,7 +190,11 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     return 0;
   }
   using Command = int (*)(Arguments, std::ostream&, std::ostream&);
-  static const std::map<std::string, Command> commands = {};
+  static const std::map<std::string, Command> commands = {
+      {"events", RunEventsCommand},
+      {"almanac", RunAlmanacCommand},
+      {"places", RunPlacesCommand},
+  };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);
     if (found == commands.end()) {
