@@ -1,0 +1,598 @@
+#include "frontends/terminal/terminal_front_end.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <utility>
+#include <vector>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "frontends/terminal/colour_map.h"
+#include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/mouse_tracker.h"
+#include "frontends/terminal/screen_text.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "platform/cp437.h"
+
+namespace marshwick::frontends {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEscapeDelayMs = 50;
+// How long one wait for input lasts before the signal flags are looked at again.
+constexpr int kWaitSliceMs = 250;
+// Bells closer together than this ring once.
+constexpr auto kBellInterval = std::chrono::milliseconds(150);
+// Reads that find the terminal readable but yield nothing: after this many it has gone.
+constexpr int kDeadTerminalReads = 100;
+
+// xterm's report of every pointer motion, with or without a button held.
+constexpr const char* kAllMotionOn = "\033[?1003h";
+constexpr const char* kAllMotionOff = "\033[?1003l";
+
+// Keys with terminal-specific sequences, by their extended terminfo names.
+struct NamedKey {
+  const char* name;
+  int extended;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"kLFT5", platform::key::kCtrlLeft},
+    {"kRIT5", platform::key::kCtrlRight},
+    {"kHOM5", 119},
+    {"kEND5", 117},
+    {"kPRV5", 132},
+    {"kNXT5", 118},
+};
+
+TerminalFrontEnd* gActive = nullptr;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// A terminfo string capability, or null when the terminal has none.
+const char* Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0);
+}
+
+// Terminals that announce 24-bit colour in COLORTERM while calling themselves
+// xterm-256color take xterm's direct-colour description, which shows the PC colours exactly.
+std::string TerminalType(const std::string& term) {
+  const char* colourTerm = std::getenv("COLORTERM");
+  const bool truecolour = colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 ||
+                                                    std::strcmp(colourTerm, "24bit") == 0);
+  if (truecolour && (term == "xterm" || term == "xterm-256color")) return "xterm-direct";
+  return term;
+}
+
+}  // namespace
+
+struct TerminalFrontEnd::State {
+  SCREEN* screen = nullptr;
+  File input, output;  // /dev/tty, when standard input and output are not the terminal
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  int inputFd = -1;
+  std::string savedLocale;
+  bool open = false;
+
+  bool utf8 = false;
+  std::array<wchar_t, 256> glyphs{};
+  ColourDepth depth = ColourDepth::kMonochrome;
+  std::map<std::pair<int, int>, int> pairs;  // (foreground, background) -> colour pair
+  int nextPair = 1;
+
+  KeyDecoder keys;
+  MouseTracker mouse;
+  bool mousePresent = false;
+  bool allMotion = false;
+
+  // What the terminal shows.
+  std::array<std::uint8_t, platform::kTextBytes> shown{};
+  bool redrawAll = true;
+  bool tooSmall = false;
+  int noticeWidth = 0, noticeHeight = 0;
+  bool graphicsShown = false;
+  int cursorRow = -1, cursorColumn = -1, cursorVisibility = -1;
+
+  int deadReads = 0;
+  Clock::time_point lastBell{};
+  std::string console;  // held back until the terminal is given back
+
+  // Input read by one drain: units from curses, and events given to the PC.
+  struct Drained {
+    int units = 0;
+    int delivered = 0;
+  };
+};
+
+TerminalFrontEnd::TerminalFrontEnd(platform::Machine& pc)
+    : pc_(pc), state_(std::make_unique<State>()) {}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  Restore();
+}
+
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
+                                                         std::string& error) {
+  if (gActive != nullptr) {
+    error = "the terminal is already in use by this program";
+    return nullptr;
+  }
+  const char* termVariable = std::getenv("TERM");
+  if (termVariable == nullptr || *termVariable == '\0') {
+    error = "TERM is not set, so the terminal's type is unknown";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalFrontEnd> fe(new TerminalFrontEnd(pc));
+  State& s = *fe->state_;
+
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    s.in = stdin;
+    s.out = stdout;
+  } else {
+    s.input.reset(std::fopen("/dev/tty", "r"));
+    s.output.reset(std::fopen("/dev/tty", "w"));
+    if (!s.input || !s.output) {
+      error = "there is no terminal to show the screen in";
+      return nullptr;
+    }
+    s.in = s.input.get();
+    s.out = s.output.get();
+  }
+  s.inputFd = fileno(s.in);
+  termios modes{};
+  if (tcgetattr(s.inputFd, &modes) != 0) {
+    error = "the terminal's settings cannot be read";
+    return nullptr;
+  }
+
+  // Wide characters need a UTF-8 character type; a terminal today takes UTF-8 even where
+  // the locale says nothing about it. Only the character type changes: numbers and
+  // messages keep the C conventions that the rest of the program relies on.
+  if (const char* current = std::setlocale(LC_CTYPE, nullptr)) s.savedLocale = current;
+  std::setlocale(LC_CTYPE, "");
+  if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  s.utf8 = LocaleIsUtf8();
+
+  // Before curses starts, so that it leaves these signals to us.
+  terminal_signals::Install(s.inputFd, modes);
+
+  const std::string term = termVariable;
+  const std::string type = TerminalType(term);
+  s.screen = newterm(type.c_str(), s.out, s.in);
+  if (s.screen == nullptr && type != term) s.screen = newterm(term.c_str(), s.out, s.in);
+  if (s.screen == nullptr) {
+    terminal_signals::Uninstall();
+    std::setlocale(LC_CTYPE, s.savedLocale.c_str());
+    error = "the terminal type \"" + term + "\" is not known here";
+    return nullptr;
+  }
+  s.open = true;
+  gActive = fe.get();
+  static const bool exitHookInstalled = std::atexit(RestoreAtExit) == 0;
+  (void)exitHookInstalled;
+
+  set_term(s.screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  wtimeout(stdscr, 0);  // waiting is done by poll, so that signals are seen at once
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // outside the PC screen the terminal keeps its own colours
+    s.depth = DepthForColours(COLORS);
+  }
+
+  for (const NamedKey& key : kNamedKeys) {
+    if (const char* sequence = Capability(key.name)) {
+      const int code = key_defined(sequence);
+      if (code > 0) s.keys.AddExtendedKey(code, key.extended);
+    }
+  }
+
+  // Presses and releases as they happen (no click detection delay), and every motion.
+  mouseinterval(0);
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  s.mousePresent = has_mouse() == TRUE;
+  const char* mouseKey = Capability("kmous");
+  if (s.mousePresent && mouseKey != nullptr && std::strncmp(mouseKey, "\033[", 2) == 0) {
+    s.allMotion = true;
+    putp(kAllMotionOn);
+  }
+  pc.mouse.SetPresent(s.mousePresent);
+
+  // What ends screen mode, for a crash.
+  std::string restore;
+  if (s.allMotion) {
+    restore += kAllMotionOff;
+    const char* xtermMouse = Capability("XM");
+    restore += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
+  }
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    if (const char* value = Capability(name)) restore += value;
+  }
+  terminal_signals::SetRestoreSequence(restore);
+
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    const auto wide = static_cast<wchar_t>(code);
+    s.glyphs[byte] = s.utf8 && wcwidth(wide) == 1
+                         ? wide
+                         : static_cast<wchar_t>(AsciiFallback(static_cast<std::uint8_t>(byte)));
+  }
+
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  doupdate();
+  pc.Attach(fe.get());
+  return fe;
+}
+
+void TerminalFrontEnd::RestoreAtExit() {
+  if (gActive != nullptr) gActive->Restore();
+}
+
+void TerminalFrontEnd::Restore() {
+  State& s = *state_;
+  if (!s.open) return;
+  s.open = false;
+  if (!terminal_signals::EmergencyRestoreDone()) {
+    if (s.allMotion) putp(kAllMotionOff);
+    mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+  }
+  delscreen(s.screen);
+  s.screen = nullptr;
+  s.input.reset();
+  s.output.reset();
+  std::setlocale(LC_CTYPE, s.savedLocale.c_str());
+  terminal_signals::Uninstall();
+  gActive = nullptr;
+
+  pc_.mouse.SetPresent(false);
+  if (pc_.AttachedFrontEnd() == this) pc_.Attach(nullptr);
+  if (!s.console.empty()) {
+    std::fwrite(s.console.data(), 1, s.console.size(), stdout);
+    s.console.clear();
+  }
+  std::fflush(stdout);
+}
+
+namespace {
+
+// One frame of the front end's work with curses: rendering and input, on State.
+class Session {
+ public:
+  Session(TerminalFrontEnd::State& s, platform::Machine& pc) : s_(s), pc_(pc) {}
+
+  void TakeSignals(int& delivered) {
+    if (terminal_signals::TakeShutdownRequest()) pc_.RequestShutdown();
+    if (terminal_signals::TakeBreakRequest()) {
+      pc_.RequestBreak();
+      ++delivered;
+    }
+  }
+
+  void Render() {
+    int rows = 0, columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    if (rows < platform::kTextRows || columns < platform::kTextColumns) {
+      ShowNotice(columns, rows);
+      return;
+    }
+    if (s_.tooSmall) {
+      s_.tooSmall = false;
+      RedrawAll();
+    }
+    if (pc_.video.GraphicsMode()) {
+      ShowGraphics();
+      return;
+    }
+    if (s_.graphicsShown) {
+      s_.graphicsShown = false;
+      RedrawAll();
+    }
+    if (!pc_.video.DisplayEnabled()) return;
+
+    bool changed = false;
+    const std::uint8_t* memory = pc_.video.Memory();
+    for (int row = 0; row < platform::kTextRows; ++row) {
+      for (int column = 0; column < platform::kTextColumns; ++column) {
+        const int offset = (row * platform::kTextColumns + column) * 2;
+        if (!s_.redrawAll && memory[offset] == s_.shown[offset] &&
+            memory[offset + 1] == s_.shown[offset + 1]) {
+          continue;
+        }
+        DrawCell(row, column, memory[offset], memory[offset + 1]);
+        s_.shown[offset] = memory[offset];
+        s_.shown[offset + 1] = memory[offset + 1];
+        changed = true;
+      }
+    }
+    s_.redrawAll = false;
+
+    const int row = pc_.video.CursorRow();
+    const int column = pc_.video.CursorColumn();
+    const int visibility = CursorVisibility(pc_.video.CursorStartLine(), pc_.video.CursorEndLine(),
+                                            pc_.video.CursorVisible());
+    if (changed || row != s_.cursorRow || column != s_.cursorColumn ||
+        visibility != s_.cursorVisibility) {
+      if (visibility != 0) {
+        wmove(stdscr, row, column);
+      } else {
+        wmove(stdscr, 0, 0);
+      }
+      ShowCursor(visibility);
+      s_.cursorRow = row;
+      s_.cursorColumn = column;
+      wnoutrefresh(stdscr);
+      doupdate();
+    }
+  }
+
+  // Reads what curses has without waiting and gives it to the PC.
+  TerminalFrontEnd::State::Drained Drain() {
+    TerminalFrontEnd::State::Drained drained;
+    std::vector<KeyAction> actions;
+    for (int n = 0; n < 1024; ++n) {
+      wint_t unit = 0;
+      const int result = wget_wch(stdscr, &unit);
+      if (result == ERR) {
+        s_.keys.Flush(actions);  // nothing came right after an Escape: the Escape key
+        Apply(actions, drained);
+        break;
+      }
+      ++drained.units;
+      s_.keys.Feed(static_cast<char32_t>(unit), result == KEY_CODE_YES, actions);
+      Apply(actions, drained);
+    }
+    return drained;
+  }
+
+  // Waits up to milliseconds for the terminal to have input (or a signal to come).
+  // Returns whether it has input.
+  bool WaitForTerminal(int milliseconds) {
+    pollfd fd{s_.inputFd, POLLIN, 0};
+    const int ready = poll(&fd, 1, std::max(milliseconds, 0));
+    if (ready <= 0) return false;
+    if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      pc_.RequestShutdown();  // the terminal has gone
+      return false;
+    }
+    return true;
+  }
+
+  // After the terminal said it was readable: a terminal that keeps saying so without
+  // giving anything has reached its end.
+  void NoteReadable(const TerminalFrontEnd::State::Drained& drained) {
+    if (drained.units > 0) {
+      s_.deadReads = 0;
+    } else if (++s_.deadReads >= kDeadTerminalReads) {
+      pc_.RequestShutdown();
+    }
+  }
+
+ private:
+  void RedrawAll() {
+    werase(stdscr);
+    s_.redrawAll = true;
+    s_.cursorVisibility = -1;
+  }
+
+  void ShowNotice(int columns, int rows) {
+    if (s_.tooSmall && s_.noticeWidth == columns && s_.noticeHeight == rows) return;
+    s_.tooSmall = true;
+    s_.noticeWidth = columns;
+    s_.noticeHeight = rows;
+    werase(stdscr);
+    const std::vector<std::string> lines = TooSmallNotice(columns, rows, s_.utf8);
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i) {
+      mvwaddnstr(stdscr, i, 0, lines[static_cast<size_t>(i)].c_str(), -1);
+    }
+    ShowCursor(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  // The seam for the graphics view: while the PC is in a graphics mode the text cells are
+  // not shown; the terminal keeps its last picture until a view draws the framebuffer.
+  void ShowGraphics() { s_.graphicsShown = true; }
+
+  void ShowCursor(int visibility) {
+    if (visibility == s_.cursorVisibility) return;
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    s_.cursorVisibility = visibility;
+  }
+
+  int PairFor(const CellStyle& style) {
+    if (s_.depth == ColourDepth::kMonochrome) return 0;
+    const auto key = std::make_pair(style.foreground, style.background);
+    if (const auto it = s_.pairs.find(key); it != s_.pairs.end()) return it->second;
+    if (s_.nextPair >= COLOR_PAIRS) return 0;  // all pairs in use: the terminal's colours
+    const int pair = s_.nextPair++;
+    init_extended_pair(pair, style.foreground, style.background);
+    s_.pairs.emplace(key, pair);
+    return pair;
+  }
+
+  void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    const CellStyle style = StyleFor(attribute, s_.depth);
+    attr_t attributes = A_NORMAL;
+    if (style.bold) attributes |= A_BOLD;
+    if (style.blink) attributes |= A_BLINK;
+    if (style.reverse) attributes |= A_REVERSE;
+    int pair = PairFor(style);
+    const wchar_t text[2] = {s_.glyphs[character], L'\0'};
+    cchar_t cell{};
+    setcchar(&cell, text, attributes, 0, &pair);
+    // The bottom right cell of a screen of exactly 80 x 25 reports an error for the cursor
+    // that cannot move on; the cell is written all the same.
+    mvwadd_wch(stdscr, row, column, &cell);
+  }
+
+  void Apply(std::vector<KeyAction>& actions, TerminalFrontEnd::State::Drained& drained) {
+    for (const KeyAction& action : actions) {
+      switch (action.kind) {
+        case KeyAction::Kind::kPlain:
+          if (s_.tooSmall) break;
+          pc_.keyboard.PushPlain(action.code);
+          ++drained.delivered;
+          break;
+        case KeyAction::Kind::kExtended:
+          if (s_.tooSmall) break;
+          pc_.keyboard.PushExtended(action.code);
+          ++drained.delivered;
+          break;
+        case KeyAction::Kind::kBreak:
+          pc_.RequestBreak();
+          ++drained.delivered;
+          break;
+        case KeyAction::Kind::kMouse:
+          if (Mouse()) ++drained.delivered;
+          break;
+        case KeyAction::Kind::kResize:
+          s_.mouse.Reset();
+          clearok(curscr, TRUE);
+          RedrawAll();
+          break;
+      }
+    }
+    actions.clear();
+  }
+
+  bool Mouse() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) return false;
+    if (s_.tooSmall) {
+      s_.mouse.Reset();
+      return false;
+    }
+    const mmask_t b = event.bstate;
+    MouseReport report;
+    report.column = event.x;
+    report.row = event.y;
+    // curses numbers the buttons left 1, middle 2, right 3
+    constexpr mmask_t kPressed[3] = {BUTTON1_PRESSED, BUTTON3_PRESSED, BUTTON2_PRESSED};
+    constexpr mmask_t kReleased[3] = {BUTTON1_RELEASED, BUTTON3_RELEASED, BUTTON2_RELEASED};
+    constexpr mmask_t kClicked[3] = {
+        BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED,
+        BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED,
+        BUTTON2_CLICKED | BUTTON2_DOUBLE_CLICKED | BUTTON2_TRIPLE_CLICKED};
+    for (int i = 0; i < 3; ++i) {
+      report.pressed[static_cast<size_t>(i)] = (b & kPressed[i]) != 0;
+      report.released[static_cast<size_t>(i)] = (b & kReleased[i]) != 0;
+      report.clicked[static_cast<size_t>(i)] = (b & kClicked[i]) != 0;
+    }
+    const MouseMotion motion = s_.mouse.Track(report);
+    // One text cell is 8 driver pixels, which is the ratio's number of mickeys.
+    if (motion.columns != 0 || motion.rows != 0) {
+      pc_.mouse.Move(motion.columns * pc_.mouse.MickeysPerEightPixelsX(),
+                     motion.rows * pc_.mouse.MickeysPerEightPixelsY());
+    }
+    for (const MouseButtonChange& change : motion.buttons) {
+      if (change.pressed) {
+        pc_.mouse.Press(change.button);
+      } else {
+        pc_.mouse.Release(change.button);
+      }
+    }
+    pc_.NoteMouseActivity();
+    return true;
+  }
+
+  TerminalFrontEnd::State& s_;
+  platform::Machine& pc_;
+};
+
+}  // namespace
+
+void TerminalFrontEnd::Pump(bool wait) {
+  State& s = *state_;
+  if (!s.open) return;
+  Session session(s, pc_);
+  int delivered = 0;
+  session.TakeSignals(delivered);
+  session.Render();
+  delivered += session.Drain().delivered;
+  while (wait && delivered == 0 && !pc_.ShutdownRequested()) {
+    const bool readable = session.WaitForTerminal(kWaitSliceMs);
+    session.TakeSignals(delivered);
+    const State::Drained drained = session.Drain();
+    if (readable) session.NoteReadable(drained);
+    delivered += drained.delivered;
+    session.Render();
+  }
+}
+
+void TerminalFrontEnd::Sleep(int milliseconds) {
+  State& s = *state_;
+  if (!s.open) return;
+  Session session(s, pc_);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  int delivered = 0;
+  session.TakeSignals(delivered);
+  session.Render();
+  session.Drain();
+  while (!pc_.ShutdownRequested() && !pc_.BreakPending()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    const bool readable =
+        session.WaitForTerminal(static_cast<int>(std::min<long long>(left, kWaitSliceMs)));
+    session.TakeSignals(delivered);
+    const State::Drained drained = session.Drain();
+    if (readable) session.NoteReadable(drained);
+    session.Render();
+  }
+}
+
+void TerminalFrontEnd::Tone(int hertz) {
+  State& s = *state_;
+  if (!s.open || hertz <= 0) return;
+  const Clock::time_point now = Clock::now();
+  if (now - s.lastBell < kBellInterval) return;
+  s.lastBell = now;
+  beep();
+}
+
+void TerminalFrontEnd::WriteConsole(std::string_view text) {
+  State& s = *state_;
+  if (s.open) {
+    s.console.append(text);
+  } else {
+    platform::FrontEnd::WriteConsole(text);
+  }
+}
+
+}  // namespace marshwick::frontends

@@ -1,0 +1,137 @@
+#include "frontends/terminal/terminal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+namespace marshwick::frontends::terminal_signals {
+
+namespace {
+
+// Signals that end the process and always get the emergency restore first; the previous
+// handler (a sanitizer's, say) still sees them afterwards.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                 SIGABRT, SIGTRAP, SIGSYS, SIGQUIT};
+// Signals that end the process by default; handled only while nobody else handles them.
+constexpr int kDefaultFatalSignals[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                                        SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
+constexpr int kShutdownSignals[] = {SIGTERM, SIGHUP};
+
+constexpr int kSignalLimit = 65;
+struct sigaction gPrevious[kSignalLimit];
+bool gInstalled[kSignalLimit] = {};
+
+volatile sig_atomic_t gShutdown = 0;
+volatile sig_atomic_t gBreak = 0;
+volatile sig_atomic_t gRestored = 0;
+volatile sig_atomic_t gActive = 0;
+
+int gFd = -1;
+termios gModes{};
+char gSequence[1024];
+volatile sig_atomic_t gSequenceLength = 0;
+
+void EmergencyRestore() {
+  if (gRestored != 0 || gActive == 0) return;
+  gRestored = 1;
+  const char* p = gSequence;
+  auto left = static_cast<size_t>(gSequenceLength);
+  while (left > 0) {
+    const ssize_t n = write(gFd, p, left);
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  tcsetattr(gFd, TCSANOW, &gModes);
+}
+
+// Restores the terminal, puts the previous handler back and lets the signal take its
+// course: a signal sent by someone is raised again (it arrives when this handler returns);
+// a fault happens again when the faulting instruction is retried.
+void Fatal(int signal, const siginfo_t* info) {
+  EmergencyRestore();
+  sigaction(signal, &gPrevious[signal], nullptr);
+  gInstalled[signal] = false;
+  if (info == nullptr || info->si_code <= 0) raise(signal);
+}
+
+void OnFatal(int signal, siginfo_t* info, void* /*context*/) {
+  Fatal(signal, info);
+}
+
+void OnShutdown(int signal, siginfo_t* info, void* /*context*/) {
+  if (gShutdown != 0) {
+    Fatal(signal, info);  // asked twice: the program does not react
+  } else {
+    gShutdown = 1;
+  }
+}
+
+void OnInterrupt(int /*signal*/, siginfo_t* /*info*/, void* /*context*/) {
+  gBreak = 1;
+}
+
+void Handle(int signal, void (*handler)(int, siginfo_t*, void*), bool onlyIfDefault) {
+  struct sigaction previous {};
+  if (sigaction(signal, nullptr, &previous) != 0) return;
+  const bool isDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
+  if (onlyIfDefault && !isDefault) return;
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO;  // no SA_RESTART: a signal wakes the front end's wait
+  sigemptyset(&action.sa_mask);
+  if (sigaction(signal, &action, &gPrevious[signal]) == 0) gInstalled[signal] = true;
+}
+
+}  // namespace
+
+void Install(int fd, const termios& modes) {
+  gFd = fd;
+  gModes = modes;
+  gShutdown = 0;
+  gBreak = 0;
+  gRestored = 0;
+  gSequenceLength = 0;
+  gActive = 1;
+  for (int s : kFatalSignals) Handle(s, OnFatal, false);
+  for (int s : kDefaultFatalSignals) Handle(s, OnFatal, true);
+  for (int s : kShutdownSignals) Handle(s, OnShutdown, false);
+  Handle(SIGINT, OnInterrupt, false);
+}
+
+void SetRestoreSequence(std::string_view bytes) {
+  gSequenceLength = 0;
+  const size_t n = std::min(bytes.size(), sizeof gSequence);
+  std::memcpy(gSequence, bytes.data(), n);
+  gSequenceLength = static_cast<sig_atomic_t>(n);
+}
+
+void Uninstall() {
+  gActive = 0;
+  for (int s = 0; s < kSignalLimit; ++s) {
+    if (!gInstalled[s]) continue;
+    sigaction(s, &gPrevious[s], nullptr);
+    gInstalled[s] = false;
+  }
+}
+
+bool TakeShutdownRequest() {
+  if (gShutdown == 0) return false;
+  gShutdown = 0;
+  return true;
+}
+
+bool TakeBreakRequest() {
+  if (gBreak == 0) return false;
+  gBreak = 0;
+  return true;
+}
+
+bool EmergencyRestoreDone() {
+  return gRestored != 0;
+}
+
+}  // namespace marshwick::frontends::terminal_signals

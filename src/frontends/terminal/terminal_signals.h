@@ -1,0 +1,30 @@
+// The process's signals while the terminal is in screen mode. SIGTERM and SIGHUP ask the
+// program to end in order, SIGINT is a break request like Ctrl-C; the handlers only set
+// flags, which the front end takes while pumping. A fatal signal (a crash, abort, or a
+// second SIGTERM/SIGHUP before the first was taken) puts the terminal back at once with
+// async-signal-safe calls and is then delivered as it would have been.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace marshwick::frontends::terminal_signals {
+
+// Installs the handlers. modes are the terminal's settings to put back on fd in an
+// emergency. Call before curses starts, so that it keeps its hands off these signals.
+void Install(int fd, const termios& modes);
+// The bytes that end screen mode (mouse reports off, attributes, cursor, keypad, main
+// screen), written in an emergency before the settings are put back.
+void SetRestoreSequence(std::string_view bytes);
+// Puts the previous handlers back.
+void Uninstall();
+
+// Whether SIGTERM/SIGHUP came since the last call (the request is taken).
+bool TakeShutdownRequest();
+// Whether SIGINT came since the last call.
+bool TakeBreakRequest();
+// Whether the terminal was already put back by a fatal signal.
+bool EmergencyRestoreDone();
+
+}  // namespace marshwick::frontends::terminal_signals
