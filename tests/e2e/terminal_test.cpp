@@ -1,0 +1,342 @@
+// The interactive program in a real terminal: tmux runs a shell in a pane of 100 x 30, the
+// program is started from it with --terminal, and the pane's contents (with attributes) are
+// read back while keys are sent.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+CommandResult RunShell(const std::string& command) {
+  CommandResult result;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// The look of a cell as SGR sequences set it.
+struct Style {
+  std::string foreground, background;  // "" default, "256:n", "ansi:n", "rgb:r,g,b"
+  bool bold = false, blink = false, reverse = false;
+  friend bool operator==(const Style&, const Style&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Style& s) {
+  return out << "fg=" << s.foreground << " bg=" << s.background << (s.bold ? " bold" : "")
+             << (s.blink ? " blink" : "") << (s.reverse ? " reverse" : "");
+}
+
+void ApplySgr(const std::string& parameters, Style& style) {
+  std::vector<int> p;
+  std::stringstream in(parameters);
+  std::string item;
+  while (std::getline(in, item, ';')) p.push_back(item.empty() ? 0 : std::stoi(item));
+  if (p.empty()) p.push_back(0);
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int v = p[i];
+    if (v == 38 || v == 48) {
+      std::string colour;
+      if (i + 2 < p.size() && p[i + 1] == 5) {
+        colour = "256:" + std::to_string(p[i + 2]);
+        i += 2;
+      } else if (i + 4 < p.size() && p[i + 1] == 2) {
+        colour = "rgb:" + std::to_string(p[i + 2]) + "," + std::to_string(p[i + 3]) + "," +
+                 std::to_string(p[i + 4]);
+        i += 4;
+      }
+      (v == 38 ? style.foreground : style.background) = colour;
+    } else if (v == 0) {
+      style = Style{};
+    } else if (v == 1) {
+      style.bold = true;
+    } else if (v == 22) {
+      style.bold = false;
+    } else if (v == 5) {
+      style.blink = true;
+    } else if (v == 25) {
+      style.blink = false;
+    } else if (v == 7) {
+      style.reverse = true;
+    } else if (v == 27) {
+      style.reverse = false;
+    } else if (v >= 30 && v <= 37) {
+      style.foreground = "ansi:" + std::to_string(v - 30);
+    } else if (v >= 90 && v <= 97) {
+      style.foreground = "ansi:" + std::to_string(v - 90 + 8);
+    } else if (v == 39) {
+      style.foreground.clear();
+    } else if (v >= 40 && v <= 47) {
+      style.background = "ansi:" + std::to_string(v - 40);
+    } else if (v >= 100 && v <= 107) {
+      style.background = "ansi:" + std::to_string(v - 100 + 8);
+    } else if (v == 49) {
+      style.background.clear();
+    }
+  }
+}
+
+// A pane captured with its attributes: each line's text, and the style of each of its bytes.
+struct StyledLine {
+  std::string text;
+  std::vector<Style> styles;
+};
+
+std::vector<StyledLine> ParseStyledCapture(const std::string& capture) {
+  std::vector<StyledLine> lines(1);
+  Style style;  // attributes carry on from one line to the next
+  for (size_t i = 0; i < capture.size(); ++i) {
+    const char c = capture[i];
+    if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < capture.size() && (capture[end] < 0x40 || capture[end] > 0x7E)) ++end;
+      if (end < capture.size() && capture[end] == 'm') {
+        ApplySgr(capture.substr(i + 2, end - i - 2), style);
+      }
+      i = end;
+    } else if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back().text += c;
+      lines.back().styles.push_back(style);
+    }
+  }
+  return lines;
+}
+
+// The style of the first character of text on the screen, if it is there.
+bool StyleOf(const std::vector<StyledLine>& lines, const std::string& text, Style& style) {
+  for (const StyledLine& line : lines) {
+    const size_t at = line.text.find(text);
+    if (at != std::string::npos) {
+      style = line.styles[at];
+      return true;
+    }
+  }
+  return false;
+}
+
+// A tmux server of our own (its socket in a temporary directory) with one pane running sh.
+class TmuxPane {
+ public:
+  TmuxPane() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "marshwick-e2e-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    directory_ = pattern;
+    std::ofstream(directory_ / "tmux.conf") << "set -g status off\n"
+                                            << "set -g default-terminal tmux-256color\n"
+                                            << "set -g history-limit 100\n";
+    const CommandResult started =
+        Tmux("new-session -d -s e2e -x 100 -y 30 -c " + Quote(directory_.string()) +
+             " \"env -u COLORTERM PS1='$ ' sh\"");
+    ok_ = started.status == 0;
+  }
+  ~TmuxPane() {
+    if (ok_) Tmux("kill-server");
+    if (!directory_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory_, ignored);
+    }
+  }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  bool Ok() const { return ok_; }
+
+  CommandResult Tmux(const std::string& arguments) const {
+    return RunShell("env -u TMUX TMUX_TMPDIR=" + Quote(directory_.string()) + " tmux -u -f " +
+                    Quote((directory_ / "tmux.conf").string()) + " -L marshwick " + arguments +
+                    " 2>&1");
+  }
+  void Type(const std::string& text) const { Tmux("send-keys -t e2e -l " + Quote(text)); }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t e2e " + keys); }
+  std::string Screen() const { return Tmux("capture-pane -p -t e2e").output; }
+  std::string StyledScreen() const { return Tmux("capture-pane -p -e -t e2e").output; }
+  std::string Flags() const {
+    return Tmux(
+               "display -p -t e2e '#{alternate_on} #{mouse_any_flag} #{mouse_standard_flag} "
+               "#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'")
+        .output;
+  }
+
+  // Waits until the screen satisfies done; returns the last screen seen.
+  bool WaitFor(const std::function<bool(const std::string&)>& done, std::string& screen,
+               std::chrono::seconds limit = std::chrono::seconds(20)) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      screen = Screen();
+      if (done(screen)) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+ private:
+  std::filesystem::path directory_;
+  bool ok_ = false;
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+bool HasMenu(const std::string& screen) {
+  return Contains(screen, "Marshwick Predictions") && Contains(screen, "Quit/Exit/End/Abort/Stop");
+}
+
+// Prints a marker line in the shell (by arithmetic, so that the command line does not
+// contain it), remembers the shell's terminal modes, then starts the program and waits for
+// its main menu.
+void StartProgram(const TmuxPane& pane, std::string& shellFlags, std::string& screen) {
+  pane.Type("echo MARKER-$((6 * 7))");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return Contains(s, "\nMARKER-42"); }, screen))
+      << screen;
+  shellFlags = pane.Flags();
+  pane.Type(Quote(MARSHWICK_BINARY) + " --terminal; echo exit-status=$?");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+}
+
+// The program has ended with status 0 and the shell's screen and modes are back.
+void ExpectShellBack(const TmuxPane& pane, const std::string& shellFlags) {
+  std::string screen;
+  ASSERT_TRUE(
+      pane.WaitFor([](const std::string& s) { return Contains(s, "\nexit-status="); }, screen))
+      << screen;
+  EXPECT_TRUE(Contains(screen, "\nexit-status=0")) << screen;
+  EXPECT_TRUE(Contains(screen, "\nMARKER-42\n")) << "the shell's screen is back:\n" << screen;
+  EXPECT_FALSE(Contains(screen, "Marshwick Predictions")) << screen;
+  // Alternate screen, mouse reports, cursor and keypad modes as the shell had them.
+  EXPECT_EQ(pane.Flags(), shellFlags);
+}
+
+// The process whose parent is parent, or 0.
+int ChildOf(int parent) {
+  std::error_code error;  // processes come and go while the list is read
+  for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (command) state ppid ...: the command may hold spaces, so read after its ')'
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    int ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) return std::stoi(name);
+  }
+  return 0;
+}
+
+bool TmuxMissing() {
+  return RunShell("command -v tmux >/dev/null 2>&1").status != 0;
+}
+
+TEST(TerminalEndToEnd, MainMenuShowsMovesAndQuitsBackToTheShell) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen));
+
+  EXPECT_TRUE(Contains(screen, "\u2563 Marshwick Predictions \u2560")) << screen;
+  const char* const kItems[] = {
+      " A. Pick a location for predictions",
+      " C. Graphically display the predictions",
+      " D. Search DataBase for a Specific name",
+      " H. Quit/Exit/End/Abort/Stop/Escape ",
+  };
+  for (const char* item : kItems) EXPECT_TRUE(Contains(screen, item)) << item << "\n" << screen;
+  EXPECT_FALSE(Contains(screen, "MARKER-42")) << "the program runs on the alternate screen";
+
+  // Normal items are black on light grey, the highlighted one yellow on red; in 256 colours
+  // the nearest entries are 16, 248, 227 and 124.
+  const Style normal{"256:16", "256:248"};
+  const Style highlight{"256:227", "256:124"};
+  Style c, d;
+  std::vector<StyledLine> styled;
+  const auto highlighted = [&](const char* item, Style& style) {
+    return [&, item](const std::string&) {
+      styled = ParseStyledCapture(pane.StyledScreen());
+      return StyleOf(styled, item, style) && style == highlight;
+    };
+  };
+  EXPECT_TRUE(pane.WaitFor(highlighted("C. Graphically", c), screen)) << "C is shown as " << c;
+  ASSERT_TRUE(StyleOf(styled, "D. Search DataBase", d));
+  EXPECT_EQ(d, normal);
+
+  pane.Keys("Down");
+  ASSERT_TRUE(pane.WaitFor(highlighted("D. Search DataBase", d), screen))
+      << "the highlight did not move to D: " << d;
+  ASSERT_TRUE(StyleOf(styled, "C. Graphically", c));
+  EXPECT_EQ(c, normal);
+
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
+}
+
+TEST(TerminalEndToEnd, SmallTerminalWaitsAndTerminationRestoresTheShell) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen));
+
+  pane.Tmux("resize-window -t e2e -x 60 -y 20");
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) { return Contains(s, "this one is 60 \u00D7 20"); }, screen))
+      << screen;
+  EXPECT_FALSE(Contains(screen, "Marshwick Predictions")) << screen;
+  pane.Keys("h");  // ignored while the screen cannot be shown (it would quit)
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pane.Tmux("resize-window -t e2e -x 100 -y 30");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  EXPECT_FALSE(Contains(screen, "needs a terminal")) << screen;
+
+  // SIGTERM to the program, the shell's child: it ends in order, as by Quit.
+  const std::string shell = pane.Tmux("display -p -t e2e '#{pane_pid}'").output;
+  const int program = ChildOf(std::stoi(shell));
+  ASSERT_GT(program, 0) << "the program's process was not found";
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  ExpectShellBack(pane, shellFlags);
+}
+
+}  // namespace
