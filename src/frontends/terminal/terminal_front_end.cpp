@@ -73,6 +73,19 @@ const char* Capability(const char* name) {
   return value;
 }
 
+// Sends bytes that curses does not know of to the terminal, after what curses has
+// buffered (putp would write to standard output, which need not be the terminal).
+void WriteToTerminal(std::FILE* out, std::string_view bytes) {
+  doupdate();
+  std::fflush(out);
+  const int fd = fileno(out);
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0);
@@ -227,7 +240,7 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
   const char* mouseKey = Capability("kmous");
   if (s.mousePresent && mouseKey != nullptr && std::strncmp(mouseKey, "\033[", 2) == 0) {
     s.allMotion = true;
-    putp(kAllMotionOn);
+    WriteToTerminal(s.out, kAllMotionOn);
   }
   pc.mouse.SetPresent(s.mousePresent);
 
@@ -267,7 +280,7 @@ void TerminalFrontEnd::Restore() {
   if (!s.open) return;
   s.open = false;
   if (!terminal_signals::EmergencyRestoreDone()) {
-    if (s.allMotion) putp(kAllMotionOff);
+    if (s.allMotion) WriteToTerminal(s.out, kAllMotionOff);
     mousemask(0, nullptr);
     curs_set(1);
     endwin();
