@@ -10,6 +10,8 @@
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "platform/machine.h"
+#include "locations/user_profile.h"
+#include "shell/banners.h"
 #include "shell/chart_return.h"
 #include "shell/pick_list.h"
 #include "shell/text_screen.h"
@@ -56,6 +58,12 @@ void CallChart(const ShellServices& services) {
 ShellServices DefaultShellServices() {
   ShellServices services;
   services.selectDate = SelectDate;
+  services.showInformation = ShowInformation;
+  services.loadProfile = [] { LoadProfile(); };
+  services.writeProfile = [] { return SaveProfile(); };
+  services.drawPlaceDateBanners = DrawPlaceDateBanners;
+  services.drawPrinterBanner = DrawPrinterBanner;
+  SetDateBannerHook(DrawPlaceDateBanners);
   return services;
 }
 
@@ -181,7 +189,10 @@ int RunProgram(const ShellServices& services) {
     platform::Pc().WriteConsole(kProfileErrorMessage);
     return 1;
   }
-  Call(services.writeProfile);
+  if (services.writeProfile && !services.writeProfile()) {
+    platform::Pc().WriteConsole("marshwick: could not write the profile userpro.fil\n");
+    return 1;
+  }
   return 0;
 }
 

@@ -25,7 +25,7 @@ struct ShellServices {
   std::function<void()> selectPrinter;
   std::function<void()> showInformation;
   std::function<void()> loadProfile;
-  std::function<void()> writeProfile;
+  std::function<bool()> writeProfile;  // false when the profile could not be written
   std::function<void()> drawPlaceDateBanners;
   std::function<void()> drawPrinterBanner;
 };

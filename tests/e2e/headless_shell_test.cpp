@@ -66,7 +66,7 @@ TEST(HeadlessShell, TheHighlightFollowsTheLastChoice) {
     int highlighted;
   };
   const Case cases[] = {
-      {"a", 1}, {"b Esc Esc", 2}, {"c", 0}, {"d", 2}, {"e", 0}, {"f", 2}, {"g", 6},
+      {"a", 1}, {"b Esc Esc", 2}, {"c", 0}, {"d", 2}, {"e", 0}, {"f", 2}, {"g Enter", 6},
       {"Down Down Enter", 0},  // E by the arrows
   };
   for (const Case& c : cases) {
@@ -118,15 +118,47 @@ TEST(HeadlessShell, AProfileThatCannotBeWrittenEndsTheRunWithTheMessage) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "userpro.fil"));
 }
 
-TEST(HeadlessShell, AnExistingProfileIsNotChangedByTheWritabilityTest) {
+TEST(HeadlessShell, TheProfileChoosesThePlaceAndIsWrittenBackAtTheEnd) {
   TempFolder folder;
-  std::ofstream(folder.Path() / "userpro.fil") << "keep me\n";
+  const std::string profile =
+      "H E G  46 LPT1        LAT    LON  TimeZone \r\n"
+      "........NAME........ ##,## ###,## ##\r\n"
+      "My Cabin             47,05 122,30  8\r\n";
+  std::ofstream(folder.Path() / "userpro.fil", std::ios::binary) << profile;
   const HeadlessRun run = RunHeadless(folder.Path(), "snap s Esc");
-  EXPECT_TRUE(std::filesystem::exists(run.snaps / "s.txt"));
-  EXPECT_EQ(ReadText(folder.Path() / "userpro.fil").substr(0, 7), "keep me");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const auto text = run.Text("s");
+  EXPECT_NE(text[2].find("► Predictions for Seattle,Madsn.St,Eliot.Ba on June 21, 1994 ◄"),
+            std::string::npos)
+      << text[2];
+  EXPECT_NE(text[5].find(" Puget Sound, south, Washington "), std::string::npos) << text[5];
+  EXPECT_NE(text[22].find(" Located 47°36' N, 122°20' W; Time Zone 8 "), std::string::npos)
+      << text[22];
+  EXPECT_EQ(ReadText(folder.Path() / "userpro.fil"), profile);
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
     EXPECT_EQ(entry.path().filename().string().find("userpro.fil."), std::string::npos);
   }
+}
+
+TEST(HeadlessShell, WithoutAProfileTheDefaultsAreWrittenAtTheEnd) {
+  TempFolder folder;
+  const HeadlessRun run = RunHeadless(folder.Path(), "Esc");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_EQ(ReadText(folder.Path() / "userpro.fil"),
+            "A A A  46 LPT1        LAT    LON  TimeZone \r\n"
+            "........NAME........ ##,## ###,## ##\r\n");
+}
+
+TEST(HeadlessShell, TheInformationScreenWaitsForAKey) {
+  TempFolder folder;
+  const HeadlessRun run = RunHeadless(folder.Path(), "g snap info x snap back Esc");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const auto info = run.Text("info");
+  EXPECT_NE(info[2].find("Welcome to Marshwick Prediction"), std::string::npos);
+  EXPECT_NE(info[13].find("Good Luck Fishin' !"), std::string::npos);
+  EXPECT_NE(info[23].find("<<< Strike a key when ready to proceed >>>"), std::string::npos);
+  EXPECT_EQ(run.Attribute("info", 2, 5), "1F");
+  EXPECT_EQ(Highlighted(run, "back"), 6);
 }
 
 TEST(HeadlessShell, MonochromeMapsTheColours) {

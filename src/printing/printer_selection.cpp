@@ -1,0 +1,7 @@
+#include "printing/printer_selection.h"
+
+namespace marshwick {
+
+PrinterSelectionRecord PrinterSelection;
+
+}  // namespace marshwick

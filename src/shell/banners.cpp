@@ -1,0 +1,109 @@
+#include "shell/banners.h"
+
+#include <cstdio>
+
+#include "date/date_selection.h"
+#include "date/prediction_date.h"
+#include "locations/place_database.h"
+#include "shell/text_screen.h"
+
+namespace marshwick {
+
+namespace {
+
+constexpr int kMainAttribute = 0x1E;
+constexpr int kBannerTextAttribute = 0x6F;
+constexpr int kLabelAttribute = 0x1F;
+
+std::function<bool(std::string&, std::string&)>& PrinterSource() {
+  static std::function<bool(std::string&, std::string&)> source;
+  return source;
+}
+
+const char* const kInformation[] = {
+    "                   Welcome to Marshwick Prediction\n",
+    " program finds and graphically displays astronomic data needed to predict\n",
+    " optimum wildlife activity times. Location, month and day can be changed.\n",
+    "       See the accompanying READ.ME file for more operating details.\n",
+    " Areas under the lower curve indicate predicted game activity. Higher is\n",
+    " better. The predictions account for MOONRISE, SUNRISE, TIDEFLOW, MOONSET,\n",
+    " MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, SUNSET and TIDE_EBB.\n",
+    " The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,\n",
+    " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the\n",
+    " graphics display, will format the display for the printer and send it to\n",
+    " the selected output. A 'T' toggles the display. Each state has a version.\n",
+    "                           Good Luck Fishin' !",
+};
+
+void WriteAt(int row, int column, std::string_view text, int attribute) {
+  SetCursorPos(row, column);
+  PutString(text, attribute);
+}
+
+}  // namespace
+
+void DrawBanner(std::string_view text, int row) {
+  const int n = static_cast<int>(text.size());
+  for (int r = row - 1; r <= row + 1; ++r) {
+    SetCursorPos(r, 1);
+    PutCellRepeat(' ', kMainAttribute, 78);
+  }
+  SetTextAttr(kMainAttribute);
+  const int k = (80 - n) / 2;
+  DrawBox(row - 1, k - 1, row + 1, (n + 80) / 2, 2);
+  WriteAt(row, k, text, kBannerTextAttribute);
+}
+
+std::string PlaceDateBannerText() {
+  char text[128];
+  std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ",
+                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
+                PredictionDate.day, PREDICTION_YEAR);
+  return text;
+}
+
+std::string AreaBannerText() {
+  return " " + Site.areaName + ", " + std::string(STATE_NAME) + " ";
+}
+
+std::string LocationBannerText() {
+  char text[96];
+  std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ",
+                Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
+                Site.longitude % 100, Site.timeZone);
+  return text;
+}
+
+void DrawPlaceDateBanners() {
+  DrawBanner(PlaceDateBannerText(), 2);
+  DrawBanner(AreaBannerText(), 5);
+  DrawBanner(LocationBannerText(), 22);
+  WriteAt(22, 2, "Version:", kMainAttribute);
+  WriteAt(22, 70, "Release:", kMainAttribute);
+  WriteAt(23, 2, STATE_NAME, kLabelAttribute);
+  WriteAt(23, 72, "'H'", kLabelAttribute);
+}
+
+void SetPrinterBannerSource(std::function<bool(std::string&, std::string&)> source) {
+  PrinterSource() = std::move(source);
+}
+
+void DrawPrinterBanner() {
+  std::string printer;
+  std::string port;
+  if (!PrinterSource() || !PrinterSource()(printer, port)) return;
+  while (!printer.empty() && printer.back() == ' ') printer.pop_back();
+  DrawBanner(" \x10 Printer output styled for " + printer + " \xAF " + port + " \x11 ", 19);
+}
+
+void ShowInformation() {
+  SetTextAttr(kLabelAttribute);
+  const int window = OpenWindow(1, 1, 23, 78, 1);
+  if (window < 0) return;
+  for (const char* line : kInformation) WindowPrint(window, line);
+  WindowFooter(window, "<<< Strike a key when ready to proceed >>>", 0);
+  ReadKey(false);
+  CloseWindow(window);
+}
+
+}  // namespace marshwick

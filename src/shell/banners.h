@@ -1,0 +1,24 @@
+// The framed one-line banners around the main menu (place and date, area and state,
+// coordinates and zone, printer and port) and the information screen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace marshwick {
+
+void DrawBanner(std::string_view text, int row);
+void DrawPlaceDateBanners();
+// The printer banner, from the printer's catalogue name and the port; it is drawn once the
+// printing system supplies them.
+void SetPrinterBannerSource(std::function<bool(std::string& printerName, std::string& port)> source);
+void DrawPrinterBanner();
+void ShowInformation();
+
+// The texts, for tests.
+std::string PlaceDateBannerText();
+std::string AreaBannerText();
+std::string LocationBannerText();
+
+}  // namespace marshwick
