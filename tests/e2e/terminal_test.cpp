@@ -175,6 +175,7 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   bool Ok() const { return ok_; }
+  const std::filesystem::path& Directory() const { return directory_; }
 
   CommandResult Tmux(const std::string& arguments) const {
     return RunShell("env -u TMUX TMUX_TMPDIR=" + Quote(directory_.string()) + " tmux -u -f " +
@@ -220,13 +221,14 @@ bool HasMenu(const std::string& screen) {
 // Prints a marker line in the shell (by arithmetic, so that the command line does not
 // contain it), remembers the shell's terminal modes, then starts the program and waits for
 // its main menu.
-void StartProgram(const TmuxPane& pane, std::string& shellFlags, std::string& screen) {
+void StartProgram(const TmuxPane& pane, std::string& shellFlags, std::string& screen,
+                  const std::string& redirection = "") {
   pane.Type("echo MARKER-$((6 * 7))");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return Contains(s, "\nMARKER-42"); }, screen))
       << screen;
   shellFlags = pane.Flags();
-  pane.Type(Quote(MARSHWICK_BINARY) + " --terminal; echo exit-status=$?");
+  pane.Type(Quote(MARSHWICK_BINARY) + " --terminal" + redirection + "; echo exit-status=$?");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
 }
@@ -337,6 +339,21 @@ TEST(TerminalEndToEnd, SmallTerminalWaitsAndTerminationRestoresTheShell) {
   ASSERT_GT(program, 0) << "the program's process was not found";
   ASSERT_EQ(kill(program, SIGTERM), 0);
   ExpectShellBack(pane, shellFlags);
+}
+
+TEST(TerminalEndToEnd, RedirectedOutputGetsNoTerminalControls) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  // The screen goes to the terminal itself; standard output only gets console text.
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen, " >output.txt"));
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
+  std::ifstream file(pane.Directory() / "output.txt", std::ios::binary);
+  std::ostringstream output;
+  output << file.rdbuf();
+  EXPECT_EQ(output.str().find('\033'), std::string::npos) << output.str();
 }
 
 }  // namespace
