@@ -1,5 +1,4 @@
 // marshwick events: the four-day astronomy table of a chart for a place and date.
-#include <charconv>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -8,6 +7,7 @@
 #include "astronomy/astronomy_days.h"
 #include "astronomy/day_report.h"
 #include "cli/commands.h"
+#include "cli/date_argument.h"
 #include "cli/place_argument.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -15,38 +15,6 @@
 namespace marshwick::cli {
 
 namespace {
-
-constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-bool ParseNumber(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 2) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc{} && ptr == end;
-}
-
-// "MM-DD" of the prediction year into month 0-11 and day.
-bool ParseDate(std::string_view text, int& month, int& day, std::string& error) {
-  const auto dash = text.find('-');
-  int m = 0;
-  int d = 0;
-  if (dash == std::string_view::npos || !ParseNumber(text.substr(0, dash), m) ||
-      !ParseNumber(text.substr(dash + 1), d)) {
-    error = "--date needs MM-DD, not '" + std::string(text) + "'";
-    return false;
-  }
-  if (m < 1 || m > 12) {
-    error = "--date: month " + std::to_string(m) + " is not 1-12";
-    return false;
-  }
-  if (d < 1 || d > MONTH_LENGTHS[m - 1]) {
-    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PREDICTION_YEAR);
-    return false;
-  }
-  month = m - 1;
-  day = d;
-  return true;
-}
 
 std::string CoordinatesText(const CurrentSite& site) {
   char text[48];
@@ -63,31 +31,20 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
     err << "events: " << error << '\n';
     return 2;
   }
-  bool json = false;
-  bool haveDate = false;
   int month = 0;
   int day = 1;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--json") {
+  if (!TakeDateArgument(args, month, day, error)) {
+    err << "events: " << error << '\n';
+    return 2;
+  }
+  bool json = false;
+  for (const std::string& a : args) {
+    if (a == "--json") {
       json = true;
-    } else if (args[i] == "--date") {
-      if (i + 1 >= args.size()) {
-        err << "events: --date needs MM-DD\n";
-        return 2;
-      }
-      if (!ParseDate(args[++i], month, day, error)) {
-        err << "events: " << error << '\n';
-        return 2;
-      }
-      haveDate = true;
     } else {
-      err << "events: unknown argument '" << args[i] << "'\n";
+      err << "events: unknown argument '" << a << "'\n";
       return 2;
     }
-  }
-  if (!haveDate) {
-    err << "events: --date MM-DD is required\n";
-    return 2;
   }
 
   PredictionDateRecord date;

@@ -1,0 +1,13 @@
+// The date argument of the batch commands: --date MM-DD, a day of the prediction year.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace marshwick::cli {
+
+// Finds --date MM-DD (or --date=MM-DD) in args, removes it and gives month (0-11) and day.
+// Returns false with a one-line message when it is missing or not a day of the year.
+bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std::string& error);
+
+}  // namespace marshwick::cli
