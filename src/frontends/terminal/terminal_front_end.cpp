@@ -25,6 +25,7 @@
 #include "frontends/terminal/mouse_tracker.h"
 #include "frontends/terminal/screen_text.h"
 #include "frontends/terminal/terminal_signals.h"
+#include "frontends/terminal/terminfo.h"
 #include "platform/cp437.h"
 
 namespace marshwick::frontends {
@@ -65,13 +66,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// A terminfo string capability, or null when the terminal has none.
-const char* Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
-  return value;
-}
 
 // Sends bytes that curses does not know of to the terminal, after what curses has
 // buffered (putp would write to standard output, which need not be the terminal).
@@ -183,6 +177,14 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
     return nullptr;
   }
 
+  const std::string term = termVariable;
+  std::string type = TerminalType(term);
+  if (type != term && !UsableTerminalType(type, fileno(s.out))) type = term;
+  if (!UsableTerminalType(type, fileno(s.out))) {
+    error = "the terminal type \"" + term + "\" is unknown here or cannot show a screen";
+    return nullptr;
+  }
+
   // Wide characters need a UTF-8 character type; a terminal today takes UTF-8 even where
   // the locale says nothing about it. Only the character type changes: numbers and
   // messages keep the C conventions that the rest of the program relies on.
@@ -192,16 +194,12 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
   s.utf8 = LocaleIsUtf8();
 
   // Before curses starts, so that it leaves these signals to us.
-  terminal_signals::Install(s.inputFd, modes);
-
-  const std::string term = termVariable;
-  const std::string type = TerminalType(term);
+  terminal_signals::Install(fileno(s.out), modes);
   s.screen = newterm(type.c_str(), s.out, s.in);
-  if (s.screen == nullptr && type != term) s.screen = newterm(term.c_str(), s.out, s.in);
   if (s.screen == nullptr) {
     terminal_signals::Uninstall();
     std::setlocale(LC_CTYPE, s.savedLocale.c_str());
-    error = "the terminal type \"" + term + "\" is not known here";
+    error = "the terminal type \"" + term + "\" cannot be used";
     return nullptr;
   }
   s.open = true;
