@@ -356,4 +356,23 @@ TEST(TerminalEndToEnd, RedirectedOutputGetsNoTerminalControls) {
   EXPECT_EQ(output.str().find('\033'), std::string::npos) << output.str();
 }
 
+TEST(TerminalEndToEnd, TerminalThatCannotShowAScreenIsRefused) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string screen;
+  const std::string flags = pane.Flags();
+  for (const std::string type : {"dumb", "no-such-terminal"}) {
+    const std::string status = "\n" + type + "-status=";
+    pane.Type("TERM=" + type + " " + Quote(MARSHWICK_BINARY) + " --terminal; echo " + type +
+              "-status=$?");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor([&](const std::string& s) { return Contains(s, status); }, screen))
+        << screen;
+    EXPECT_TRUE(Contains(screen, "terminal type \"" + type + "\"")) << screen;
+    EXPECT_TRUE(Contains(screen, status + "2")) << screen;
+    EXPECT_EQ(pane.Flags(), flags);
+  }
+}
+
 }  // namespace
