@@ -15,7 +15,8 @@ namespace marshwick::frontends {
 class TerminalFrontEnd final : public platform::FrontEnd {
  public:
   // Takes over the terminal (standard input and output when both are terminals, otherwise
-  // /dev/tty) and attaches itself to pc. On failure returns null and says why in error.
+  // /dev/tty) and attaches itself to pc, which must outlive it. On failure returns null and
+  // says why in error. One front end at a time can hold the terminal.
   static std::unique_ptr<TerminalFrontEnd> Open(platform::Machine& pc, std::string& error);
   // Gives the terminal back, then prints the console text held back meanwhile.
   ~TerminalFrontEnd() override;
