@@ -88,6 +88,12 @@ LocalTime Clock::ToLocal(std::int64_t t) {
   return MachineLocal(t);
 }
 
+std::int64_t Clock::StandardOffsetWest() {
+  if (std::getenv("TZ") == nullptr) return 5 * 3600;
+  tzset();
+  return static_cast<std::int64_t>(timezone);
+}
+
 LocalTime Clock::MachineLocal(std::int64_t t) {
   const std::time_t tt = static_cast<std::time_t>(t);
   std::tm tm{};

@@ -35,6 +35,9 @@ class Clock {
   static LocalTime ToLocal(std::int64_t t);
   // The default rule alone, whatever TZ says.
   static LocalTime ToLocalDefaultRule(std::int64_t t);
+  // The local standard time's offset west of Greenwich, in seconds, of the conversion above:
+  // 18000 under the default rule, else the zone's standard offset.
+  static std::int64_t StandardOffsetWest();
   // The machine's own local time (the system zone), for today's date.
   static LocalTime MachineLocal(std::int64_t t);
   // Seconds since 1970 of a wall-clock time in the machine's zone.

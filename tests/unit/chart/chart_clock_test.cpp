@@ -1,0 +1,133 @@
+#include "chart/chart_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace marshwick {
+namespace {
+
+// Runs each test under a chosen TZ (unset by default: five hours west with the United States
+// daylight-saving rule) and restores the caller's TZ afterwards.
+class ChartClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
+    unsetenv("TZ");
+    tzset();
+  }
+  void TearDown() override {
+    if (savedTz_) {
+      setenv("TZ", savedTz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  static void UseZone(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> savedTz_;
+};
+
+// Seconds since 1970 of hour:00 UTC on a date of the proleptic calendar.
+std::int64_t UtcSeconds(int year, unsigned month, unsigned day, int hour) {
+  using namespace std::chrono;
+  const sys_days date = std::chrono::year{year} / month / day;
+  return date.time_since_epoch().count() * 86400LL + hour * 3600LL;
+}
+
+TEST_F(ChartClockTest, StartsAtFourInTheAfternoonStandardTimeOfTheDayBefore) {
+  struct Case {
+    int month, day;  // chosen date, month 0-11
+    int year;        // of the day before
+    unsigned beforeMonth, beforeDay;
+  };
+  const Case cases[] = {
+      {0, 1, 1993, 12, 31}, {0, 2, 1994, 1, 1},   {2, 1, 1994, 2, 28},
+      {3, 3, 1994, 4, 2},   {5, 15, 1994, 6, 14}, {11, 31, 1994, 12, 30},
+  };
+  for (const Case& c : cases) {
+    // 16:00 five hours west of Greenwich is 21:00 UTC, whether or not daylight saving holds.
+    EXPECT_EQ(ChartStartClock(c.month, c.day), UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 21))
+        << c.month + 1 << "-" << c.day;
+  }
+  EXPECT_EQ(platform::Clock::StandardOffsetWest(), 18000);
+}
+
+TEST_F(ChartClockTest, ColumnsReadTheLocalClockOneHourAheadInDaylightSaving) {
+  struct Case {
+    int month, day, column;
+    const char* label;
+    int dayOfYear;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 15, 1, "16:00", 13, "standard time"},
+      {0, 15, 81, "0:00", 14, "midnight of standard time at column 81"},
+      {5, 15, 1, "17:00", 164, "daylight saving: the first column reads 17:00"},
+      {5, 15, 71, "0:00", 165, "midnight of daylight saving at column 71"},
+      {5, 15, 72, "0:06", 165, "six minutes a column"},
+      {5, 15, 638, "8:42", 167, "the last column"},
+      {3, 3, 100, "1:54", 92, "before daylight saving starts at 2:00 on 3 April"},
+      {3, 3, 101, "3:00", 92, "after it starts"},
+      {9, 30, 1, "17:00", 301, "before daylight saving ends on 30 October"},
+      {9, 31, 1, "16:00", 302, "after it ends"},
+      {0, 1, 1, "16:00", 364, "31 December 1993"},
+      {11, 29, 638, "7:42", 364, "31 December 1994"},
+      {11, 30, 638, "7:42", 0, "1 January 1995"},
+      {11, 31, 638, "7:42", 1, "2 January 1995"},
+  };
+  for (const Case& c : cases) {
+    const ColumnReading reading =
+        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+    EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.why;
+    EXPECT_EQ(reading.dayOfYear, c.dayOfYear) << c.why;
+  }
+}
+
+TEST_F(ChartClockTest, FollowsTheConfiguredZone) {
+  struct Case {
+    const char* tz;
+    std::int64_t offsetWest;
+    int month, day;
+    const char* firstLabel;
+  };
+  const Case cases[] = {
+      {"PST8PDT", 28800, 0, 15, "16:00"},
+      {"PST8PDT", 28800, 5, 15, "17:00"},
+      {"UTC0", 0, 5, 15, "16:00"},
+  };
+  for (const Case& c : cases) {
+    UseZone(c.tz);
+    EXPECT_EQ(platform::Clock::StandardOffsetWest(), c.offsetWest) << c.tz;
+    const ColumnReading first = ReadColumnClock(ChartStartClock(c.month, c.day));
+    EXPECT_EQ(FormatColumnLabel(first), c.firstLabel) << c.tz << " " << c.month + 1;
+  }
+}
+
+TEST(FormatColumnLabel, GivesTheHourAndTwoDigitsOfMinute) {
+  struct Case {
+    int hour, minute;
+    const char* label;
+  };
+  for (const Case c :
+       {Case{7, 6, "7:06"}, Case{23, 54, "23:54"}, Case{0, 0, "0:00"}, Case{12, 30, "12:30"}}) {
+    ColumnReading reading;
+    reading.hour = c.hour;
+    reading.minute = c.minute;
+    EXPECT_EQ(FormatColumnLabel(reading), c.label);
+  }
+}
+
+}  // namespace
+}  // namespace marshwick
