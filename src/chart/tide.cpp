@@ -1,0 +1,127 @@
+#include "chart/tide.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "chart/chart_state.h"
+#include "date/date_selection.h"
+#include "date/prediction_date.h"
+
+namespace marshwick {
+
+namespace {
+
+// 8192 / 360, table units per degree, as the single-precision constant of the method.
+constexpr float kUnitsPerDegree = 22.755556F;
+constexpr double kTurn = TIDE_TABLE_TURN;
+constexpr double kQuarter = kTurn / 4;
+
+std::array<PreparedConstituent, TIDE_CONSTITUENT_COUNT> prepared{};
+int preparedCount = 0;
+
+}  // namespace
+
+const std::array<float, TIDE_COSINE_TABLE_SIZE> TideCosineTable = [] {
+  std::array<float, TIDE_COSINE_TABLE_SIZE> table{};
+  for (int k = 0; k < 2048; ++k) {
+    const double c = std::cos(2.0 * std::numbers::pi * k / kTurn);
+    table[static_cast<std::size_t>(k)] = static_cast<float>(std::round(c * 1e6) / 1e6);
+  }
+  table[2048] = 0.000069F;
+  table[2049] = 0.0F;
+  return table;
+}();
+
+float TideLocalMSL(const TideStation& station) {
+  return static_cast<float>(station.words[TIDE_LOCAL_MSL_WORD] / 10.0);
+}
+
+float TideScaleTop(const TideStation& station, int tideHeightRatio) {
+  const double top =
+      station.words[TIDE_SCALE_TOP_WORD] / 10.0 + static_cast<double>(TideLocalMSL(station));
+  return static_cast<float>(top * tideHeightRatio / 100.0);
+}
+
+double TideOffsetHours(int tideTimeOffset) {
+  // Hours * 100 + minutes: the whole hours, then the minutes as a fraction of 60.
+  const int wholeHours = tideTimeOffset / 100;
+  return wholeHours + (tideTimeOffset / 100.0 - wholeHours) / 0.6;
+}
+
+float TideStartHours(int month, int day, int tideTimeOffset) {
+  int dayOfYear = DaysBeforeMonth[static_cast<std::size_t>(month)] + day - 1;
+  if (IsLeapYear(PREDICTION_YEAR) && month > 1) ++dayOfYear;
+  // The chart starts 8 hours before midnight of the chosen date on the place's clock; the
+  // station's clock is the place's less the offset.
+  float hours = static_cast<float>(24.0 * dayOfYear - 8.0 - TideOffsetHours(tideTimeOffset));
+  if (hours < 0.0F) hours += 24.0F;
+  return hours;
+}
+
+void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day) {
+  const float start = TideStartHours(month, day, tideTimeOffset);
+  preparedCount = 0;
+  for (int k = 0; k < TIDE_CONSTITUENT_COUNT; ++k) {
+    const int amplitude = station.words[static_cast<std::size_t>(TIDE_AMPLITUDE_WORD + k)];
+    if (amplitude == 0) continue;
+    const int epoch = station.words[static_cast<std::size_t>(TIDE_EPOCH_WORD + k)];
+    const TideConstituent& constituent = TideConstituents[static_cast<std::size_t>(k)];
+
+    PreparedConstituent& entry = prepared[static_cast<std::size_t>(preparedCount++)];
+    entry.amplitude = static_cast<float>(amplitude * constituent.nodeFactor / 1.0e6);
+    // The epoch-corrected argument in degrees, then in table units.
+    float degrees = static_cast<float>((constituent.equilibriumArgument - epoch) / 10.0);
+    if (degrees < 0.0F) degrees += 360.0F;
+    const float argument = degrees * kUnitsPerDegree;
+    entry.step = constituent.speed / 10.0F;
+    // The sum is held in single precision once, then reduced to one revolution.
+    const float phase =
+        static_cast<float>(static_cast<double>(constituent.speed) * static_cast<double>(start) +
+                           static_cast<double>(argument));
+    entry.phase = static_cast<float>(std::fmod(static_cast<double>(phase), kTurn));
+  }
+}
+
+void PrepareTide() {
+  if (Site.tideStation == nullptr) {
+    preparedCount = 0;
+    return;
+  }
+  PrepareTideFor(*Site.tideStation, Site.tideTimeOffset, PredictionDate.month, PredictionDate.day);
+}
+
+TideTableRead TideTableIndex(float theta) {
+  // The table covers a quarter revolution; the other quarters read it mirrored.
+  const double t = theta;
+  if (t <= kQuarter) return {static_cast<int>(t + 1.5), false};
+  if (t > 3 * kQuarter) return {static_cast<int>(kTurn - t + 1.5), false};
+  if (t > 2 * kQuarter) return {static_cast<int>(t - 2 * kQuarter + 1.5), true};
+  return {static_cast<int>(2 * kQuarter - t), true};
+}
+
+float TideCosine(float theta) {
+  const TideTableRead read = TideTableIndex(theta);
+  const float value = TideCosineTable[static_cast<std::size_t>(read.index)];
+  return read.negative ? -value : value;
+}
+
+float NextTideHeight() {
+  float height = 0.0F;
+  for (int k = 0; k < preparedCount; ++k) {
+    PreparedConstituent& entry = prepared[static_cast<std::size_t>(k)];
+    const TideTableRead read = TideTableIndex(entry.phase);
+    const double term = static_cast<double>(entry.amplitude) *
+                        static_cast<double>(TideCosineTable[static_cast<std::size_t>(read.index)]);
+    const double sum = static_cast<double>(height);
+    height = static_cast<float>(read.negative ? sum - term : sum + term);
+    entry.phase += entry.step;
+    while (entry.phase >= static_cast<float>(kTurn)) entry.phase -= static_cast<float>(kTurn);
+  }
+  return height + localMSL;
+}
+
+std::span<const PreparedConstituent> PreparedTide() {
+  return {prepared.data(), static_cast<std::size_t>(preparedCount)};
+}
+
+}  // namespace marshwick
