@@ -4,8 +4,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
-#include <string_view>
 
 #include "cli/commands.h"
 
@@ -16,8 +14,5 @@ namespace marshwick::cli {
 int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err);
 // marshwick ranking --date MM-DD --state 0|2: the ranked species, "name<TAB>score" a line.
 int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err);
-
-// "MM-DD" of the prediction year into month 0-11 and day; false with a message otherwise.
-bool ParseChartDate(std::string_view text, int& month, int& day, std::string& error);
 
 }  // namespace marshwick::cli

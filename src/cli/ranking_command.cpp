@@ -5,28 +5,22 @@
 #include "chart/chart_clock.h"
 #include "chart/species_ranking.h"
 #include "cli/chart_commands.h"
+#include "cli/date_argument.h"
 
 namespace marshwick::cli {
 
 int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string error;
-  bool haveDate = false;
-  bool haveState = false;
   int month = 0;
   int day = 1;
+  if (!TakeDateArgument(args, month, day, error)) {
+    err << "ranking: " << error << '\n';
+    return 2;
+  }
+  bool haveState = false;
   int state = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--date") {
-      if (i + 1 >= args.size()) {
-        err << "ranking: --date needs MM-DD\n";
-        return 2;
-      }
-      if (!ParseChartDate(args[++i], month, day, error)) {
-        err << "ranking: " << error << '\n';
-        return 2;
-      }
-      haveDate = true;
-    } else if (args[i] == "--state") {
+    if (args[i] == "--state") {
       if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "2")) {
         err << "ranking: --state needs 0 (freshwater) or 2 (saltwater)\n";
         return 2;
@@ -38,8 +32,8 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (!haveDate || !haveState) {
-    err << "ranking: --date MM-DD and --state 0|2 are required\n";
+  if (!haveState) {
+    err << "ranking: --state 0|2 is required\n";
     return 2;
   }
   // The ranking follows the reading of the chart's last column.

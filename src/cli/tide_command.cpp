@@ -1,5 +1,4 @@
 // marshwick tide: the tide heights of a chart's columns for a coastal place and date.
-#include <charconv>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -9,6 +8,7 @@
 #include "chart/chart_state.h"
 #include "chart/tide.h"
 #include "cli/chart_commands.h"
+#include "cli/date_argument.h"
 #include "cli/place_argument.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
@@ -17,15 +17,6 @@
 namespace marshwick::cli {
 
 namespace {
-
-constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-bool ParseTwoDigits(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 2) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc{} && ptr == end;
-}
 
 std::string Number(float value) {
   char text[32];
@@ -50,55 +41,26 @@ int StationNumber(const TideStation* station) {
 
 }  // namespace
 
-bool ParseChartDate(std::string_view text, int& month, int& day, std::string& error) {
-  const auto dash = text.find('-');
-  int m = 0;
-  int d = 0;
-  if (dash == std::string_view::npos || !ParseTwoDigits(text.substr(0, dash), m) ||
-      !ParseTwoDigits(text.substr(dash + 1), d)) {
-    error = "--date needs MM-DD, not '" + std::string(text) + "'";
-    return false;
-  }
-  if (m < 1 || m > 12 || d < 1 || d > kMonthLengths[m - 1]) {
-    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PREDICTION_YEAR);
-    return false;
-  }
-  month = m - 1;
-  day = d;
-  return true;
-}
-
 int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string error;
   if (!TakePlaceArgument(args, error)) {
     err << "tide: " << error << '\n';
     return 2;
   }
-  bool csv = false;
-  bool haveDate = false;
   int month = 0;
   int day = 1;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--csv") {
+  if (!TakeDateArgument(args, month, day, error)) {
+    err << "tide: " << error << '\n';
+    return 2;
+  }
+  bool csv = false;
+  for (const std::string& arg : args) {
+    if (arg == "--csv") {
       csv = true;
-    } else if (args[i] == "--date") {
-      if (i + 1 >= args.size()) {
-        err << "tide: --date needs MM-DD\n";
-        return 2;
-      }
-      if (!ParseChartDate(args[++i], month, day, error)) {
-        err << "tide: " << error << '\n';
-        return 2;
-      }
-      haveDate = true;
     } else {
-      err << "tide: unknown argument '" << args[i] << "'\n";
+      err << "tide: unknown argument '" << arg << "'\n";
       return 2;
     }
-  }
-  if (!haveDate) {
-    err << "tide: --date MM-DD is required\n";
-    return 2;
   }
   const std::string place = PlaceDisplayName(Site.placeName);
   if (!IsCoastalSite() || Site.tideStation == nullptr) {
