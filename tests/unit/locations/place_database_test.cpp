@@ -7,6 +7,7 @@
 #include <string>
 
 #include "locations/site.h"
+#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
@@ -14,18 +15,8 @@ namespace {
 // Starts every test with no special places and a fresh Site, and leaves them so.
 class PlaceDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    ClearSpecialPlaces();
-    Site = CurrentSite{};
-  }
-  static void Select(int region, int area, int place) {
-    Site.regionIndex = static_cast<std::int16_t>(region);
-    Site.areaIndex = static_cast<std::int16_t>(area);
-    Site.placeIndex = static_cast<std::int16_t>(place);
-    SelectCurrentSite();
-  }
+  static void Select(int region, int area, int place) { testing::SelectPlace(region, area, place); }
+  testing::FreshPlaces fresh;
 };
 
 TEST_F(PlaceDatabaseTest, CoastalRowCarriesItsTideFields) {

@@ -10,6 +10,7 @@
 #include "cli/place_argument.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
+#include "support/select_place.h"
 
 namespace marshwick::cli {
 namespace {
@@ -33,12 +34,7 @@ class CommandTest : public ::testing::Test {
     ClearSpecialPlaces();
     Site = CurrentSite{};
   }
-  static void Select(int region, int area, int place) {
-    Site.regionIndex = static_cast<std::int16_t>(region);
-    Site.areaIndex = static_cast<std::int16_t>(area);
-    Site.placeIndex = static_cast<std::int16_t>(place);
-    SelectCurrentSite();
-  }
+  static void Select(int region, int area, int place) { testing::SelectPlace(region, area, place); }
   int Places(Arguments args) {
     out.str("");
     err.str("");
