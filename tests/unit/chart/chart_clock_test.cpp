@@ -3,40 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 
 #include "platform/clock.h"
+#include "support/default_zone.h"
 
 namespace marshwick {
 namespace {
 
-// Runs each test under a chosen TZ (unset by default: five hours west with the United States
-// daylight-saving rule) and restores the caller's TZ afterwards.
+// Every test runs under the default rule: TZ unset, five hours west with the United States
+// daylight-saving rule.
 class ChartClockTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-    unsetenv("TZ");
-    tzset();
-  }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  static void UseZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-
  private:
-  std::optional<std::string> savedTz_;
+  testing::DefaultZone zone_;
 };
 
 // Seconds since 1970 of hour:00 UTC on a date of the proleptic calendar.
@@ -108,7 +87,7 @@ TEST_F(ChartClockTest, FollowsTheConfiguredZone) {
       {"UTC0", 0, 5, 15, "16:00"},
   };
   for (const Case& c : cases) {
-    UseZone(c.tz);
+    const testing::DefaultZone zone(c.tz);
     EXPECT_EQ(platform::Clock::StandardOffsetWest(), c.offsetWest) << c.tz;
     const ColumnReading first = ReadColumnClock(ChartStartClock(c.month, c.day));
     EXPECT_EQ(FormatColumnLabel(first), c.firstLabel) << c.tz << " " << c.month + 1;

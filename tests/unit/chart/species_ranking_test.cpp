@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chart/chart_clock.h"
 #include "cli/chart_commands.h"
+#include "support/default_zone.h"
 
 namespace marshwick {
 namespace {
@@ -112,20 +110,6 @@ TEST(RankSpeciesScores, MatchesEachSpeciesScoreOnEveryDay) {
 // The ranking day of a chart comes from the reading of its last column.
 class RankingDayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-    unsetenv("TZ");
-    tzset();
-  }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
   static int ChartRankingDay(int month, int day) {
     const std::int32_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
     return RankingDay(ReadColumnClock(last).dayOfYear);
@@ -140,7 +124,7 @@ class RankingDayTest : public ::testing::Test {
   }
 
  private:
-  std::optional<std::string> savedTz_;
+  testing::DefaultZone zone_;
 };
 
 TEST_F(RankingDayTest, IsTheChosenDayOfTheYearPlusThree) {

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <numbers>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
+#include "support/default_zone.h"
 
 namespace marshwick {
 namespace {
@@ -339,22 +338,6 @@ TEST_F(TideTest, APlaceWithoutAStationHasNoConstituents) {
 // The tide command, with TZ unset so that the column labels follow the default rule.
 class TideCommandTest : public TideTest {
  protected:
-  void SetUp() override {
-    TideTest::SetUp();
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-    unsetenv("TZ");
-    tzset();
-  }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-    TideTest::TearDown();
-  }
-
   struct Result {
     int status;
     std::vector<std::string> lines;
@@ -372,7 +355,7 @@ class TideCommandTest : public TideTest {
   }
 
  private:
-  std::optional<std::string> savedTz_;
+  testing::DefaultZone zone_;
 };
 
 TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
