@@ -1,0 +1,352 @@
+// Build-time generator of the graphics library's font data.
+//
+//   embed_fonts OUTPUT.cpp CONSOLE_FONT.psf.gz TRIPLEX.jhf SANS_SERIF.jhf SMALL.jhf
+//
+// Reads an 8 x 8 console font (PSF 1 or 2, gzip-compressed, with a Unicode table) and maps
+// every code page 437 byte to its glyph through the Unicode table. The few characters that
+// Debian's 8-line console fonts lack get a close substitute or a small bitmap of our own.
+// Reads three Hershey fonts in the .jhf format (95 glyphs for the printable ASCII bytes, in
+// order) and writes their strokes. The output is a C++ source defining the tables declared
+// in platform/graphics_fonts.h, so that the program needs no font files at run time.
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+
+using marshwick::platform::Cp437ToUnicode;
+
+bool Fail(const std::string& message) {
+  std::fprintf(stderr, "embed_fonts: %s\n", message.c_str());
+  return false;
+}
+
+bool ReadGzip(const std::string& path, std::vector<std::uint8_t>& data) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) return Fail("cannot open " + path);
+  std::array<std::uint8_t, 8192> buffer{};
+  int got = 0;
+  while ((got = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+    data.insert(data.end(), buffer.begin(), buffer.begin() + got);
+  }
+  const bool ok = got == 0;
+  gzclose(file);
+  if (!ok) return Fail("cannot decompress " + path);
+  return true;
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |
+         static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
+}
+
+// Decodes one UTF-8 sequence at d[i]; advances i.
+char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& i) {
+  const std::uint8_t b = d[i++];
+  int extra = 0;
+  char32_t code = b;
+  if (b >= 0xF0) {
+    extra = 3;
+    code = b & 0x07;
+  } else if (b >= 0xE0) {
+    extra = 2;
+    code = b & 0x0F;
+  } else if (b >= 0xC0) {
+    extra = 1;
+    code = b & 0x1F;
+  }
+  for (int k = 0; k < extra && i < d.size(); ++k) code = code << 6 | (d[i++] & 0x3F);
+  return code;
+}
+
+struct ConsoleFont {
+  std::vector<std::array<std::uint8_t, 8>> glyphs;
+  std::map<char32_t, std::size_t> byCode;  // first glyph that shows a character
+};
+
+bool ParsePsf(const std::vector<std::uint8_t>& d, ConsoleFont& font) {
+  std::size_t glyphCount = 0;
+  std::size_t glyphBytes = 0;
+  std::size_t offset = 0;
+  bool psf2 = false;
+  bool hasTable = false;
+  if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
+    glyphCount = (d[2] & 1) != 0 ? 512 : 256;
+    hasTable = (d[2] & 6) != 0;
+    glyphBytes = d[3];
+    offset = 4;
+    if (glyphBytes != 8) return Fail("the console font is not 8 pixels high");
+  } else if (d.size() >= 32 && Le32(d, 0) == 0x864AB572u) {
+    psf2 = true;
+    offset = Le32(d, 8);
+    hasTable = (Le32(d, 12) & 1) != 0;
+    glyphCount = Le32(d, 16);
+    glyphBytes = Le32(d, 20);
+    if (Le32(d, 24) != 8 || Le32(d, 28) != 8) return Fail("the console font is not 8 x 8");
+  } else {
+    return Fail("not a PSF console font");
+  }
+  if (!hasTable) return Fail("the console font has no Unicode table");
+  if (d.size() < offset + glyphCount * glyphBytes) return Fail("the console font is cut short");
+  for (std::size_t g = 0; g < glyphCount; ++g) {
+    std::array<std::uint8_t, 8> rows{};
+    for (std::size_t r = 0; r < 8; ++r) rows[r] = d[offset + g * glyphBytes + r];
+    font.glyphs.push_back(rows);
+  }
+  // The Unicode table: per glyph, single characters, then optional sequences, then a
+  // terminator. Only the single characters are of use here.
+  std::size_t i = offset + glyphCount * glyphBytes;
+  std::size_t glyph = 0;
+  bool inSequence = false;
+  while (glyph < glyphCount && i < d.size()) {
+    char32_t code = 0;
+    bool terminator = false;
+    bool sequenceStart = false;
+    if (psf2) {
+      if (d[i] == 0xFF) {
+        terminator = true;
+        ++i;
+      } else if (d[i] == 0xFE) {
+        sequenceStart = true;
+        ++i;
+      } else {
+        code = NextUtf8(d, i);
+      }
+    } else {
+      if (i + 1 >= d.size()) break;
+      const unsigned v = d[i] | d[i + 1] << 8;
+      i += 2;
+      terminator = v == 0xFFFF;
+      sequenceStart = v == 0xFFFE;
+      code = v;
+    }
+    if (terminator) {
+      ++glyph;
+      inSequence = false;
+    } else if (sequenceStart) {
+      inSequence = true;
+    } else if (!inSequence) {
+      font.byCode.emplace(code, glyph);
+    }
+  }
+  return true;
+}
+
+std::array<std::uint8_t, 8> Mirrored(std::array<std::uint8_t, 8> rows) {
+  for (auto& row : rows) {
+    std::uint8_t m = 0;
+    for (int b = 0; b < 8; ++b) {
+      if ((row >> b & 1) != 0) m = static_cast<std::uint8_t>(m | 0x80 >> b);
+    }
+    row = m;
+  }
+  return rows;
+}
+
+// Characters of code page 437 missing from the 8-line console fonts, drawn by us.
+std::optional<std::array<std::uint8_t, 8>> OwnGlyph(char32_t code) {
+  switch (code) {
+    case 0x20A7:  // peseta sign: "Pt"
+      return std::array<std::uint8_t, 8>{0xE0, 0x94, 0x9E, 0xE4, 0x84, 0x85, 0x82, 0x00};
+    case 0x221E:  // infinity
+      return std::array<std::uint8_t, 8>{0x00, 0x00, 0x6C, 0x92, 0x92, 0x6C, 0x00, 0x00};
+    case 0x2229:  // intersection
+      return std::array<std::uint8_t, 8>{0x00, 0x3C, 0x66, 0x66, 0x66, 0x66, 0x66, 0x00};
+    case 0x2261:  // identical to
+      return std::array<std::uint8_t, 8>{0x00, 0x7E, 0x00, 0x7E, 0x00, 0x7E, 0x00, 0x00};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool MapCp437(const ConsoleFont& font, std::array<std::array<std::uint8_t, 8>, 256>& out) {
+  auto find = [&](char32_t code) -> const std::array<std::uint8_t, 8>* {
+    const auto found = font.byCode.find(code);
+    return found == font.byCode.end() ? nullptr : &font.glyphs[found->second];
+  };
+  for (int b = 0; b < 256; ++b) {
+    const char32_t code = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+    if (const auto* glyph = find(code)) {
+      out[b] = *glyph;
+      continue;
+    }
+    if (auto own = OwnGlyph(code)) {
+      out[b] = *own;
+      continue;
+    }
+    // Close substitutes: the pointers by the triangles, the reversed not sign by the
+    // mirrored not sign.
+    const std::array<std::uint8_t, 8>* substitute = nullptr;
+    bool mirror = false;
+    if (code == 0x25BA) substitute = find(0x25B6);
+    if (code == 0x25C4) substitute = find(0x25C0);
+    if (code == 0x2310) {
+      substitute = find(0x00AC);
+      mirror = true;
+    }
+    if (substitute == nullptr) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+      return Fail(std::string("the console font has no glyph for ") + hex);
+    }
+    out[b] = mirror ? Mirrored(*substitute) : *substitute;
+  }
+  return true;
+}
+
+struct HersheyFont {
+  struct Glyph {
+    int left = 0;
+    int right = 0;
+    std::vector<std::pair<int, int>> points;  // x == -128 lifts the pen
+  };
+  std::vector<Glyph> glyphs;
+};
+
+// A .jhf glyph: 5 columns of number, 3 of vertex count, then the vertices as pairs of
+// characters offset from 'R'; the first pair is the left and right extent, " R" lifts the
+// pen. Long glyphs may continue on following lines.
+bool ParseJhf(const std::string& path, HersheyFont& font) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail("cannot open " + path);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(' ') == std::string::npos) continue;
+    if (line.size() < 10) return Fail("bad glyph line in " + path);
+    int count = 0;
+    try {
+      count = std::stoi(line.substr(5, 3));
+    } catch (...) {
+      return Fail("bad vertex count in " + path);
+    }
+    std::string data = line.substr(8);
+    while (data.size() < static_cast<std::size_t>(count) * 2 && std::getline(file, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      data += line;
+    }
+    if (data.size() < static_cast<std::size_t>(count) * 2 || count < 1) {
+      return Fail("glyph cut short in " + path);
+    }
+    HersheyFont::Glyph glyph;
+    glyph.left = data[0] - 'R';
+    glyph.right = data[1] - 'R';
+    for (int v = 1; v < count; ++v) {
+      const char cx = data[2 * v];
+      const char cy = data[2 * v + 1];
+      if (cx == ' ' && cy == 'R') {
+        glyph.points.emplace_back(-128, 0);
+      } else {
+        glyph.points.emplace_back(cx - 'R', cy - 'R');
+      }
+    }
+    // A glyph whose right extent is not right of its left one (the triplex J) gets it from
+    // its strokes, with as much room on the right as it has on the left.
+    if (glyph.right <= glyph.left) {
+      int minX = 127;
+      int maxX = -127;
+      for (const auto& [x, y] : glyph.points) {
+        if (x == -128) continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+      }
+      if (minX <= maxX) glyph.right = maxX + std::max(2, minX - glyph.left);
+    }
+    font.glyphs.push_back(std::move(glyph));
+  }
+  if (font.glyphs.size() < 95) return Fail(path + " has fewer than 95 glyphs");
+  font.glyphs.resize(95);
+  return true;
+}
+
+void WriteStrokeFont(std::ostringstream& out, const std::string& name, const HersheyFont& font) {
+  out << "constexpr StrokePoint k" << name << "Points[] = {\n";
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  std::size_t at = 0;
+  for (const auto& glyph : font.glyphs) {
+    out << "   ";
+    for (const auto& [x, y] : glyph.points) out << " {" << x << ", " << y << "},";
+    out << "\n";
+    ranges.emplace_back(at, glyph.points.size());
+    at += glyph.points.size();
+  }
+  if (at == 0) out << "    {kPenUp, 0},\n";
+  out << "};\n";
+  out << "constexpr StrokeGlyph k" << name << "Glyphs[kStrokeChars] = {\n";
+  for (std::size_t g = 0; g < font.glyphs.size(); ++g) {
+    out << "    {" << font.glyphs[g].left << ", " << font.glyphs[g].right << ", " << ranges[g].first
+        << ", " << ranges[g].second << "},\n";
+  }
+  out << "};\n\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::fprintf(stderr,
+                 "usage: embed_fonts OUTPUT.cpp CONSOLE_FONT.psf.gz TRIPLEX.jhf SANS_SERIF.jhf "
+                 "SMALL.jhf\n");
+    return 2;
+  }
+  std::vector<std::uint8_t> psf;
+  ConsoleFont console;
+  std::array<std::array<std::uint8_t, 8>, 256> bitmap{};
+  if (!ReadGzip(argv[2], psf) || !ParsePsf(psf, console) || !MapCp437(console, bitmap)) return 1;
+  HersheyFont triplex;
+  HersheyFont sans;
+  HersheyFont small;
+  if (!ParseJhf(argv[3], triplex) || !ParseJhf(argv[4], sans) || !ParseJhf(argv[5], small)) {
+    return 1;
+  }
+
+  std::ostringstream out;
+  out << "// Generated by tools/embed_fonts.cpp from " << argv[2] << ", " << argv[3] << ", "
+      << argv[4] << " and " << argv[5] << ". Do not edit.\n"
+      << "#include \"platform/graphics_fonts.h\"\n\n"
+      << "namespace marshwick::platform::fonts {\n\n"
+      << "const std::array<BitmapGlyph, 256> kBitmap8x8 = {{\n";
+  for (const auto& rows : bitmap) {
+    out << "    {";
+    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << static_cast<int>(rows[r]);
+    out << "},\n";
+  }
+  out << "}};\n\n"
+      << "namespace {\n";
+  WriteStrokeFont(out, "Triplex", triplex);
+  WriteStrokeFont(out, "SansSerif", sans);
+  WriteStrokeFont(out, "Small", small);
+  out << "}  // namespace\n\n"
+      << "const StrokeFontData kTriplexData = {kTriplexGlyphs, kTriplexPoints};\n"
+      << "const StrokeFontData kSansSerifData = {kSansSerifGlyphs, kSansSerifPoints};\n"
+      << "const StrokeFontData kSmallData = {kSmallGlyphs, kSmallPoints};\n\n"
+      << "}  // namespace marshwick::platform::fonts\n";
+
+  // Written only when it changed, so that an unchanged font does not rebuild the library.
+  const std::string text = out.str();
+  {
+    std::ifstream old(argv[1], std::ios::binary);
+    std::ostringstream oldText;
+    oldText << old.rdbuf();
+    if (old && oldText.str() == text) return 0;
+  }
+  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "embed_fonts: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
