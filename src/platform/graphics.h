@@ -15,6 +15,8 @@
 
 namespace marshwick::platform {
 
+class TextVideo;
+
 enum class GraphicsAdapter { kCga, kEga, kVga };
 
 namespace gfx {
@@ -78,6 +80,9 @@ extern const std::array<std::uint32_t, 16> kPcPalette;
 
 class Graphics {
  public:
+  // The text video whose mode Open and Close switch (none for a stand-alone library).
+  explicit Graphics(TextVideo* video = nullptr) : video_(video) {}
+
   // The adapter the machine has (VGA unless told otherwise).
   void SetAdapter(GraphicsAdapter adapter) { adapter_ = adapter; }
   GraphicsAdapter Adapter() const { return adapter_; }
@@ -87,9 +92,12 @@ class Graphics {
   int RegisterFont(int font);
 
   // Opens graphics on the adapter (automatic detection): the framebuffer gets the adapter's
-  // size, is cleared, and the drawing state is reset. The result is pending afterwards.
+  // size, is cleared, and the drawing state is reset; the video switches to the adapter's
+  // graphics mode (18, 16 or 6). The adapter's driver must have been registered, since there
+  // are no driver files to load. The result is pending afterwards.
   void Open();
-  // Back to text mode; the framebuffer keeps its last picture.
+  // Back to the text mode that was in force before Open; the framebuffer keeps its last
+  // picture.
   void Close();
   bool IsOpen() const { return open_; }
   // The pending result code, cleared by reading it.
@@ -111,7 +119,8 @@ class Graphics {
   void SetTextStyle(int font, int direction, int size);
   void SetUserCharSize(int multX, int divX, int multY, int divY);
   void SetTextJustify(int horizontal, int vertical);
-  // Pixels that text in the current style takes (code page 437 text).
+  // Pixels that text in the current style takes (code page 437 text). The height is that of
+  // a capital letter; descenders of the stroked fonts reach below it.
   int TextHeight(std::string_view text) const;
   int TextWidth(std::string_view text) const;
 
@@ -125,7 +134,10 @@ class Graphics {
   // Pixels are set whatever the write mode; off-screen pixels are ignored (and read as 0).
   void PutPixel(int x, int y, int colour);
   int GetPixel(int x, int y) const;
-  // Text at a point, aligned by the justification, in the current colour.
+  // Text at a point, aligned by the justification, in the current colour. The bitmap font
+  // sets its pixels whatever the write mode; the stroked fonts draw lines through it. The
+  // stroked fonts have the printable ASCII characters; other code page 437 bytes show as
+  // the nearest ASCII character (accented letters without accent, box lines as | - +) or '?'.
   void OutTextXY(int x, int y, std::string_view text);
 
   // The framebuffer for front ends, snapshots and the printer's pixel reader: one palette
@@ -139,9 +151,26 @@ class Graphics {
   std::uint64_t Generation() const { return generation_; }
 
  private:
-  struct Impl;
-  void Plot(int x, int y, int colour);  // through the write mode
+  std::uint8_t Stored(int colour) const;
+  // value is a stored pixel value; XOR or COPY by the write mode. Off-screen is ignored.
+  void Plot(int x, int y, std::uint8_t value) {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) {
+      return;
+    }
+    std::uint8_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    pixel = writeMode_ == gfx::kXorPut ? static_cast<std::uint8_t>(pixel ^ value) : value;
+  }
+  // A line in the given pattern and thickness; skipFirst leaves out its first pixel (joints
+  // of stroked text, so that XOR does not invert them twice).
+  void DrawLine(int x1, int y1, int x2, int y2, unsigned pattern, int thickness, bool skipFirst);
+  void DrawBitmapText(int x, int y, std::string_view text);
+  void DrawStrokedText(int x, int y, std::string_view text);
+  // Maps a point of the text's own frame (u along the text, v downwards across it) to the
+  // screen for the current direction.
+  void TextPoint(int originX, int originY, int u, int v, int& x, int& y) const;
 
+  TextVideo* video_ = nullptr;
   GraphicsAdapter adapter_ = GraphicsAdapter::kVga;
   bool open_ = false;
   int result_ = gfx::kOk;

@@ -1,12 +1,14 @@
-// The virtual PC that the program runs on: text video, keyboard, mouse, clock and speaker,
-// shown and fed by one front end. Blocking calls (waiting for input, delays) pump the front
-// end, which renders what changed and turns its input events into keys and mouse events.
+// The virtual PC that the program runs on: text video, graphics adapter, keyboard, mouse,
+// clock and speaker, shown and fed by one front end. Blocking calls (waiting for input,
+// delays) pump the front end, which renders what changed and turns its input events into keys
+// and mouse events.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/text_video.h"
@@ -31,6 +33,8 @@ class FrontEnd {
 class Machine {
  public:
   TextVideo video;
+  // Switches video between its text mode and the adapter's graphics mode.
+  Graphics graphics{&video};
   KeyQueue keyboard;
   MouseDriver mouse;
   Clock clock;

@@ -1,0 +1,30 @@
+// The graphics framebuffer as a PNG file, in the colours the adapter shows (a palette image),
+// and a reader that gives any PNG file back as RGB pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace marshwick::platform {
+
+// Writes the picture to path; false with a message in error when it cannot.
+bool WritePng(const Graphics& graphics, const std::string& path, std::string& error);
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row after row
+
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+// Reads a PNG file; false with a message in error when it cannot.
+bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
+
+}  // namespace marshwick::platform
