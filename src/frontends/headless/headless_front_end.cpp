@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/png_file.h"
 
 namespace marshwick::frontends {
 
@@ -265,6 +266,14 @@ void HeadlessFrontEnd::Snap(const std::string& name) {
     file.close();
     if (!file && failure_.empty()) failure_ = "cannot write " + path.string();
   };
+  if (pc_.video.GraphicsMode()) {
+    std::string error;
+    if (!platform::WritePng(pc_.graphics, (outputFolder_ / (name + ".png")).string(), error) &&
+        failure_.empty()) {
+      failure_ = error;
+    }
+    return;
+  }
   write(".txt", ScreenText(pc_.video));
   write(".attr", ScreenAttributes(pc_.video));
 }

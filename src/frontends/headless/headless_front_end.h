@@ -1,7 +1,7 @@
 // The headless front end: no display. Input comes from a script, and `snap NAME` writes the
 // screen to NAME.txt (25 rows as UTF-8) and NAME.attr (25 rows of 80 hexadecimal attributes)
-// in the output folder. Delays take no real time. When the script runs out the program is
-// asked to end as on Quit.
+// in the output folder, or in graphics mode the picture to NAME.png. Delays take no real
+// time. When the script runs out the program is asked to end as on Quit.
 //
 // Script: tokens separated by blanks or line ends; '#' starts a comment.
 //   Enter Esc Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del
