@@ -2,7 +2,26 @@
 
 #include <utility>
 
+#include "chart/chart_state.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
 namespace marshwick {
+
+namespace {
+
+// The longest name, which sets the width of the list.
+constexpr char kLongestName[] = "Spanish Mackerel";
+constexpr int kListBoxLeft = 550;
+constexpr int kListBoxRight = 562;
+constexpr int kListRight = 636;
+constexpr int kLeaderLeft = 80;
+constexpr int kLeaderEnd = 626;
+constexpr int kLeaderStep = 10;
+// The 200-line mode draws its scale lines 5 pixels lower.
+constexpr int kLowModeShift = 5;
+
+}  // namespace
 
 std::int16_t SeasonScore(const SpeciesSeason& species, int rankingDay) {
   // The point just before the first one on or after the day; the last point when none is.
@@ -44,6 +63,40 @@ std::vector<RankingEntry> RankSpeciesScores(int state, int rankingDay) {
     }
   }
   return ranking;
+}
+
+void RankSpecies() {
+  platform::Graphics& g = platform::Pc().graphics;
+  const std::vector<RankingEntry> ranking =
+      RankSpeciesScores(DisplayState, RankingDay(LastColumnReading.dayOfYear));
+  const int n = static_cast<int>(ranking.size());
+  const int w = g.TextWidth(kLongestName);
+  g.SetTextJustify(platform::gfx::kLeftText, platform::gfx::kTopText);
+
+  const ChartLayoutRow& layout = Layout();
+  const double th = ScreenTextHeight;
+  // The top of the Best scale, score 100.
+  const double top = layout.zeroLineY + static_cast<double>(pixelsPerUnit) * 100;
+
+  g.SetWriteMode(platform::gfx::kCopyPut);
+  for (int i = 0; i < n; ++i) {
+    const int y = static_cast<int>(top + (1.5 * i + 3) * th);
+    g.Bar(kListBoxLeft, y, kListBoxRight, static_cast<int>(y + 1.5 * th));
+    g.OutTextXY(kListRight - w, y, ranking[static_cast<std::size_t>(i)].name);
+  }
+
+  g.SetColour(platform::gfx::kLightCyan);
+  for (int i = 0; i < n; ++i) {
+    // Score 100 is the top of the scale, 50 the zero line, 0 lies 100 units below it.
+    const int position = (ranking[static_cast<std::size_t>(i)].score - 50) * 2;
+    int ys = static_cast<int>(position * static_cast<double>(pixelsPerUnit)) + layout.zeroLineY;
+    if (DisplayMode == 0) ys += kLowModeShift;
+    const int shortening = (n - i) * kLeaderStep;
+    g.MoveTo(kLeaderLeft, ys);
+    g.LineRel(kLeaderEnd - kLeaderLeft - w - shortening, 0);
+    g.LineTo(kLeaderEnd - w, static_cast<int>(top + (1.5 * i + 4) * th));
+  }
+  g.SetWriteMode(platform::gfx::kXorPut);
 }
 
 }  // namespace marshwick

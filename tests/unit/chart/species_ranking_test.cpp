@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "chart/chart_clock.h"
+#include "chart/chart_state.h"
 #include "cli/chart_commands.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
 #include "support/default_zone.h"
 
 namespace marshwick {
@@ -176,6 +179,119 @@ TEST_F(RankingDayTest, CommandRejectsBadArguments) {
     EXPECT_EQ(status, 2);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+}
+
+// The list and leader lines as drawn beside the Best scale, on a fresh screen in the state
+// the scales leave: light green, the 8 x 8 font, the empty black fill, XOR.
+class RankSpeciesDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedMode_ = DisplayMode;
+    savedState_ = DisplayState;
+    savedPixels_ = pixelsPerUnit;
+    savedReading_ = LastColumnReading;
+    platform::ResetPc();
+  }
+  void TearDown() override {
+    platform::Pc().graphics.Close();
+    platform::ResetPc();
+    DisplayMode = savedMode_;
+    DisplayState = savedState_;
+    pixelsPerUnit = savedPixels_;
+    LastColumnReading = savedReading_;
+  }
+
+  // Opens the adapter of a display mode and draws the ranking of a state and day.
+  static platform::Graphics& Draw(int mode, int state, int lastDayOfYear,
+                                  void (*before)(platform::Graphics&) = nullptr) {
+    namespace gfx = platform::gfx;
+    platform::Graphics& g = platform::Pc().graphics;
+    const platform::GraphicsAdapter adapters[] = {platform::GraphicsAdapter::kCga,
+                                                  platform::GraphicsAdapter::kEga,
+                                                  platform::GraphicsAdapter::kVga};
+    g.SetAdapter(adapters[mode]);
+    g.RegisterDriver(mode == 0 ? gfx::kCgaDriver : gfx::kEgaVgaDriver);
+    g.Open();
+    EXPECT_EQ(g.Result(), gfx::kOk);
+    DisplayMode = mode;
+    DisplayState = state;
+    pixelsPerUnit = static_cast<float>(Layout().scaleHeight / 100.0);
+    LastColumnReading.dayOfYear = lastDayOfYear;
+    g.SetColour(gfx::kLightGreen);
+    g.SetFillStyle(gfx::kEmptyFill, gfx::kBlack);
+    g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
+    g.SetWriteMode(gfx::kXorPut);
+    if (before != nullptr) before(g);
+    RankSpecies();
+    return g;
+  }
+
+  // Whether any pixel of the box has the value.
+  static bool AnyPixel(const platform::Graphics& g, int left, int top, int right, int bottom,
+                       int value) {
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        if (g.GetPixel(x, y) == value) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  int savedMode_ = 0;
+  int savedState_ = 0;
+  float savedPixels_ = 0.0F;
+  ColumnReading savedReading_;
+};
+
+TEST_F(RankSpeciesDrawingTest, ListsTheNamesAndJoinsThemToTheirScores) {
+  // Day 366 in freshwater: Striped Bass 90, Trout 50, ... and three species at 2.
+  platform::Graphics& g = Draw(2, 0, 364);
+  const int w = g.TextWidth("Spanish Mackerel");  // the longest name of either list
+  ASSERT_EQ(w, 128);
+  // The top of the scale lies just above 80 (pixelsPerUnit is -1.83 in single precision).
+  const int names[] = {103, 115, 127, 139, 151, 163, 175, 187};
+  const int scores[] = {90, 50, 25, 10, 5, 2, 2, 2};
+  const int n = 8;
+  for (int i = 0; i < n; ++i) {
+    EXPECT_TRUE(AnyPixel(g, 636 - w, names[i], 636, names[i] + 7, platform::gfx::kLightGreen))
+        << "name " << i;
+    EXPECT_FALSE(AnyPixel(g, 636 - w, names[i] - 1, 636, names[i] - 1, platform::gfx::kLightGreen))
+        << "name " << i << " starts at its row";
+    const int ys = static_cast<int>((scores[i] - 50) * 2 * -1.83) + 263;
+    const int end = 626 - w - (n - i) * 10;
+    for (int x = 80; x <= end; ++x) {
+      ASSERT_EQ(g.GetPixel(x, ys), platform::gfx::kLightCyan) << "leader " << i << " x " << x;
+    }
+    EXPECT_NE(g.GetPixel(79, ys), platform::gfx::kLightCyan) << "leader " << i;
+    // The slanted part ends at the lower edge of the name's text.
+    EXPECT_EQ(g.GetPixel(626 - w, names[i] + 8), platform::gfx::kLightCyan) << "leader " << i;
+  }
+  EXPECT_EQ(g.Colour(), platform::gfx::kLightCyan);
+  // The write mode is XOR again: a line drawn twice leaves no trace.
+  g.Line(5, 5, 5, 5);
+  g.Line(5, 5, 5, 5);
+  EXPECT_EQ(g.GetPixel(5, 5), 0);
+}
+
+TEST_F(RankSpeciesDrawingTest, ClearsABoxInTheListBeforeEachName) {
+  platform::Graphics& g = Draw(2, 2, 150, [](platform::Graphics& screen) {
+    for (int y = 90; y < 240; ++y) screen.PutPixel(556, y, 5);
+  });
+  // Ten names from row 103, 12 rows apart; each box reaches 12 rows below its name's top.
+  EXPECT_EQ(g.GetPixel(556, 102), 5);
+  for (int y = 103; y <= 103 + 9 * 12 + 12; ++y) EXPECT_NE(g.GetPixel(556, y), 5) << y;
+  EXPECT_EQ(g.GetPixel(556, 103 + 9 * 12 + 13), 5);
+}
+
+TEST_F(RankSpeciesDrawingTest, LowersTheLinesOfThe200LineMode) {
+  // Day 366 in saltwater: Sheepshead 85 leads; -0.76 pixels per unit, zero line at 110.
+  platform::Graphics& g = Draw(0, 2, 364);
+  const int w = g.TextWidth("Spanish Mackerel");
+  const int ys = static_cast<int>((85 - 50) * 2 * static_cast<double>(-0.76F)) + 110 + 5;
+  const int end = 626 - w - 10 * 10;
+  for (int x = 80; x <= end; ++x) ASSERT_NE(g.GetPixel(x, ys), 0) << x;
+  EXPECT_EQ(g.GetPixel(80, ys - 5), 0);
 }
 
 }  // namespace
