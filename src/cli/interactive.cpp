@@ -9,6 +9,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "chart/chart.h"
+#include "cli/chart_batch.h"
+#include "cli/chart_commands.h"
 #include "cli/commands.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
@@ -32,6 +35,7 @@ const char kUsage[] =
     "  --out DIR             where --headless writes its snaps (default: .)\n"
     "  --clock YYYY-MM-DDTHH:MM  start the clock there (headless; default: now)\n"
     "  --mono                a monochrome display\n"
+    "  --graphics vga|ega|cga  the graphics adapter of the chart (default: vga)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
@@ -39,6 +43,12 @@ const char kUsage[] =
     "  events   PLACE --date MM-DD [--json]    sun and moon events of four days\n"
     "  almanac  PLACE [--csv|--json]           the events of every day of 1994\n"
     "  places   [--search TEXT]                the place database\n"
+    "  tide     PLACE --date MM-DD [--csv]     the tide of a coastal place, column by column\n"
+    "  curve    PLACE --date MM-DD [--state N] [--graphics M] [--csv]\n"
+    "                                          the activity curve, column by column\n"
+    "  ranking  --date MM-DD --state 0|2       the fish species of the season, ranked\n"
+    "  chart    PLACE --date MM-DD [--state N] [--graphics M] --png FILE\n"
+    "                                          the chart as a picture\n"
     "\n"
     "PLACE is --site R,A,P (region, area and place numbers), --place NAME, or\n"
     "--coords LAT,LON[,ZONE] (degrees*100+minutes, north and west; zone 8).\n";
@@ -103,6 +113,13 @@ bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOp
         error = "--clock wants a time like 1994-06-21T08:00, not '" + options.clock + "'";
         return false;
       }
+    } else if (a == "--graphics") {
+      std::string name;
+      if (!TakeValue(args, i, name, error)) return false;
+      if (!ParseGraphicsAdapter(name, options.graphicsAdapter)) {
+        error = "--graphics wants vga, ega or cga, not '" + name + "'";
+        return false;
+      }
     } else if (a == "--window") {
       error = "this build of marshwick has no window front end; use --terminal";
       return false;
@@ -127,6 +144,7 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   platform::ResetPc();
   platform::Machine& pc = platform::Pc();
   if (options.monochrome) pc.video.SetMode(platform::kModeMonoText);
+  pc.graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(options.graphicsAdapter));
   if (!options.clock.empty()) {
     long long seconds = 0;
     ParseClock(options.clock, seconds);
@@ -191,9 +209,9 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   }
   using Command = int (*)(Arguments, std::ostream&, std::ostream&);
   static const std::map<std::string, Command> commands = {
-      {"events", RunEventsCommand},
-      {"almanac", RunAlmanacCommand},
-      {"places", RunPlacesCommand},
+      {"events", RunEventsCommand}, {"almanac", RunAlmanacCommand}, {"places", RunPlacesCommand},
+      {"tide", RunTideCommand},     {"curve", RunCurveCommand},     {"ranking", RunRankingCommand},
+      {"chart", RunChartCommand},
   };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);

@@ -16,6 +16,7 @@ struct InteractiveOptions {
   std::string outputFolder;
   std::string clock;  // YYYY-MM-DDTHH:MM, or empty for now
   bool monochrome = false;
+  int graphicsAdapter = 2;  // platform::GraphicsAdapter::kVga
 };
 
 // Parses the interactive program's options; false with a message on bad ones.

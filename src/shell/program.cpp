@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "chart/chart.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "platform/machine.h"
@@ -58,6 +59,7 @@ void CallChart(const ShellServices& services) {
 ShellServices DefaultShellServices() {
   ShellServices services;
   services.selectDate = SelectDate;
+  services.showPredictionChart = ShowPredictionChart;
   services.showInformation = ShowInformation;
   services.loadProfile = [] { LoadProfile(); };
   services.writeProfile = [] { return SaveProfile(); };

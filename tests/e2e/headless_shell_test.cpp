@@ -66,7 +66,7 @@ TEST(HeadlessShell, TheHighlightFollowsTheLastChoice) {
     int highlighted;
   };
   const Case cases[] = {
-      {"a", 1}, {"b Esc Esc", 2}, {"c", 0}, {"d", 2}, {"e", 0}, {"f", 2}, {"g Enter", 6},
+      {"a", 1}, {"b Esc Esc", 2}, {"c Esc", 0}, {"d", 2}, {"e", 0}, {"f", 2}, {"g Enter", 6},
       {"Down Down Enter", 0},  // E by the arrows
   };
   for (const Case& c : cases) {

@@ -1,0 +1,205 @@
+// The activity curve: the column sweep that adds the scores of sun, moon and tide while the
+// marks and bands are drawn, the smoothing, and the order of one chart drawing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "astronomy/astronomy_days.h"
+#include "chart/chart.h"
+#include "chart/chart_clock.h"
+#include "chart/tide.h"
+#include "locations/site.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
+namespace marshwick {
+
+std::array<std::string, kChartColumns> ColumnTimeLabels;
+
+namespace {
+
+platform::Graphics& G() {
+  return platform::Pc().graphics;
+}
+
+// The smoothing's work arrays live as long as the program.
+std::array<double, kChartColumns> smoothInput{};
+std::array<double, kChartColumns> smoothOutput{};
+
+// Adds amount to the columns first..last, keeping only low..high. Sums are formed in double
+// and stored in single precision, as the PC's coprocessor did.
+void AddWindow(int first, int last, double amount, int low, int high) {
+  for (int x = std::max(first, low); x <= std::min(last, high); ++x) {
+    ActivityCurve[x] = static_cast<float>(static_cast<double>(ActivityCurve[x]) + amount);
+  }
+}
+
+// Releases the column labels when a drawing ends, however it ends.
+struct ColumnLabelsInUse {
+  ColumnLabelsInUse() { ColumnTimeLabels.fill(std::string()); }
+  ~ColumnLabelsInUse() { ColumnTimeLabels.fill(std::string()); }
+  ColumnLabelsInUse(const ColumnLabelsInUse&) = delete;
+  ColumnLabelsInUse& operator=(const ColumnLabelsInUse&) = delete;
+};
+
+}  // namespace
+
+float DailyBaseLevel(int dayIndex) {
+  const DayEventTimes& day = DayEvents[dayIndex];
+  const double phase =
+      2.0 * std::fabs(static_cast<double>(MoonIllumination[dayIndex]) / 100.0 - 0.5);
+  const double daylight = std::max(0.0, (day.sunset - day.sunrise - 10.0) / 2.0);
+  return static_cast<float>(phase + daylight);
+}
+
+void SweepChartColumns() {
+  using namespace platform::gfx;
+  const int lastVisited = ScreenLastColumn - 1;  // 638
+
+  DrawLegends();
+  G().SetWriteMode(kXorPut);
+
+  int previousV = 0;
+  float heightTwoBack = 0.0F;
+  float heightOneBack = 0.0F;
+  float baseLevel = DailyBaseLevel(0);
+  float tideScale = 0.0F;
+  if (DisplayState == 3) {
+    tideScale = static_cast<float>(Site.tideHeightRatio / 100.0 *
+                                   static_cast<double>(pixelsPerUnit) * 480.0 / ScreenLastRow);
+  }
+
+  int d = 0;
+  int moonStart = 0;
+  int moonStartDay = 0;
+  int lastMoonset = 0;
+  int sunStart = 0;
+
+  for (int x = 1; x <= lastVisited; ++x) {
+    PollChart();
+    AddWindow(x, x, static_cast<double>(baseLevel), x, x);
+    const ColumnReading reading = ReadColumnClock(ChartClock);
+    ColumnTimeLabels[x] = FormatColumnLabel(reading);
+    LastColumnReading = reading;
+
+    if (DisplayState == 3) {
+      const float h = NextTideHeight();
+      const int v = static_cast<int>(static_cast<double>(h) * static_cast<double>(tideScale));
+      if (x > 20) {
+        if (v - previousV > 1) {
+          AddWindow(x, x, 3.0, x, x);
+          MarkTideFlow(x, v);
+        } else if (previousV - v > 1) {
+          AddWindow(x, x, 5.0, x, x);
+          MarkTideFlow(x, v);
+        }
+        if (heightOneBack > h && heightOneBack > heightTwoBack) {
+          MarkHighLowWater(x);
+        } else if (heightOneBack < h && heightOneBack < heightTwoBack) {
+          MarkHighLowWater(x);
+        }
+      }
+      previousV = v;
+      DrawTidePoint(x, v);
+      heightTwoBack = heightOneBack;
+      heightOneBack = h;
+    }
+
+    if (reading.minute == 0 && reading.hour % 2 == 0) {
+      if (reading.hour == 0) {
+        ++d;
+        DrawHourMark(x, reading.hour, d);
+        baseLevel = DailyBaseLevel(std::min(d, ASTRONOMY_DAY_COUNT - 1));
+      } else {
+        DrawHourMark(x, reading.hour, d);
+      }
+    }
+    const int day = std::min(d, ASTRONOMY_DAY_COUNT - 1);
+    const double t = reading.hour + reading.minute / 60.0;
+
+    // Moon.
+    const double rise = DayEvents[day].moonrise;
+    const double set = DayEvents[day].moonset;
+    const bool moonUp = x < lastVisited && ((rise < set && rise <= t && t <= set) ||
+                                            (rise >= set && (t < set || t > rise)));
+    if (moonUp) {
+      MarkMoonUp(x);
+      if (moonStart == 0) {
+        moonStart = x;
+        moonStartDay = day;
+      }
+    } else if (moonStart != 0) {
+      const int r = moonStart;
+      const int s = x;
+      const double riseNearness = MoonNearness[moonStartDay];
+      const double setNearness = MoonNearness[day];
+      DrawMoonTimes(r, moonStartDay, s, day);
+      AddWindow(r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, ScreenLastColumn);
+      AddWindow(s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, ScreenLastColumn);
+      const int overhead = (r + s) / 2;
+      AddWindow(overhead - 8, overhead + 7, 6.0 * (1.0 - riseNearness / 2.0), 1, ScreenLastColumn);
+      if (lastMoonset != 0) {
+        const int underfoot = (r + lastMoonset) / 2;
+        AddWindow(underfoot - 8, underfoot + 7, 5.0 * (1.0 - riseNearness / 2.0), 1,
+                  ScreenLastColumn);
+      }
+      DrawMoonWords(r, s);
+      moonStart = 0;
+      lastMoonset = s;
+    }
+
+    // Sun.
+    const bool sunUp = DayEvents[day].sunrise <= t && t <= DayEvents[day].sunset;
+    if (sunUp) {
+      MarkSunUp(x);
+      if (sunStart == 0) sunStart = x;
+    } else if (sunStart != 0) {
+      const int r = sunStart;
+      const int s = x;
+      if (x > 80) DrawSunTexts(r, s, day);
+      if (r > 1) AddWindow(r - 5, r + 5, 5.0, 0, ScreenLastColumn);
+      AddWindow(s - 5, s + 5, 2.0, 0, ScreenLastColumn);
+      sunStart = 0;
+    }
+    ChartClock += 360;
+  }
+
+  if (sunStart != 0) AddWindow(sunStart - 5, sunStart + 5, 5.0, 0, ScreenLastColumn);
+  DrawScales();
+}
+
+void SmoothActivityCurve() {
+  for (int x = 0; x < kChartColumns; ++x)
+    smoothInput[x] = static_cast<double>(ActivityCurve[x]) / 20.0;
+  for (int pass = 0; pass < 5; ++pass) {
+    ToggleBusyIndicator();
+    for (int x = 2; x <= kChartColumns - 3; ++x) {
+      smoothOutput[x] = 0.1 * smoothInput[x - 2] + 0.2 * smoothInput[x - 1] + 0.4 * smoothInput[x] +
+                        0.2 * smoothInput[x + 1] + 0.1 * smoothInput[x + 2];
+    }
+    smoothInput = smoothOutput;
+  }
+  double factor = Layout().curveHeight;
+  if (DisplayState < 3) factor *= 1.5;
+  for (int x = 0; x < kChartColumns; ++x) {
+    ActivityCurve[x] = static_cast<float>(smoothOutput[x] * factor);
+  }
+  ToggleBusyIndicator();
+}
+
+void DrawWholeChart() {
+  DrawChartFrame();
+  SweepChartColumns();
+  ShowStatus("Computing and Smoothing Fishing Prediction Curve ...");
+  SmoothActivityCurve();
+  PlotActivityCurve();
+  ShowStatus(StoredChartPrompt());
+}
+
+ChartResult ComputeAndDrawChart() {
+  ColumnLabelsInUse labels;
+  DrawWholeChart();
+  return ChartKeyLoop();
+}
+
+}  // namespace marshwick

@@ -1,0 +1,210 @@
+// The frame step of every chart drawing, the status line, the busy indicator and the cursor
+// readout, and the moon summary.
+#include <cstdio>
+#include <string>
+
+#include "astronomy/astronomy_days.h"
+#include "chart/chart.h"
+#include "chart/chart_clock.h"
+#include "chart/tide.h"
+#include "date/prediction_date.h"
+#include "locations/place_database.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
+namespace marshwick {
+
+std::array<std::string, 4> DayCaption;
+
+namespace {
+
+platform::Graphics& G() {
+  return platform::Pc().graphics;
+}
+
+bool busyShown = false;
+
+constexpr std::array<unsigned char, 58> Scramble(const char (&text)[58]) {
+  std::array<unsigned char, 58> stored{};
+  for (std::size_t i = 0; i < 58; ++i) {
+    stored[i] = static_cast<unsigned char>(static_cast<unsigned char>(text[i]) + kScrambleOffset);
+  }
+  return stored;
+}
+
+constexpr int kReadoutLeft = 573, kReadoutTop = 18, kReadoutRight = 637, kReadoutBottom = 25;
+constexpr int kReadoutX = 605;
+
+const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+// The prompt is kept scrambled, like the original's texts.
+const std::array<unsigned char, 58> ChartPrompt =
+    Scramble("Arrows move cursor, P prints, T toggles, other keys leave");
+
+std::string ChartPromptText() {
+  std::string text;
+  for (unsigned char c : ChartPrompt) {
+    const int plain = c - kScrambleOffset;
+    if (plain == 0) break;
+    text += static_cast<char>(plain);
+  }
+  return text;
+}
+
+std::string StoredChartPrompt() {
+  return std::string(reinterpret_cast<const char*>(ChartPrompt.data()), ChartPrompt.size());
+}
+
+std::string ScrambleText(std::string_view text) {
+  std::string stored;
+  for (char c : text) stored += static_cast<char>(static_cast<unsigned char>(c) + kScrambleOffset);
+  stored += static_cast<char>(kScrambleOffset);
+  return stored;
+}
+
+std::string DayCaptionText(std::int32_t clock) {
+  const platform::LocalTime t = platform::Clock::ToLocal(clock);
+  char date[64];
+  std::snprintf(date, sizeof date, "%s %s %02d %02d:%02d:%02d %4d\n", kWeekdays[t.weekday % 7],
+                kMonths[(t.month - 1) % 12], t.day, t.hour, t.minute, t.second, t.year);
+  char caption[32];
+  std::snprintf(caption, sizeof caption, "am %10.10s pm", date);
+  return caption;
+}
+
+void DrawChartFrame() {
+  using namespace platform::gfx;
+  ChooseDisplayMode();
+  const ChartLayoutRow& layout = Layout();
+  if (DisplayState == 3 && Site.tideStation != nullptr) {
+    localMSL = TideLocalMSL(*Site.tideStation);
+    scaleTop = TideScaleTop(*Site.tideStation, Site.tideHeightRatio);
+  } else {
+    scaleTop = 100.0F;
+  }
+  pixelsPerUnit = static_cast<float>(layout.scaleHeight) / scaleTop;
+  ActivityCurve.fill(0.0F);
+  platform::Pc().Delay(500);
+
+  char header[96];
+  std::snprintf(header, sizeof header, "Chart of %s Predictions { %d }",
+                PlaceDisplayName(Site.placeName).c_str(), PREDICTION_YEAR);
+  G().SetWriteMode(kCopyPut);
+  G().SetColour(kWhite);
+  G().SetTextJustify(kCentreText, kTopText);
+  SetLabelStyle();
+  G().OutTextXY(ScreenLastColumn / 2, 0, header);
+
+  G().SetFillStyle(kEmptyFill, kBlack);
+  G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
+  G().Rectangle(0, DisplayMode == 0 ? 8 : 10, ScreenLastColumn, ScreenLastRow);
+
+  const std::int32_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
+  DayCaption = {"", DayCaptionText(start + 8 * 3600), DayCaptionText(start + 8 * 3600 + 86400), ""};
+  ChartClock = start;
+
+  SetTextStyleChecked(kTriplexFont, kHorizontalDirection, layout.titleFontSize);
+  if (DisplayMode == 0) G().SetUserCharSize(1, 1, 1, 4);
+  G().OutTextXY(ScreenLastColumn / 2, DisplayMode == 0 ? 9 : 16, "Marshwick Prediction");
+  G().Line(1, layout.bottomRuleY, ScreenLastColumn - 1, layout.bottomRuleY);
+  SetLabelStyle();
+
+  ShowStatus("Performing Astronomy Calculations ...");
+  if (!ReuseAstronomy) ComputeAstronomyDays(start);
+  DrawMoonSummary();
+  if (DisplayState == 3) {
+    ShowStatus("Calculating Oceanographics and Plotting ...");
+    PrepareTide();
+  } else {
+    ShowStatus("Calculating Predictions ...");
+  }
+  G().SetColour(kYellow);
+  G().Line(1, layout.tideMarkBottom, ScreenLastColumn - 1, layout.tideMarkBottom);
+}
+
+void ShowStatus(std::string_view text) {
+  PollChart();
+  std::string shown(text);
+  if (!text.empty() && static_cast<unsigned char>(text[0]) > 'z') {
+    shown.clear();
+    for (std::size_t i = 0; i < text.size() && shown.size() < 80; ++i) {
+      const int plain = static_cast<unsigned char>(text[i]) - kScrambleOffset;
+      if (plain == 0) break;
+      shown += static_cast<char>(plain);
+    }
+  }
+  const ChartLayoutRow& layout = Layout();
+  G().SetWriteMode(platform::gfx::kCopyPut);
+  G().Bar(1, layout.statusTop, ScreenLastColumn - 1, layout.statusBottom);
+  G().SetColour(platform::gfx::kLightRed);
+  G().OutTextXY(ScreenLastColumn / 2, layout.statusTop, shown);
+}
+
+void ClearReadout() {
+  G().Bar(kReadoutLeft, kReadoutTop, kReadoutRight, kReadoutBottom);
+}
+
+void ShowReadout(std::string_view text) {
+  G().OutTextXY(kReadoutX, kReadoutTop, text);
+}
+
+void ToggleBusyIndicator() {
+  PollChart();
+  G().SetColour(platform::gfx::kWhite);
+  if (busyShown) {
+    ClearReadout();
+    busyShown = false;
+  } else {
+    ShowReadout("Working");
+    busyShown = true;
+  }
+}
+
+bool BusyIndicatorShown() {
+  return busyShown;
+}
+
+void ResetBusyIndicator() {
+  busyShown = false;
+}
+
+std::string MoonSummaryText() {
+  std::string prefix[3];
+  for (int k = 1; k <= 2; ++k) {
+    const float i = MoonIllumination[k];
+    if (i > MoonIllumination[k - 1] && i > MoonIllumination[k + 1]) {
+      prefix[k] = "FULL and ";
+    } else if (i < MoonIllumination[k - 1] && i < MoonIllumination[k + 1]) {
+      prefix[k] = "NEW and ";
+    }
+    const float n = MoonNearness[k];
+    if (n > MoonNearness[k - 1] && n > MoonNearness[k + 1]) {
+      prefix[k] += "nearest and ";
+    } else if (n < MoonNearness[k - 1] && n < MoonNearness[k + 1]) {
+      prefix[k] += "farthest and ";
+    }
+  }
+  char text[128];
+  std::snprintf(text, sizeof text,
+                "Moon is %s%2d%% illuminated   \xB3   Moon is %s%2d%% illuminated",
+                prefix[1].c_str(), static_cast<int>(MoonIllumination[1]), prefix[2].c_str(),
+                static_cast<int>(MoonIllumination[2]));
+  return text;
+}
+
+void DrawMoonSummary() {
+  using namespace platform::gfx;
+  const std::string text = MoonSummaryText();
+  G().SetColour(kLightMagenta);
+  if (DisplayMode == 0) G().SetUserCharSize(3, 2, 3, 4);
+  G().SetTextJustify(kCentreText, kTopText);
+  G().OutTextXY(ScreenLastColumn / 2, Layout().moonSummaryY, text);
+  if (DisplayMode == 0) G().SetUserCharSize(1, 1, 3, 4);
+}
+
+}  // namespace marshwick

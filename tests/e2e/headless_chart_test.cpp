@@ -1,0 +1,118 @@
+// The chart in the interactive program, through the headless front end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/png_file.h"
+#include "run_program.h"
+
+namespace marshwick::e2e {
+namespace {
+
+platform::RgbImage Picture(const HeadlessRun& run, const std::string& snap) {
+  platform::RgbImage image;
+  std::string error;
+  EXPECT_TRUE(platform::ReadPng((run.snaps / (snap + ".png")).string(), image, error)) << error;
+  return image;
+}
+
+// Pixels that differ between two pictures of one size inside a rectangle.
+int Differences(const platform::RgbImage& a, const platform::RgbImage& b, int left, int top,
+                int right, int bottom) {
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) count += a.At(x, y) != b.At(x, y);
+  }
+  return count;
+}
+
+constexpr char kSeattleProfile[] =
+    "H E G  46 LPT1        LAT    LON  TimeZone \r\n"
+    "........NAME........ ##,## ###,## ##\r\n";
+
+TEST(HeadlessChart, TheChartIsShownAndTheTextScreenComesBackHoweverItIsLeft) {
+  for (const char* leave : {"Esc", "x", "F1", "Ctrl+C", "click left", "click right", "Down"}) {
+    TempFolder folder;
+    const HeadlessRun run = RunHeadless(
+        folder.Path(), std::string("snap before c snap chart ") + leave + " snap after Esc");
+    ASSERT_EQ(run.result.status, 0) << leave << ": " << run.result.err;
+    const platform::RgbImage chart = Picture(run, "chart");
+    EXPECT_EQ(chart.width, 640) << leave;
+    EXPECT_EQ(chart.height, 480) << leave;
+    EXPECT_FALSE(std::filesystem::exists(run.snaps / "chart.txt")) << leave;
+    EXPECT_EQ(run.Text("after"), run.Text("before")) << leave;
+    // Only the menu's highlight moved: from C to A.
+    auto before = run.Attributes("before");
+    auto after = run.Attributes("after");
+    ASSERT_EQ(before.size(), 25u);
+    for (int row : {8, 10}) before[row] = after[row] = "";
+    EXPECT_EQ(after, before) << leave;
+    EXPECT_EQ(run.Attribute("after", 8, 19), "4E") << leave;
+  }
+}
+
+TEST(HeadlessChart, TheCursorMovesAndTheReadoutFollows) {
+  TempFolder folder;
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "c snap start Left snap left Ctrl+Left snap jump Esc Esc");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const auto start = Picture(run, "start");
+  const auto left = Picture(run, "left");
+  const auto jump = Picture(run, "jump");
+  // The readout at the top right shows the time of the cursor's column.
+  EXPECT_EQ(Differences(start, start, 573, 18, 637, 25), 0);
+  EXPECT_GT(Differences(start, left, 573, 18, 637, 25), 10);
+  EXPECT_GT(Differences(left, jump, 573, 18, 637, 25), 10);
+  // The first move leaves the line at column 638 (it was not drawn before) and draws 637.
+  EXPECT_GT(Differences(start, left, 637, 100, 638, 400), 100);
+  EXPECT_EQ(Differences(start, left, 300, 100, 300, 400), 0);
+  // The jump of ten columns removes the line at 637 and draws one at 627.
+  EXPECT_GT(Differences(left, jump, 627, 100, 627, 400), 100);
+  EXPECT_GT(Differences(left, jump, 637, 100, 637, 400), 100);
+}
+
+TEST(HeadlessChart, TogglingTwiceDrawsTheFirstPictureAgain) {
+  TempFolder folder;
+  std::ofstream(folder.Path() / "userpro.fil", std::ios::binary) << kSeattleProfile;
+  const HeadlessRun run = RunHeadless(folder.Path(), "c snap tide T snap ranking T snap again Esc Esc");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const auto tide = Picture(run, "tide");
+  const auto ranking = Picture(run, "ranking");
+  const auto again = Picture(run, "again");
+  EXPECT_GT(Differences(tide, ranking, 0, 0, 639, 479), 1000);
+  EXPECT_EQ(Differences(tide, again, 0, 0, 639, 479), 0);
+}
+
+TEST(HeadlessChart, TheGraphicsAdapterSetsTheScreen) {
+  struct Case {
+    const char* adapter;
+    int height;
+  };
+  for (const Case c : {Case{"vga", 480}, Case{"ega", 350}, Case{"cga", 200}}) {
+    TempFolder folder;
+    const HeadlessRun run =
+        RunHeadless(folder.Path(), "c snap chart Esc Esc", "1994-06-21T08:00",
+                    {"--graphics", c.adapter});
+    ASSERT_EQ(run.result.status, 0) << c.adapter << ": " << run.result.err;
+    const auto chart = Picture(run, "chart");
+    EXPECT_EQ(chart.width, 640) << c.adapter;
+    EXPECT_EQ(chart.height, c.height) << c.adapter;
+  }
+}
+
+TEST(HeadlessChart, TheDateBannerAndTheChartFollowTheChosenDate) {
+  TempFolder folder;
+  // Choose March 15 in the date dialogue, then show the chart.
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "b Esc c \"15\" Enter snap menu c snap march Esc Esc");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_NE(run.Text("menu")[2].find("on March 15, 1994"), std::string::npos)
+      << run.Text("menu")[2];
+  TempFolder other;
+  const HeadlessRun june = RunHeadless(other.Path(), "c snap june Esc Esc");
+  EXPECT_GT(Differences(Picture(run, "march"), Picture(june, "june"), 0, 60, 639, 479), 1000);
+}
+
+}  // namespace
+}  // namespace marshwick::e2e

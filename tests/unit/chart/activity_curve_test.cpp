@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include "astronomy/astronomy_days.h"
+#include "chart/chart.h"
+#include "chart/chart_clock.h"
+#include "date/date_selection.h"
+#include "locations/place_database.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "support/default_zone.h"
+#include "support/select_place.h"
+
+namespace marshwick {
+namespace {
+
+// A chart in graphics mode for an inland place, with astronomy made up by each test.
+class SweepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetPc();
+    PrepareDaysInMonth();
+    testing::SelectPlace(0, 0, 0);
+    SetDate(0, 10);
+    OpenChartGraphics();
+    ChooseDisplayMode();
+    scaleTop = 100.0F;
+    pixelsPerUnit = static_cast<float>(Layout().scaleHeight) / scaleTop;
+    ActivityCurve.fill(0.0F);
+    // Sun and Moon never up, new moon, a short day: nothing but a known base level.
+    for (int d = 0; d < 4; ++d) {
+      DayEvents[d] = {24.0, 0.0, 24.0, 0.0};
+      MoonIllumination[d] = 50.0F;
+      MoonNearness[d] = 0.0F;
+    }
+  }
+  void TearDown() override { CloseChartGraphics(); }
+
+  static void SetDate(int month, int day) {
+    PredictionDate.month = static_cast<std::int16_t>(month);
+    PredictionDate.day = static_cast<std::int16_t>(day);
+    ChartClock = ChartStartClock(month, day);
+  }
+
+  testing::DefaultZone zone;
+};
+
+TEST(DailyBaseLevel, MoonPhaseAndDaylightBeyondTenHours) {
+  struct Case {
+    float illumination;
+    double sunrise, sunset;
+    float level;
+  };
+  const Case cases[] = {
+      {0.0F, 8.0, 16.0, 1.0F},    // new moon, an eight-hour day
+      {100.0F, 8.0, 18.0, 1.0F},  // full moon, exactly ten hours
+      {50.0F, 5.0, 21.0, 3.0F},   // quarter, sixteen hours: 0.5 per hour beyond ten
+      {75.0F, 7.0, 18.0, 1.0F},   // 0.5 + 0.5
+  };
+  for (const Case& c : cases) {
+    DayEvents[2] = {c.sunrise, c.sunset, 0.0, 24.0};
+    MoonIllumination[2] = c.illumination;
+    EXPECT_FLOAT_EQ(DailyBaseLevel(2), c.level) << c.illumination << " " << c.sunrise;
+  }
+}
+
+TEST_F(SweepTest, EveryVisitedColumnGetsItsDaysBaseLevel) {
+  MoonIllumination = {0.0F, 50.0F, 100.0F, 50.0F};  // levels 1, 0, 1, 0
+  SweepChartColumns();
+  EXPECT_FLOAT_EQ(ActivityCurve[0], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[1], 1.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[81], 1.0F);  // midnight keeps the previous day's level
+  EXPECT_FLOAT_EQ(ActivityCurve[82], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[321], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[322], 1.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[562], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[638], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[639], 0.0F);
+}
+
+TEST_F(SweepTest, WindowsAtTheEdgesOfTheChart) {
+  // Moon and Sun up all the time: both stretches open at column 1.
+  for (int d = 0; d < 4; ++d) DayEvents[d] = {0.0, 24.0, 0.0, 24.0};
+  MoonNearness = {1.0F, 0.0F, 0.0F, 0.0F};
+  SweepChartColumns();
+  const float moonrise = 6.0F * (1.0F / 2.0F + 0.25F);  // nearness of day 0
+  const float moonset = 5.0F * (0.0F / 2.0F + 0.5F);    // nearness of day 3
+  const float overhead = 6.0F * (1.0F - 1.0F / 2.0F);
+  const float sunrise = 5.0F;  // after the sweep, for the stretch still open; no sunset window
+  const float base = 7.0F;     // 24 hours of daylight: 0.5 for each hour beyond 10
+  EXPECT_FLOAT_EQ(ActivityCurve[0], sunrise);
+  EXPECT_FLOAT_EQ(ActivityCurve[1], base + moonrise + sunrise);
+  EXPECT_FLOAT_EQ(ActivityCurve[6], base + moonrise + sunrise);
+  EXPECT_FLOAT_EQ(ActivityCurve[7], base + moonrise);
+  EXPECT_FLOAT_EQ(ActivityCurve[8], base + moonrise);
+  EXPECT_FLOAT_EQ(ActivityCurve[9], base);
+  // The moon stretch ends at column 638: its set window covers 630-639.
+  EXPECT_FLOAT_EQ(ActivityCurve[629], base);
+  EXPECT_FLOAT_EQ(ActivityCurve[630], base + moonset);
+  EXPECT_FLOAT_EQ(ActivityCurve[639], moonset);
+  // Overhead at (1 + 638) / 2 = 319: columns 311-326. No underfoot without an earlier moonset.
+  EXPECT_FLOAT_EQ(ActivityCurve[310], base);
+  EXPECT_FLOAT_EQ(ActivityCurve[311], base + overhead);
+  EXPECT_FLOAT_EQ(ActivityCurve[326], base + overhead);
+  EXPECT_FLOAT_EQ(ActivityCurve[327], base);
+}
+
+TEST_F(SweepTest, ASunAlreadyUpGetsNoSunriseWindowButItsSunset) {
+  DayEvents[0] = {10.0, 18.0, 24.0, 0.0};  // up at 16:00 on day 0, down from 18:06 (column 22)
+  SweepChartColumns();
+  EXPECT_FLOAT_EQ(ActivityCurve[1], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[16], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[17], 2.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[27], 2.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[28], 0.0F);
+}
+
+TEST_F(SweepTest, LaterMoonsetsAddTheUnderfootWindow) {
+  // The Moon rises at 18:00 and sets at 20:00 every day.
+  for (int d = 0; d < 4; ++d) DayEvents[d] = {24.0, 0.0, 18.0, 20.0};
+  SweepChartColumns();
+  // Day 0: up from column 21 (18:00) to 41 (20:00), the stretch ends at 42; no underfoot.
+  // Day 1: up from column 261, ends at 282; underfoot at (261 + 42) / 2 = 151.
+  const float underfoot = 5.0F;
+  EXPECT_FLOAT_EQ(ActivityCurve[142], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[143], underfoot);
+  EXPECT_FLOAT_EQ(ActivityCurve[158], underfoot);
+  EXPECT_FLOAT_EQ(ActivityCurve[159], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[31], 6.0F);  // the first stretch's overhead window
+}
+
+TEST_F(SweepTest, TheColumnClockFollowsDaylightSaving) {
+  struct Case {
+    int month, day;
+    const char* first;
+    int midnight;
+  };
+  const Case cases[] = {{5, 21, "17:00", 71}, {0, 10, "16:00", 81}};
+  for (const Case& c : cases) {
+    SetDate(c.month, c.day);
+    ActivityCurve.fill(0.0F);
+    SweepChartColumns();
+    EXPECT_EQ(ColumnTimeLabels[1], c.first) << c.month;
+    EXPECT_EQ(ColumnTimeLabels[c.midnight], "0:00") << c.month;
+    EXPECT_EQ(ColumnTimeLabels[c.midnight - 1], "23:54") << c.month;
+    EXPECT_EQ(ColumnTimeLabels[2].substr(ColumnTimeLabels[2].size() - 2), "06") << c.month;
+  }
+}
+
+TEST_F(SweepTest, SmoothingZeroesTheEdgesAndScalesByTheDisplayState) {
+  for (int x = 0; x < kChartColumns; ++x) ActivityCurve[x] = static_cast<float>((x * 7) % 13);
+  const auto raw = ActivityCurve;
+  DisplayState = 3;
+  SmoothActivityCurve();
+  const auto tide = ActivityCurve;
+  for (int x : {0, 1, 638, 639}) EXPECT_EQ(tide[x], 0.0F) << x;
+  EXPECT_GT(tide[320], 0.0F);
+  ActivityCurve = raw;
+  DisplayState = 0;
+  SmoothActivityCurve();
+  for (int x = 2; x < 638; ++x) EXPECT_NEAR(ActivityCurve[x], 1.5F * tide[x], 1e-3F) << x;
+  // Six toggles of the busy indicator leave it as it was.
+  EXPECT_FALSE(BusyIndicatorShown());
+}
+
+TEST_F(SweepTest, OneScoreSpreadsAboutAnHourEitherSide) {
+  ActivityCurve[320] = 20.0F;
+  DisplayState = 3;
+  SmoothActivityCurve();
+  const float f = static_cast<float>(Layout().curveHeight);
+  EXPECT_GT(ActivityCurve[320], 0.15F * f);
+  EXPECT_GT(ActivityCurve[330], 0.0F);
+  EXPECT_EQ(ActivityCurve[331], 0.0F);
+  EXPECT_EQ(ActivityCurve[309], 0.0F);
+  float sum = 0.0F;
+  for (float v : ActivityCurve) sum += v;
+  EXPECT_NEAR(sum, f, 1e-3F * f);  // the kernel's weights sum to 1
+}
+
+}  // namespace
+}  // namespace marshwick

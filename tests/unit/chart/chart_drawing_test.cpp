@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+#include "astronomy/astronomy_days.h"
+#include "chart/chart.h"
+#include "chart/chart_clock.h"
+#include "date/date_selection.h"
+#include "locations/place_database.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "shell/chart_return.h"
+#include "support/default_zone.h"
+#include "support/scripted_front_end.h"
+#include "support/select_place.h"
+
+namespace marshwick {
+namespace {
+
+using platform::GraphicsAdapter;
+namespace gfx = platform::gfx;
+
+int Pixel(int x, int y) {
+  return platform::Pc().graphics.GetPixel(x, y);
+}
+
+// Chooses a place and a date and opens the chart's graphics on an adapter.
+void OpenChartFor(int region, int area, int place, int month, int day,
+                  GraphicsAdapter adapter = GraphicsAdapter::kVga) {
+  platform::Pc().graphics.SetAdapter(adapter);
+  PrepareDaysInMonth();
+  testing::SelectPlace(region, area, place);
+  PredictionDate.month = static_cast<std::int16_t>(month);
+  PredictionDate.day = static_cast<std::int16_t>(day);
+  ReuseAstronomy = false;
+  OpenChartGraphics();
+}
+
+TEST(DisplayMode, ComesFromTheLastRowIndex) {
+  struct Case {
+    int lastRow, mode;
+  };
+  for (const Case c : {Case{199, 0}, Case{349, 1}, Case{350, 1}, Case{351, 2}, Case{479, 2}}) {
+    EXPECT_EQ(DisplayModeForLastRow(c.lastRow), c.mode) << c.lastRow;
+  }
+}
+
+TEST(ChartGraphics, TheInitialStateFollowsTheKindOfPlace) {
+  struct Case {
+    int region, area, place, state;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {7, 4, 6, 3}};
+  for (const Case& c : cases) {
+    testing::ScriptedFrontEnd fe;
+    OpenChartFor(c.region, c.area, c.place, 5, 21);
+    EXPECT_EQ(DisplayState, c.state);
+    EXPECT_TRUE(platform::Pc().video.GraphicsMode());
+    CloseChartGraphics();
+    EXPECT_FALSE(platform::Pc().video.GraphicsMode());
+  }
+}
+
+TEST(ChartDrawing, TheBandsTheirRowsAndTheCurveBaseline) {
+  testing::ScriptedFrontEnd fe;
+  std::string error;
+  OpenChartFor(0, 0, 0, 5, 21);
+  CloseChartGraphics();
+  ASSERT_TRUE(DrawChartForBatch(1, error)) << error;  // no ranking drawn over the curve
+  const ChartLayoutRow& layout = Layout();
+  // At noon of the chosen date (column 81 + 120 - 10 on the daylight-saving clock) the Sun is up.
+  const int noon = 71 + 120;
+  for (int y = layout.sunBandTop; y <= layout.sunBandBottom; ++y) {
+    EXPECT_EQ(Pixel(noon, y), gfx::kLightRed) << y;
+  }
+  EXPECT_NE(Pixel(noon, layout.sunBandTop - 1), gfx::kLightRed);
+  // The curve starts and ends on its baseline.
+  EXPECT_EQ(Pixel(1, layout.curveBaseY), gfx::kWhite);
+  EXPECT_EQ(ActivityCurve[638], 0.0F);
+  // Somewhere the moon band is drawn in yellow between its rows.
+  int moonColumns = 0;
+  for (int x = 1; x < 638; ++x) moonColumns += Pixel(x, layout.moonBandTop + 2) == gfx::kYellow;
+  EXPECT_GT(moonColumns, 100);
+  CloseChartGraphics();
+}
+
+TEST(ChartDrawing, TheCurveInXorModeInvertsWhatItCrossesOnce) {
+  testing::ScriptedFrontEnd fe;
+  OpenChartFor(7, 4, 6, 5, 21);
+  ChooseDisplayMode();
+  auto& g = platform::Pc().graphics;
+  g.ClearDevice();
+  DisplayState = 3;
+  const int base = Layout().curveBaseY;
+  ActivityCurve.fill(10.0F);
+  ActivityCurve[1] = 0.0F;
+  const int y = base - 10;
+  for (int x = 100; x <= 110; ++x) g.PutPixel(x, y, gfx::kLightBlue);
+  PlotActivityCurve();
+  EXPECT_EQ(Pixel(105, y), gfx::kLightBlue ^ gfx::kWhite);
+  EXPECT_EQ(Pixel(200, y), gfx::kWhite);
+  EXPECT_EQ(Pixel(638, y), 0);  // the last point is left as it was
+  // In COPY mode the curve paints over what it crosses.
+  g.ClearDevice();
+  for (int x = 100; x <= 110; ++x) g.PutPixel(x, y, gfx::kLightBlue);
+  DisplayState = 0;
+  PlotActivityCurve();
+  EXPECT_EQ(Pixel(105, y), gfx::kWhite);
+  CloseChartGraphics();
+}
+
+TEST(ChartDrawing, CgaShowsEveryColourAsTheForeground) {
+  testing::ScriptedFrontEnd fe;
+  std::string error;
+  OpenChartFor(7, 4, 6, 5, 21, GraphicsAdapter::kCga);
+  CloseChartGraphics();
+  ASSERT_TRUE(DrawChartForBatch(-1, error)) << error;
+  EXPECT_EQ(DisplayMode, 0);
+  EXPECT_EQ(ScreenLastRow, 199);
+  for (std::uint8_t p : platform::Pc().graphics.Pixels()) ASSERT_LE(p, 1);
+  CloseChartGraphics();
+}
+
+TEST(ChartDrawing, ABatchStateMustSuitThePlace) {
+  testing::ScriptedFrontEnd fe;
+  std::string error;
+  OpenChartFor(0, 0, 0, 5, 21);
+  CloseChartGraphics();
+  EXPECT_FALSE(DrawChartForBatch(3, error));
+  EXPECT_NE(error.find("inland"), std::string::npos);
+  EXPECT_FALSE(platform::Pc().graphics.IsOpen());
+}
+
+TEST(ChartFrame, MoonSummaryAndCaptions) {
+  MoonIllumination = {40.0F, 45.9F, 57.2F, 60.0F};
+  MoonNearness = {0.5F, 0.5F, 0.5F, 0.5F};
+  EXPECT_EQ(MoonSummaryText(), "Moon is 45% illuminated   \xB3   Moon is 57% illuminated");
+  MoonIllumination = {90.0F, 97.4F, 95.0F, 90.0F};
+  MoonNearness = {0.2F, 0.1F, 0.3F, 0.2F};
+  EXPECT_EQ(MoonSummaryText(),
+            "Moon is FULL and farthest and 97% illuminated   \xB3   "
+            "Moon is nearest and 95% illuminated");
+  MoonIllumination = {5.0F, 1.0F, 1.0F, 5.0F};  // equal neighbours: neither NEW day
+  EXPECT_EQ(MoonSummaryText().find("NEW"), std::string::npos);
+  testing::DefaultZone zone;
+  EXPECT_EQ(DayCaptionText(ChartStartClock(0, 3) + 8 * 3600), "am Mon Jan 03 pm");
+}
+
+TEST(ChartFrame, ThePromptIsStoredScrambled) {
+  EXPECT_EQ(ChartPromptText().size(), 57u);
+  EXPECT_GT(ChartPrompt[0], 'z');
+  EXPECT_EQ(ChartPrompt[57], kScrambleOffset);
+  EXPECT_EQ(ScrambleText(ChartPromptText()), StoredChartPrompt());
+}
+
+// The key loop, on a drawn chart.
+class KeyLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    OpenChartFor(0, 0, 0, 5, 21);
+    CloseChartGraphics();
+    ASSERT_TRUE(DrawChartForBatch(-1, error)) << error;
+  }
+  void TearDown() override { CloseChartGraphics(); }
+  testing::ScriptedFrontEnd fe;
+};
+
+TEST_F(KeyLoopTest, ArrowsMoveTheCursorWithinTheChart) {
+  namespace key = platform::key;
+  fe.Extended(key::kLeft)
+      .Look([] { EXPECT_EQ(CursorColumn(), 637); })
+      .Extended(key::kCtrlLeft)
+      .Look([] { EXPECT_EQ(CursorColumn(), 627); })
+      .Extended(key::kRight)
+      .Extended(key::kCtrlRight)  // 628: no jump
+      .Look([] { EXPECT_EQ(CursorColumn(), 628); })
+      .Key(27);
+  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+}
+
+TEST_F(KeyLoopTest, TheEdgesStopTheKeysButNotTheMouse) {
+  namespace key = platform::key;
+  fe.Extended(key::kRight)  // at 638: nothing
+      .Look([] { EXPECT_EQ(CursorColumn(), 638); })
+      .Mouse(5, 0)
+      .Look([] { EXPECT_EQ(CursorColumn(), 643); })
+      .Mouse(-650, 0)
+      .Look([] { EXPECT_EQ(CursorColumn(), -7); })
+      .Key(27);
+  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+}
+
+TEST_F(KeyLoopTest, LeavingKeysAndTheToggle) {
+  struct Case {
+    std::function<void(testing::ScriptedFrontEnd&)> keys;
+    ChartResult result;
+    int state;
+  };
+  const Case cases[] = {
+      {[](testing::ScriptedFrontEnd& f) { f.Extended(platform::key::kF1); }, ChartResult::kLeave,
+       0},
+      {[](testing::ScriptedFrontEnd& f) { f.Key('x'); }, ChartResult::kLeave, 0},
+      {[](testing::ScriptedFrontEnd& f) { f.Click(platform::MouseButton::kLeft); },
+       ChartResult::kLeave, 0},
+      {[](testing::ScriptedFrontEnd& f) { f.Key('t'); }, ChartResult::kRedraw, 1},
+      {[](testing::ScriptedFrontEnd& f) { f.Key('p').Key(27); }, ChartResult::kLeave, 0},
+  };
+  for (const Case& c : cases) {
+    DisplayState = 0;
+    ReuseAstronomy = false;
+    MouseEvent.condition = 0;  // the menu clears a button release before the next chart
+    c.keys(fe);
+    EXPECT_EQ(ChartKeyLoop(), c.result);
+    EXPECT_EQ(DisplayState, c.state);
+    EXPECT_EQ(ReuseAstronomy, c.result == ChartResult::kRedraw);
+  }
+}
+
+TEST_F(KeyLoopTest, APrinterFaultIsShownAndPRetries) {
+  int checks = 0;
+  int prints = 0;
+  SetChartPrinter({[&]() -> std::optional<std::string> {
+                     return ++checks == 1 ? std::optional<std::string>("Printer is not on line.")
+                                          : std::nullopt;
+                   },
+                   [&] { return ++prints; }});
+  // P, a fault, then the Down arrow (second code 80, the code of P) retries and prints.
+  fe.Key('p').Extended(platform::key::kDown).Key(27);
+  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(prints, 1);
+  SetChartPrinter({});
+}
+
+TEST(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
+  // A front end that asks for a break at the 300th poll, in the middle of the sweep.
+  class BreakingFrontEnd : public platform::FrontEnd {
+   public:
+    void Pump(bool wait) override {
+      if (++polls == 300) platform::Pc().RequestBreak();
+      if (wait) platform::Pc().RequestShutdown();
+    }
+    void Sleep(int) override {}
+    int polls = 0;
+  };
+  platform::ResetPc();
+  BreakingFrontEnd fe;
+  platform::Pc().Attach(&fe);
+  PrepareDaysInMonth();
+  testing::SelectPlace(0, 0, 0);
+  PredictionDate.month = 5;
+  PredictionDate.day = 21;
+  bool abandoned = false;
+  try {
+    ShowPredictionChart(5, 21);
+  } catch (const ChartAbandoned& a) {
+    abandoned = a.value == 1;
+  }
+  EXPECT_TRUE(abandoned);
+  EXPECT_GE(fe.polls, 300);
+  EXPECT_FALSE(platform::Pc().graphics.IsOpen());
+  EXPECT_FALSE(platform::Pc().video.GraphicsMode());
+  EXPECT_FALSE(BusyIndicatorShown());
+  EXPECT_FALSE(platform::Pc().BreakPending());
+  // Outside the chart a break ends the program in order instead.
+  platform::Pc().RequestBreak();
+  EXPECT_TRUE(platform::Pc().ShutdownRequested());
+  platform::Pc().Attach(nullptr);
+}
+
+}  // namespace
+}  // namespace marshwick
