@@ -327,7 +327,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2, unsigned pattern, int th
   }
   // Far-off endpoints are brought near the screen first, so that the walk stays short.
   constexpr int kFar = 1 << 14;
-  if (std::abs(x1) > kFar || std::abs(x2) > kFar || std::abs(y1) > kFar || std::abs(y2) > kFar) {
+  auto far = [](int v) { return v < -kFar || v > kFar; };
+  if (far(x1) || far(x2) || far(y1) || far(y2)) {
     double ax = x1, ay = y1, bx = x2, by = y2;
     if (!ClipToBox(ax, ay, bx, by, -2.0, -2.0, width_ + 1.0, height_ + 1.0)) return;
     x1 = Round(ax);

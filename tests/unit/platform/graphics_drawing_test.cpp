@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -179,7 +180,7 @@ TEST_F(GraphicsDrawing, LinesAreClippedToTheScreen) {
 }
 
 TEST_F(GraphicsDrawing, FarOffEndpointsStillDrawTheVisiblePart) {
-  g_.Line(-2000000000, 100, 2000000000, 100);
+  g_.Line(INT_MIN, 100, INT_MAX, 100);
   g_.Line(320, -2000000000, 320, 2000000000);
   const PixelSet pixels = SetPixels(g_);
   EXPECT_EQ(pixels.size(), 640u + 480u - 1u);
