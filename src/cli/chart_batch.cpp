@@ -47,7 +47,7 @@ bool TakeChartOptions(std::vector<std::string>& args, bool allowCsv, bool allowP
     } else if (a == "--graphics" && hasValue) {
       int adapter = 0;
       if (!ParseGraphicsAdapter(args[++i], adapter)) {
-        error = "--graphics needs vga, ega or cga, not '" + args[i] + "'";
+        error = "--graphics needs vga, ega, cga or none, not '" + args[i] + "'";
         return false;
       }
       platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
@@ -72,6 +72,8 @@ bool ParseGraphicsAdapter(const std::string& name, int& adapter) {
     adapter = static_cast<int>(platform::GraphicsAdapter::kEga);
   } else if (name == "cga") {
     adapter = static_cast<int>(platform::GraphicsAdapter::kCga);
+  } else if (name == "none") {
+    adapter = static_cast<int>(platform::GraphicsAdapter::kNone);
   } else {
     return false;
   }

@@ -13,7 +13,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 // marshwick chart PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] --png FILE
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
-// --graphics vga|ega|cga into an adapter; false for another name.
+// --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);
 
 }  // namespace marshwick::cli

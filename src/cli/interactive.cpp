@@ -35,7 +35,8 @@ const char kUsage[] =
     "  --out DIR             where --headless writes its snaps (default: .)\n"
     "  --clock YYYY-MM-DDTHH:MM  start the clock there (headless; default: now)\n"
     "  --mono                a monochrome display\n"
-    "  --graphics vga|ega|cga  the graphics adapter of the chart (default: vga)\n"
+    "  --graphics vga|ega|cga|none  the graphics adapter of the chart (default: vga;\n"
+    "                        none: a text display only)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
@@ -117,7 +118,7 @@ bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOp
       std::string name;
       if (!TakeValue(args, i, name, error)) return false;
       if (!ParseGraphicsAdapter(name, options.graphicsAdapter)) {
-        error = "--graphics wants vga, ega or cga, not '" + name + "'";
+        error = "--graphics wants vga, ega, cga or none, not '" + name + "'";
         return false;
       }
     } else if (a == "--window") {

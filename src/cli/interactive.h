@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+
 namespace marshwick::cli {
 
 extern const char kUsage[];
@@ -16,7 +18,7 @@ struct InteractiveOptions {
   std::string outputFolder;
   std::string clock;  // YYYY-MM-DDTHH:MM, or empty for now
   bool monochrome = false;
-  int graphicsAdapter = 2;  // platform::GraphicsAdapter::kVga
+  int graphicsAdapter = static_cast<int>(platform::GraphicsAdapter::kVga);
 };
 
 // Parses the interactive program's options; false with a message on bad ones.

@@ -139,6 +139,10 @@ int Graphics::RegisterFont(int font) {
 }
 
 void Graphics::Open() {
+  if (adapter_ == GraphicsAdapter::kNone) {
+    result_ = gfx::kNotDetected;
+    return;
+  }
   const int driver = adapter_ == GraphicsAdapter::kCga ? gfx::kCgaDriver : gfx::kEgaVgaDriver;
   if (!driverRegistered_[static_cast<std::size_t>(driver)]) {
     // Only linked drivers exist: an unregistered one would have to come from a file.
@@ -158,6 +162,8 @@ void Graphics::Open() {
     case GraphicsAdapter::kCga:
       height_ = 200;
       mode = kModeCga;
+      break;
+    case GraphicsAdapter::kNone:
       break;
   }
   if (video_ != nullptr) {

@@ -17,7 +17,8 @@ namespace marshwick::platform {
 
 class TextVideo;
 
-enum class GraphicsAdapter { kCga, kEga, kVga };
+// kNone is a PC with a text display only: opening graphics on it finds no hardware.
+enum class GraphicsAdapter { kCga, kEga, kVga, kNone };
 
 namespace gfx {
 // Write modes.

@@ -32,6 +32,11 @@ class FrontEnd {
 
 class Machine {
  public:
+  Machine() = default;
+  // The graphics adapter points at this machine's video: a copy would point at the original.
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
   TextVideo video;
   // Switches video between its text mode and the adapter's graphics mode.
   Graphics graphics{&video};

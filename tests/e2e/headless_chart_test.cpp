@@ -114,5 +114,20 @@ TEST(HeadlessChart, TheDateBannerAndTheChartFollowTheChosenDate) {
   EXPECT_GT(Differences(Picture(run, "march"), Picture(june, "june"), 0, 60, 639, 479), 1000);
 }
 
+TEST(HeadlessChart, WithoutGraphicsHardwareTheProgramEndsWithTheGraphicsError) {
+  TempFolder folder;
+  const HeadlessRun run = RunHeadless(folder.Path(), "c snap never Esc", "1994-06-21T08:00",
+                                      {"--graphics", "none"});
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_EQ(run.result.out, " Graphics System Error: Graphics hardware not detected\n");
+  EXPECT_FALSE(std::filesystem::exists(run.snaps / "never.png"));
+  const RunResult batch = RunBinary(
+      {"chart", "--site", "0,0,0", "--date", "06-21", "--graphics", "none", "--png", "x.png"},
+      folder.Path());
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.out, " Graphics System Error: Graphics hardware not detected\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.png"));
+}
+
 }  // namespace
 }  // namespace marshwick::e2e
