@@ -75,7 +75,8 @@ TEST(HeadlessChart, TheCursorMovesAndTheReadoutFollows) {
 TEST(HeadlessChart, TogglingTwiceDrawsTheFirstPictureAgain) {
   TempFolder folder;
   std::ofstream(folder.Path() / "userpro.fil", std::ios::binary) << kSeattleProfile;
-  const HeadlessRun run = RunHeadless(folder.Path(), "c snap tide T snap ranking T snap again Esc Esc");
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "c snap tide T snap ranking T snap again Esc Esc");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const auto tide = Picture(run, "tide");
   const auto ranking = Picture(run, "ranking");
@@ -91,9 +92,8 @@ TEST(HeadlessChart, TheGraphicsAdapterSetsTheScreen) {
   };
   for (const Case c : {Case{"vga", 480}, Case{"ega", 350}, Case{"cga", 200}}) {
     TempFolder folder;
-    const HeadlessRun run =
-        RunHeadless(folder.Path(), "c snap chart Esc Esc", "1994-06-21T08:00",
-                    {"--graphics", c.adapter});
+    const HeadlessRun run = RunHeadless(folder.Path(), "c snap chart Esc Esc", "1994-06-21T08:00",
+                                        {"--graphics", c.adapter});
     ASSERT_EQ(run.result.status, 0) << c.adapter << ": " << run.result.err;
     const auto chart = Picture(run, "chart");
     EXPECT_EQ(chart.width, 640) << c.adapter;
@@ -116,8 +116,8 @@ TEST(HeadlessChart, TheDateBannerAndTheChartFollowTheChosenDate) {
 
 TEST(HeadlessChart, WithoutGraphicsHardwareTheProgramEndsWithTheGraphicsError) {
   TempFolder folder;
-  const HeadlessRun run = RunHeadless(folder.Path(), "c snap never Esc", "1994-06-21T08:00",
-                                      {"--graphics", "none"});
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "c snap never Esc", "1994-06-21T08:00", {"--graphics", "none"});
   EXPECT_EQ(run.result.status, 1);
   EXPECT_EQ(run.result.out, " Graphics System Error: Graphics hardware not detected\n");
   EXPECT_FALSE(std::filesystem::exists(run.snaps / "never.png"));
@@ -127,6 +127,35 @@ TEST(HeadlessChart, WithoutGraphicsHardwareTheProgramEndsWithTheGraphicsError) {
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.out, " Graphics System Error: Graphics hardware not detected\n");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.png"));
+}
+
+// The whole chart, pixel for pixel, against pictures looked at and kept on purpose
+// (tools/regenerate-golden-charts draws them again).
+TEST(ChartPictures, MatchTheGoldenPictures) {
+  for (const char* place : {"inland:0,1,16", "coastal:7,4,6"}) {
+    const std::string spec = place;
+    const std::string name = spec.substr(0, spec.find(':'));
+    const std::string site = spec.substr(spec.find(':') + 1);
+    for (const char* adapter : {"vga", "ega", "cga"}) {
+      TempFolder folder;
+      const std::string label = name + "-" + adapter;
+      const RunResult result = RunBinary(
+          {"chart", "--site", site, "--date", "06-21", "--graphics", adapter, "--png", "chart.png"},
+          folder.Path(), {"-TZ"});
+      ASSERT_EQ(result.status, 0) << label << ": " << result.err;
+      platform::RgbImage drawn;
+      platform::RgbImage golden;
+      std::string error;
+      ASSERT_TRUE(platform::ReadPng((folder.Path() / "chart.png").string(), drawn, error)) << error;
+      ASSERT_TRUE(platform::ReadPng(std::string(MARSHWICK_GOLDEN_DIR) + "/charts/" + label + ".png",
+                                    golden, error))
+          << error;
+      ASSERT_EQ(drawn.width, golden.width) << label;
+      ASSERT_EQ(drawn.height, golden.height) << label;
+      EXPECT_EQ(Differences(drawn, golden, 0, 0, golden.width - 1, golden.height - 1), 0)
+          << label << " differs from its golden picture";
+    }
+  }
 }
 
 }  // namespace

@@ -37,11 +37,12 @@ TEST(HeadlessShell, TheFirstScreenShowsTheMainMenu) {
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const auto text = run.Text("first");
   ASSERT_EQ(text.size(), 25u);
-  EXPECT_EQ(text[0], "╔" + [] {
-    std::string s;
-    for (int i = 0; i < 78; ++i) s += "═";
-    return s;
-  }() + "╗");
+  EXPECT_EQ(
+      text[0], "╔" + [] {
+        std::string s;
+        for (int i = 0; i < 78; ++i) s += "═";
+        return s;
+      }() + "╗");
   EXPECT_EQ(Cells(text[12], 0, 1), "║");
   EXPECT_EQ(Cells(text[24], 0, 1), "╚");
   EXPECT_EQ(Cells(text[7], 26, 25), "╣ Marshwick Predictions ╠");
@@ -66,8 +67,8 @@ TEST(HeadlessShell, TheHighlightFollowsTheLastChoice) {
     int highlighted;
   };
   const Case cases[] = {
-      {"a", 1}, {"b Esc Esc", 2}, {"c Esc", 0}, {"d", 2}, {"e", 0}, {"f", 2}, {"g Enter", 6},
-      {"Down Down Enter", 0},  // E by the arrows
+      {"a", 1}, {"b Esc Esc", 2}, {"c Esc", 0},   {"d", 2},
+      {"e", 0}, {"f", 2},         {"g Enter", 6}, {"Down Down Enter", 0},  // E by the arrows
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -163,7 +164,8 @@ TEST(HeadlessShell, TheInformationScreenWaitsForAKey) {
 
 TEST(HeadlessShell, MonochromeMapsTheColours) {
   TempFolder folder;
-  const HeadlessRun run = RunHeadless(folder.Path(), "snap mono Esc", "1994-06-21T08:00", {"--mono"});
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "snap mono Esc", "1994-06-21T08:00", {"--mono"});
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   EXPECT_EQ(run.Attribute("mono", 1, 1), "0F");
   EXPECT_EQ(run.Attribute("mono", kMenuRow, kMenuColumn), "70");
@@ -210,8 +212,8 @@ TEST(CommandLine, HelpAndVersion) {
 
 TEST(HeadlessDate, TheFirstOpenShowsTheCalendarWithoutAKey) {
   TempFolder folder;
-  const HeadlessRun run = RunHeadless(folder.Path(), "b snap calendar Esc Esc Esc",
-                                      "1994-02-10T08:00");
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "b snap calendar Esc Esc Esc", "1994-02-10T08:00");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   const auto text = run.Text("calendar");
   EXPECT_EQ(Cells(text[12], 49, 22), "       February       ");
@@ -231,9 +233,9 @@ TEST(HeadlessDate, TheFirstOpenShowsTheCalendarWithoutAKey) {
 
 TEST(HeadlessDate, TheTwentyNinthOfFebruaryIsRefused) {
   TempFolder folder;
-  const HeadlessRun run = RunHeadless(
-      folder.Path(), "b \"29\" Enter snap refused \"28\" Enter snap accepted Esc",
-      "1994-02-10T08:00");
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "b \"29\" Enter snap refused \"28\" Enter snap accepted Esc",
+                  "1994-02-10T08:00");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   EXPECT_NE(run.Text("refused")[13].find(" Out of Range, Rekey "), std::string::npos);
   // Accepted: the dialogue is gone and the menu highlights C.
@@ -243,9 +245,9 @@ TEST(HeadlessDate, TheTwentyNinthOfFebruaryIsRefused) {
 
 TEST(HeadlessDate, ArrowsWalkAcrossMonthEnds) {
   TempFolder folder;
-  const HeadlessRun run = RunHeadless(
-      folder.Path(), "b Down snap feb Up snap jan Left Left Left snap back Esc Esc Esc",
-      "1994-01-28T08:00");
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "b Down snap feb Up snap jan Left Left Left snap back Esc Esc Esc",
+                  "1994-01-28T08:00");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   EXPECT_EQ(Cells(run.Text("feb")[12], 49, 22), "       February       ");
   EXPECT_EQ(Cells(run.Text("feb")[12], 41, 2), " 4");
@@ -259,8 +261,8 @@ TEST(HeadlessDate, ArrowsWalkAcrossMonthEnds) {
 TEST(HeadlessDate, EscapeInTheMonthMenuPutsTheDateBack) {
   TempFolder folder;
   // Walk to February, leave the field (back to the month menu), leave the menu, open again.
-  const HeadlessRun run = RunHeadless(folder.Path(), "b Down Esc Esc b snap again Esc Esc Esc",
-                                      "1994-01-28T08:00");
+  const HeadlessRun run =
+      RunHeadless(folder.Path(), "b Down Esc Esc b snap again Esc Esc Esc", "1994-01-28T08:00");
   ASSERT_EQ(run.result.status, 0) << run.result.err;
   EXPECT_EQ(Cells(run.Text("again")[12], 49, 22), "       January        ");
   EXPECT_EQ(Cells(run.Text("again")[12], 41, 2), "28");

@@ -33,7 +33,8 @@ inline std::vector<std::string> Lines(const std::string& text) {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marshwick-e2e-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "marshwick-e2e-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {
@@ -56,15 +57,23 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the binary with args in folder; standard input is /dev/null.
-inline RunResult RunBinary(const std::vector<std::string>& args, const std::filesystem::path& folder,
+// Runs the binary with args in folder; standard input is /dev/null. Environment entries are
+// NAME=VALUE to set, or -NAME to remove.
+inline RunResult RunBinary(const std::vector<std::string>& args,
+                           const std::filesystem::path& folder,
                            const std::vector<std::string>& environment = {}) {
   const std::filesystem::path outPath = folder / ".stdout";
   const std::filesystem::path errPath = folder / ".stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    for (const std::string& e : environment) ::putenv(const_cast<char*>(e.c_str()));
+    for (const std::string& e : environment) {
+      if (!e.empty() && e[0] == '-') {
+        ::unsetenv(e.c_str() + 1);
+      } else {
+        ::putenv(const_cast<char*>(e.c_str()));
+      }
+    }
     std::FILE* in = std::freopen("/dev/null", "r", stdin);
     std::FILE* out = std::freopen(outPath.c_str(), "w", stdout);
     std::FILE* err = std::freopen(errPath.c_str(), "w", stderr);
@@ -118,7 +127,7 @@ inline HeadlessRun RunHeadless(const std::filesystem::path& folder, const std::s
   std::filesystem::create_directories(run.snaps);
   std::ofstream(folder / "keys.txt") << script;
   std::vector<std::string> args = {"--headless", "--script", (folder / "keys.txt").string(),
-                                   "--out",      run.snaps.string()};
+                                   "--out", run.snaps.string()};
   if (!clock.empty()) {
     args.push_back("--clock");
     args.push_back(clock);
