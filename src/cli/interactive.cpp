@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
+#include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "shell/program.h"
@@ -220,6 +221,9 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       err << "marshwick: unknown command '" << args[0] << "' (see marshwick --help)\n";
       return 2;
     }
+    // The user's special places come from the profile in the current directory, which the
+    // batch commands read and never write.
+    LoadProfile();
     return found->second(Arguments(args.begin() + 1, args.end()), out, err);
   }
   InteractiveOptions options;

@@ -141,6 +141,23 @@ TEST(HeadlessShell, TheProfileChoosesThePlaceAndIsWrittenBackAtTheEnd) {
   }
 }
 
+TEST(CommandLine, BatchCommandsKnowTheSpecialPlacesOfTheProfile) {
+  TempFolder folder;
+  std::ofstream(folder.Path() / "userpro.fil", std::ios::binary)
+      << "A A A  46 LPT1        LAT    LON  TimeZone \r\n"
+         "........NAME........ ##,## ###,## ##\r\n"
+         "My Cabin             47,05 122,30  8\r\n";
+  const std::string before = ReadText(folder.Path() / "userpro.fil");
+  const RunResult places = RunBinary({"places", "--search", "cabin"}, folder.Path());
+  EXPECT_EQ(places.status, 0) << places.err;
+  EXPECT_EQ(places.out, "7\t10\t0\t'Special' Places\tMy Cabin\t4705\t12230\t8\n");
+  const RunResult events =
+      RunBinary({"events", "--place", "my cabin", "--date", "06-21"}, folder.Path());
+  EXPECT_EQ(events.status, 0) << events.err;
+  EXPECT_EQ(events.out.rfind("My Cabin", 0), 0u) << events.out;
+  EXPECT_EQ(ReadText(folder.Path() / "userpro.fil"), before);
+}
+
 TEST(HeadlessShell, WithoutAProfileTheDefaultsAreWrittenAtTheEnd) {
   TempFolder folder;
   const HeadlessRun run = RunHeadless(folder.Path(), "Esc");
