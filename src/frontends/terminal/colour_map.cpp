@@ -97,4 +97,47 @@ CellStyle StyleFor(std::uint8_t attribute, ColourDepth depth) {
   return style;
 }
 
+int NearestPcColour(std::uint32_t rgb) {
+  const int r = Red(rgb), g = Green(rgb), b = Blue(rgb);
+  int best = 0;
+  int bestDistance = -1;
+  for (int pc = 0; pc < 16; ++pc) {
+    const std::uint32_t c = kPcPalette[static_cast<std::size_t>(pc)];
+    const int distance = DistanceSquared(r, g, b, Red(c), Green(c), Blue(c));
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = pc;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+CellStyle PictureStyle(int foreground, int background, ColourDepth depth) {
+  foreground &= 0x0F;
+  background &= 0x0F;
+  CellStyle style;
+  switch (depth) {
+    case ColourDepth::kMonochrome:
+      break;
+    case ColourDepth::kAnsi8:
+      style.foreground = PcToAnsi(foreground & 7);
+      style.background = PcToAnsi(background & 7);
+      style.bold = (foreground & 8) != 0;
+      break;
+    case ColourDepth::kAnsi16:
+      style.foreground = PcToAnsi(foreground);
+      style.background = PcToAnsi(background);
+      break;
+    case ColourDepth::kIndexed256:
+      style.foreground = Nearest256(kPcPalette[static_cast<std::size_t>(foreground)]);
+      style.background = Nearest256(kPcPalette[static_cast<std::size_t>(background)]);
+      break;
+    case ColourDepth::kDirect:
+      style.foreground = DirectColour(kPcPalette[static_cast<std::size_t>(foreground)]);
+      style.background = DirectColour(kPcPalette[static_cast<std::size_t>(background)]);
+      break;
+  }
+  return style;
+}
+
 }  // namespace marshwick::frontends

@@ -43,4 +43,12 @@ struct CellStyle {
 // Attribute bits: 7 blink, 6-4 background, 3 intensity, 2-0 foreground.
 CellStyle StyleFor(std::uint8_t attribute, ColourDepth depth);
 
+// The PC colour (0-15) nearest to rgb.
+int NearestPcColour(std::uint32_t rgb);
+
+// A cell of the graphics picture drawn in symbols: any of the 16 PC colours in front and
+// behind (an attribute byte has only 8 behind). An 8-colour terminal shows the bright ones
+// in their dark forms (bold in front, as for text), a monochrome terminal no colours.
+CellStyle PictureStyle(int foreground, int background, ColourDepth depth);
+
 }  // namespace marshwick::frontends

@@ -72,5 +72,38 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{0x70, ColourDepth::kMonochrome, {-1, -1, false, false, true}},
         StyleCase{0x8F, ColourDepth::kMonochrome, {-1, -1, true, true, false}}));
 
+TEST(ColourMap, NearestPcColourOfExactAndShiftedColours) {
+  for (int pc = 0; pc < 16; ++pc) {
+    EXPECT_EQ(NearestPcColour(kPcPalette[static_cast<size_t>(pc)]), pc) << "PC colour " << pc;
+  }
+  EXPECT_EQ(NearestPcColour(0xA8A8A8), 7);  // a 256-colour grey
+  EXPECT_EQ(NearestPcColour(0x5F5FFF), 9);
+  EXPECT_EQ(NearestPcColour(0xAF5F00), 6);  // brown, not dark yellow
+  EXPECT_EQ(NearestPcColour(0x101010), 0);
+}
+
+TEST(ColourMap, PictureCellsHaveAllSixteenColoursBehind) {
+  struct Case {
+    int foreground, background;
+    ColourDepth depth;
+    CellStyle expected;
+  };
+  const Case cases[] = {
+      // yellow on light blue: a text attribute could not have the bright background
+      {14, 9, ColourDepth::kAnsi16, {11, 12, false, false, false}},
+      {14, 9, ColourDepth::kIndexed256, {227, 63, false, false, false}},
+      {14, 9, ColourDepth::kDirect, {0xFFFF55, 0x5555FF, false, false, false}},
+      {0, 15, ColourDepth::kDirect, {DirectColour(0), 0xFFFFFF, false, false, false}},
+      // eight colours: the dark forms, bold for a bright foreground
+      {14, 9, ColourDepth::kAnsi8, {3, 4, true, false, false}},
+      {6, 0, ColourDepth::kAnsi8, {3, 0, false, false, false}},
+      {15, 9, ColourDepth::kMonochrome, {-1, -1, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureStyle(c.foreground, c.background, c.depth), c.expected)
+        << c.foreground << " on " << c.background << " at depth " << static_cast<int>(c.depth);
+  }
+}
+
 }  // namespace
 }  // namespace marshwick::frontends
