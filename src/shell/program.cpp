@@ -11,6 +11,7 @@
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "platform/machine.h"
+#include "locations/location_picker.h"
 #include "locations/user_profile.h"
 #include "shell/banners.h"
 #include "shell/chart_return.h"
@@ -58,6 +59,7 @@ void CallChart(const ShellServices& services) {
 
 ShellServices DefaultShellServices() {
   ShellServices services;
+  services.pickLocation = PickLocation;
   services.selectDate = SelectDate;
   services.showPredictionChart = ShowPredictionChart;
   services.showInformation = ShowInformation;
