@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,9 +21,12 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include "frontends/terminal/chafa_picture.h"
 #include "frontends/terminal/colour_map.h"
+#include "frontends/terminal/frame_pacer.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/mouse_tracker.h"
+#include "frontends/terminal/picture_fit.h"
 #include "frontends/terminal/screen_text.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminfo.h"
@@ -41,6 +45,17 @@ constexpr int kWaitSliceMs = 250;
 constexpr auto kBellInterval = std::chrono::milliseconds(150);
 // Reads that find the terminal readable but yield nothing: after this many it has gone.
 constexpr int kDeadTerminalReads = 100;
+
+// While the picture keeps changing it is shown again at most this often; when the program
+// waits for input it is shown at once.
+constexpr auto kGraphicsFrameInterval = std::chrono::milliseconds(30);
+
+// The kitty graphics protocol's deletion of every image on the screen, with its data.
+constexpr const char* kKittyDeleteImages = "\033_Ga=d,d=A\033\\";
+// Saving and restoring the cursor with its attributes (DECSC, DECRC), around images written
+// behind curses' back, so that its idea of the terminal stays true.
+constexpr const char* kSaveCursor = "\0337";
+constexpr const char* kRestoreCursor = "\0338";
 
 // xterm's report of every pointer motion, with or without a button held.
 constexpr const char* kAllMotionOn = "\033[?1003h";
@@ -122,7 +137,13 @@ struct TerminalFrontEnd::State {
   bool redrawAll = true;
   bool tooSmall = false;
   int noticeWidth = 0, noticeHeight = 0;
+  // The graphics view.
+  GraphicsChoice graphics;
+  std::unique_ptr<ChafaPicture> picture;  // made when graphics are first shown
+  CellBox pictureBox;
   bool graphicsShown = false;
+  bool imageOnScreen = false;  // a sixel or kitty image that curses knows nothing of
+  FramePacer frames{kGraphicsFrameInterval};
   int cursorRow = -1, cursorColumn = -1, cursorVisibility = -1;
 
   int deadReads = 0;
@@ -143,8 +164,8 @@ TerminalFrontEnd::~TerminalFrontEnd() {
   Restore();
 }
 
-std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
-                                                         std::string& error) {
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, std::string& error,
+                                                         PixelMode pixels) {
   if (gActive != nullptr) {
     error = "the terminal is already in use by this program";
     return nullptr;
@@ -223,6 +244,7 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
     use_default_colors();  // outside the PC screen the terminal keeps its own colours
     s.depth = DepthForColours(COLORS);
   }
+  s.graphics = ChooseGraphics(pixels, DetectTerminalGraphics(environ), s.depth);
 
   for (const NamedKey& key : kNamedKeys) {
     if (const char* sequence = Capability(key.name)) {
@@ -249,6 +271,7 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc,
     const char* xtermMouse = Capability("XM");
     restore += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
   }
+  if (s.graphics.mode == PixelMode::kKitty) restore += kKittyDeleteImages;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
     if (const char* value = Capability(name)) restore += value;
   }
@@ -278,6 +301,9 @@ void TerminalFrontEnd::Restore() {
   if (!s.open) return;
   s.open = false;
   if (!terminal_signals::EmergencyRestoreDone()) {
+    if (s.imageOnScreen && s.graphics.mode == PixelMode::kKitty) {
+      WriteToTerminal(s.out, kKittyDeleteImages);
+    }
     if (s.allMotion) WriteToTerminal(s.out, kAllMotionOff);
     mousemask(0, nullptr);
     curs_set(1);
@@ -315,10 +341,13 @@ class Session {
     }
   }
 
-  void Render() {
+  // Shows what changed. waiting: the program waits for input, so that a picture held back
+  // by the frame interval is shown now.
+  void Render(bool waiting) {
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     if (rows < platform::kTextRows || columns < platform::kTextColumns) {
+      LeaveGraphics();
       ShowNotice(columns, rows);
       return;
     }
@@ -327,13 +356,10 @@ class Session {
       RedrawAll();
     }
     if (pc_.video.GraphicsMode()) {
-      ShowGraphics();
+      ShowGraphics(waiting);
       return;
     }
-    if (s_.graphicsShown) {
-      s_.graphicsShown = false;
-      RedrawAll();
-    }
+    LeaveGraphics();
     if (!pc_.video.DisplayEnabled()) return;
 
     bool changed = false;
@@ -404,6 +430,13 @@ class Session {
     return true;
   }
 
+  // How long a wait may last before a held-back picture is due.
+  int MillisecondsToNextFrame() const {
+    if (!s_.frames.Pending()) return kWaitSliceMs;
+    const auto due = std::chrono::ceil<std::chrono::milliseconds>(s_.frames.UntilDue(Clock::now()));
+    return static_cast<int>(std::min<long long>(due.count(), kWaitSliceMs));
+  }
+
   // After the terminal said it was readable: a terminal that keeps saying so without
   // giving anything has reached its end.
   void NoteReadable(const TerminalFrontEnd::State::Drained& drained) {
@@ -436,9 +469,122 @@ class Session {
     doupdate();
   }
 
-  // The seam for the graphics view: while the PC is in a graphics mode the text cells are
-  // not shown; the terminal keeps its last picture until a view draws the framebuffer.
-  void ShowGraphics() { s_.graphicsShown = true; }
+  // The framebuffer, converted by chafa, in place of the text cells: again whenever its
+  // pixels change, but while they keep changing at most once a frame interval.
+  void ShowGraphics(bool waiting) {
+    const platform::Graphics& graphics = pc_.graphics;
+    const bool entering = !s_.graphicsShown || s_.redrawAll;
+    const Clock::time_point now = Clock::now();
+    if (!entering && !s_.frames.ShouldShow(graphics.Generation(), waiting, now)) return;
+    if (entering) EnterGraphics();
+    DrawPicture(graphics);
+    s_.frames.Shown(graphics.Generation(), now);
+  }
+
+  // Clears the screen and lays the picture out for the terminal's present size.
+  void EnterGraphics() {
+    const bool pixels = s_.graphics.mode != PixelMode::kSymbols;
+    int rows = 0, columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    if (pixels) {
+      ClearImages();
+      clearok(curscr, TRUE);  // sixel pixels go only when the screen is cleared
+    }
+    werase(stdscr);
+    ShowCursor(0);
+    wmove(stdscr, 0, 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+
+    winsize size{};
+    CellPixels cell;
+    if (ioctl(fileno(s_.out), TIOCGWINSZ, &size) == 0) {
+      cell = CellPixelsOf(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel);
+    }
+    // An image that reached the bottom row would scroll the screen.
+    s_.pictureBox = FitPicture(columns, rows, cell, pixels);
+    PictureLayout layout;
+    layout.mode = s_.graphics.mode;
+    layout.columns = s_.pictureBox.columns;
+    layout.rows = s_.pictureBox.rows;
+    layout.cell = cell;
+    if (layout.mode == PixelMode::kKitty && layout.columns > 0 && layout.rows > 0) {
+      // kitty scales an image to the cells it is placed on: it gets the framebuffer's own
+      // pixels, however large the terminal's are.
+      const platform::Graphics& graphics = pc_.graphics;
+      layout.cell.width = (graphics.Width() + layout.columns - 1) / layout.columns;
+      layout.cell.height = (graphics.Height() + layout.rows - 1) / layout.rows;
+    }
+    layout.colour = s_.graphics.colours != ColourDepth::kMonochrome;
+    layout.unicode = s_.utf8;
+    if (!s_.picture) s_.picture = std::make_unique<ChafaPicture>();
+    s_.picture->SetLayout(layout);
+    s_.graphicsShown = true;
+    s_.redrawAll = false;
+  }
+
+  void DrawPicture(const platform::Graphics& graphics) {
+    PictureView view;
+    view.width = graphics.Width();
+    view.height = graphics.Height();
+    if (graphics.Pixels().size() != static_cast<size_t>(view.width) * view.height) return;
+    view.pixels = graphics.Pixels().data();
+    for (int value = 0; value < 16; ++value) {
+      view.colours[static_cast<size_t>(value)] = graphics.ShownColour(value);
+    }
+    ChafaPicture& picture = *s_.picture;
+    picture.Draw(view);
+    const CellBox& box = s_.pictureBox;
+
+    if (s_.graphics.mode != PixelMode::kSymbols) {
+      std::string bytes = kSaveCursor;
+      bytes += "\033[" + std::to_string(box.top + 1) + ";" + std::to_string(box.left + 1) + "H";
+      if (s_.graphics.mode == PixelMode::kKitty) bytes += kKittyDeleteImages;  // the last frame
+      bytes += picture.TerminalBytes();
+      bytes += kRestoreCursor;
+      WriteToTerminal(s_.out, bytes);
+      s_.imageOnScreen = true;
+      return;
+    }
+
+    const bool colour = s_.graphics.colours != ColourDepth::kMonochrome;
+    for (int row = 0; row < box.rows; ++row) {
+      for (int column = 0; column < box.columns; ++column) {
+        const SymbolCell cell = picture.CellAt(column, row);
+        auto glyph = static_cast<wchar_t>(cell.character);
+        if (glyph < 0x20 || (glyph >= 0x80 && (!s_.utf8 || wcwidth(glyph) != 1))) glyph = L' ';
+        const CellStyle style =
+            colour ? PictureStyle(NearestPcColour(view.colours[cell.foreground & 0x0F]),
+                                  NearestPcColour(view.colours[cell.background & 0x0F]),
+                                  s_.graphics.colours)
+                   : CellStyle{};
+        PutCell(box.top + row, box.left + column, glyph, style);
+      }
+    }
+    wmove(stdscr, 0, 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  // Back from the picture to the text cells: everything is drawn again.
+  void LeaveGraphics() {
+    if (!s_.graphicsShown) return;
+    s_.graphicsShown = false;
+    s_.frames.Forget();
+    if (s_.imageOnScreen) {
+      ClearImages();
+      clearok(curscr, TRUE);  // curses repaints every cell, over any sixel pixels
+    }
+    RedrawAll();
+  }
+
+  // Removes the images that the terminal keeps apart from its cells (kitty's).
+  void ClearImages() {
+    if (s_.imageOnScreen && s_.graphics.mode == PixelMode::kKitty) {
+      WriteToTerminal(s_.out, kKittyDeleteImages);
+    }
+    s_.imageOnScreen = false;
+  }
 
   void ShowCursor(int visibility) {
     if (visibility == s_.cursorVisibility) return;
@@ -458,13 +604,16 @@ class Session {
   }
 
   void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    const CellStyle style = StyleFor(attribute, s_.depth);
+    PutCell(row, column, s_.glyphs[character], StyleFor(attribute, s_.depth));
+  }
+
+  void PutCell(int row, int column, wchar_t glyph, const CellStyle& style) {
     attr_t attributes = A_NORMAL;
     if (style.bold) attributes |= A_BOLD;
     if (style.blink) attributes |= A_BLINK;
     if (style.reverse) attributes |= A_REVERSE;
     int pair = PairFor(style);
-    const wchar_t text[2] = {s_.glyphs[character], L'\0'};
+    const wchar_t text[2] = {glyph, L'\0'};
     cchar_t cell{};
     setcchar(&cell, text, attributes, 0, &pair);
     // The bottom right cell of a screen of exactly 80 x 25 reports an error for the cursor
@@ -554,7 +703,7 @@ void TerminalFrontEnd::Pump(bool wait) {
   Session session(s, pc_);
   int delivered = 0;
   session.TakeSignals(delivered);
-  session.Render();
+  session.Render(wait);
   delivered += session.Drain().delivered;
   while (wait && delivered == 0 && !pc_.ShutdownRequested()) {
     const bool readable = session.WaitForTerminal(kWaitSliceMs);
@@ -562,7 +711,7 @@ void TerminalFrontEnd::Pump(bool wait) {
     const State::Drained drained = session.Drain();
     if (readable) session.NoteReadable(drained);
     delivered += drained.delivered;
-    session.Render();
+    session.Render(true);
   }
 }
 
@@ -573,18 +722,18 @@ void TerminalFrontEnd::Sleep(int milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   int delivered = 0;
   session.TakeSignals(delivered);
-  session.Render();
+  session.Render(false);
   session.Drain();
   while (!pc_.ShutdownRequested() && !pc_.BreakPending()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    const bool readable =
-        session.WaitForTerminal(static_cast<int>(std::min<long long>(left, kWaitSliceMs)));
+    const bool readable = session.WaitForTerminal(
+        static_cast<int>(std::min<long long>(left, session.MillisecondsToNextFrame())));
     session.TakeSignals(delivered);
     const State::Drained drained = session.Drain();
     if (readable) session.NoteReadable(drained);
-    session.Render();
+    session.Render(false);
   }
 }
 

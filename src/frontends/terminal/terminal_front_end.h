@@ -1,13 +1,15 @@
 // The terminal front end: shows the PC's text screen in a terminal through curses (wide
 // characters, PC colours) and turns the terminal's keys and mouse reports into PC keys and
-// mouse-driver events. While it is open the terminal is in screen mode on the alternate
-// screen; closing it, or any way the process ends, gives the terminal back as it was.
+// mouse-driver events; while the PC is in a graphics mode it shows the framebuffer instead.
+// While it is open the terminal is in screen mode on the alternate screen; closing it, or any
+// way the process ends, gives the terminal back as it was.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "frontends/terminal/graphics_mode.h"
 #include "platform/machine.h"
 
 namespace marshwick::frontends {
@@ -16,8 +18,11 @@ class TerminalFrontEnd final : public platform::FrontEnd {
  public:
   // Takes over the terminal (standard input and output when both are terminals, otherwise
   // /dev/tty) and attaches itself to pc, which must outlive it. On failure returns null and
-  // says why in error. One front end at a time can hold the terminal.
-  static std::unique_ptr<TerminalFrontEnd> Open(platform::Machine& pc, std::string& error);
+  // says why in error. One front end at a time can hold the terminal. pixels says how the
+  // graphics modes are shown: kAuto takes sixel or kitty images where the terminal's
+  // description has them, and Unicode symbols otherwise.
+  static std::unique_ptr<TerminalFrontEnd> Open(platform::Machine& pc, std::string& error,
+                                                PixelMode pixels = PixelMode::kAuto);
   // Gives the terminal back, then prints the console text held back meanwhile.
   ~TerminalFrontEnd() override;
 
