@@ -1,0 +1,67 @@
+#include "printing/port_names.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "date/date_selection.h"
+#include "date/prediction_date.h"
+
+namespace marshwick {
+
+namespace {
+
+struct DevicePort {
+  std::string_view name;
+  const char* variable;
+  const char* device;
+};
+
+constexpr std::array<DevicePort, 7> kDevicePorts = {{
+    {"LPT1", "MARSHWICK_LPT1", "/dev/lp0"},
+    {"LPT2", "MARSHWICK_LPT2", "/dev/lp1"},
+    {"LPT3", "MARSHWICK_LPT3", "/dev/lp2"},
+    {"COM1", "MARSHWICK_COM1", "/dev/ttyS0"},
+    {"COM2", "MARSHWICK_COM2", "/dev/ttyS1"},
+    {"COM3", "MARSHWICK_COM3", "/dev/ttyS2"},
+    {"COM4", "MARSHWICK_COM4", "/dev/ttyS3"},
+}};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int TwoDigits(std::string_view text) {
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+int MonthLengthInPredictionYear(int month) {
+  if (month == 11) return 31;
+  const int length = DaysBeforeMonth[static_cast<std::size_t>(month + 1)] -
+                     DaysBeforeMonth[static_cast<std::size_t>(month)];
+  return month == 1 ? length + IsLeapYear(PREDICTION_YEAR) : length;
+}
+
+}  // namespace
+
+bool IsPrintFileName(std::string_view portName) {
+  // F, two digits of month, two of day, .DAT: exactly nine characters and no room for a path.
+  if (portName.size() != 9 || portName[0] != 'F' || portName.substr(5) != ".DAT") return false;
+  for (std::size_t i = 1; i < 5; ++i) {
+    if (!IsDigit(portName[i])) return false;
+  }
+  const int month = TwoDigits(portName.substr(1, 2));
+  const int day = TwoDigits(portName.substr(3, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= MonthLengthInPredictionYear(month - 1);
+}
+
+std::optional<std::string> PortDevicePath(std::string_view portName) {
+  for (const DevicePort& port : kDevicePorts) {
+    if (portName != port.name) continue;
+    const char* chosen = std::getenv(port.variable);
+    return std::string(chosen != nullptr && *chosen != '\0' ? chosen : port.device);
+  }
+  if (IsPrintFileName(portName)) return std::string(portName);
+  return std::nullopt;
+}
+
+}  // namespace marshwick

@@ -1,0 +1,88 @@
+#include "printing/port_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace marshwick {
+namespace {
+
+// Sets or removes one environment variable for the test and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PortDevicePath, MapsTheDevicePortsAndThePrintFile) {
+  struct Case {
+    const char* port;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"LPT1", "/dev/lp0"},       {"LPT2", "/dev/lp1"},       {"LPT3", "/dev/lp2"},
+      {"COM1", "/dev/ttyS0"},     {"COM2", "/dev/ttyS1"},     {"COM3", "/dev/ttyS2"},
+      {"COM4", "/dev/ttyS3"},     {"F0103.DAT", "F0103.DAT"}, {"F1231.DAT", "F1231.DAT"},
+      {"F0228.DAT", "F0228.DAT"},
+  };
+  for (const Case& c : cases) {
+    const std::string variable = std::string("MARSHWICK_") + c.port;
+    ScopedVariable unset(variable.c_str(), nullptr);
+    EXPECT_EQ(PortDevicePath(c.port), std::optional<std::string>(c.path)) << c.port;
+  }
+}
+
+TEST(PortDevicePath, TheEnvironmentNamesAnotherDevicePerPort) {
+  ScopedVariable lpt1("MARSHWICK_LPT1", "/dev/usb/lp0");
+  ScopedVariable com4("MARSHWICK_COM4", "/tmp/serial");
+  ScopedVariable lpt2("MARSHWICK_LPT2", "");  // empty counts as not set
+  ScopedVariable com1("MARSHWICK_COM1", nullptr);
+  EXPECT_EQ(PortDevicePath("LPT1"), "/dev/usb/lp0");
+  EXPECT_EQ(PortDevicePath("COM4"), "/tmp/serial");
+  EXPECT_EQ(PortDevicePath("LPT2"), "/dev/lp1");
+  EXPECT_EQ(PortDevicePath("COM1"), "/dev/ttyS0");
+  // A print file is never redirected.
+  ScopedVariable file("MARSHWICK_F0103.DAT", "/etc/passwd");
+  EXPECT_EQ(PortDevicePath("F0103.DAT"), "F0103.DAT");
+}
+
+TEST(PortDevicePath, RefusesEveryOtherName) {
+  const char* const refused[] = {
+      "",          "LPT0",       "LPT4",       "COM0",        "COM5",
+      "lpt1",      "LPT1 ",      " LPT1",      "LPT",         "LPT11",
+      "PRN",       "CON",        "F../../x",   "Fx/y",        "F01/3.DAT",
+      "F0103.dat", "F0103.DAT/", "/F0103.DAT", "./F0103.DAT", "F0103.DATX",
+      "F103.DAT",  "F00103.DAT", "F0003.DAT",  "F1301.DAT",   "F0100.DAT",
+      "F0132.DAT", "F0229.DAT",  "F0431.DAT",  "F01a3.DAT",   "F-103.DAT",
+      "F0103.TXT", "f0103.DAT",  "Q0103.DAT",  "F0103\\.DAT",
+  };
+  for (const char* name : refused) {
+    EXPECT_EQ(PortDevicePath(name), std::nullopt) << '"' << name << '"';
+  }
+  EXPECT_EQ(PortDevicePath(std::string_view("F0103.DAT\0", 10)), std::nullopt);
+  EXPECT_EQ(PortDevicePath(std::string_view("LPT1\0", 5)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace marshwick
