@@ -3,34 +3,24 @@
 // time zone, and for coastal rows the tide station (1-4), time offset and height ratio.
 // Coastal headings are listed too; the special places come last, under the coastal region's
 // special entry.
+//
+// With --search TEXT it lists the rows the interactive name search finds for TEXT: the
+// built-in rows whose names sound like it, in database order, narrowed by its letters while
+// more than 23 remain (special places are not searched). The list is not cut to the 23 rows
+// the search window holds, so that no candidate is hidden from a script; the window shows
+// the last 23 of these lines.
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "cli/commands.h"
+#include "locations/name_search.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 
 namespace marshwick::cli {
 
 namespace {
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < part.size() && same; ++k) {
-      same = Lower(text[i + k]) == Lower(part[k]);
-    }
-    if (same) return true;
-  }
-  return false;
-}
 
 void WriteRow(std::ostream& out, int region, int area, int place) {
   CurrentSite row;
@@ -73,20 +63,22 @@ int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err) {
     search = value;
   }
 
+  if (search) {
+    for (const SearchResult& result : SearchNames(*search).results) {
+      WriteRow(out, result.regionIndex, result.areaIndex, result.placeIndex);
+    }
+    return 0;
+  }
   for (int region = 0; region < LevelOneCount(); ++region) {
     for (int area = 0; area < AreaCount(region); ++area) {
       for (int place = 0; place < PlaceCount(region, area); ++place) {
-        if (!search || ContainsIgnoringCase(PlaceName(region, area, place), *search)) {
-          WriteRow(out, region, area, place);
-        }
+        WriteRow(out, region, area, place);
       }
     }
   }
   const int special = AreaCount(INLAND_REGION_COUNT);
   for (int place = 0; place < PlaceCount(INLAND_REGION_COUNT, special); ++place) {
-    if (!search || ContainsIgnoringCase(PlaceName(INLAND_REGION_COUNT, special, place), *search)) {
-      WriteRow(out, INLAND_REGION_COUNT, special, place);
-    }
+    WriteRow(out, INLAND_REGION_COUNT, special, place);
   }
   return 0;
 }

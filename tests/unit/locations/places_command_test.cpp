@@ -92,32 +92,45 @@ TEST_F(CommandTest, PlacesEndsWithTheSpecialPlaces) {
   EXPECT_EQ(lines.back(), "7\t10\t1\t'Special' Places\tFar East\t4640\t11705\t7");
 }
 
-TEST_F(CommandTest, PlacesSearchFiltersByNameIgnoringCase) {
+TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {
   struct Case {
     Arguments args;
-    std::vector<std::string> mustHave;
-    std::size_t minimum;
-    std::size_t maximum;
+    std::size_t count;
+    std::vector<std::string> first;  // the first lines, in order
   };
   const Case cases[] = {
-      {{"--search", "ritzVILLE"}, {"0\t1\t16\tAdams M-R\tRitzville"}, 1, 1},
-      {{"--search=bellingham"},
-       {"\tBellingham\t", "\t.   Bellingham\t", "\tSouth Bellingham\t"},
+      {{"--search", "ritzVILLE"},
        3,
-       10},
-      {{"--search", "Haro Strait"}, {"7\t0\t7\tRosario Strait,north\t#Haro Strait ..."}, 1, 1},
-      {{"--search", "no such place anywhere"}, {}, 0, 0},
+       {"0\t1\t16\tAdams M-R\tRitzville\t4708\t11823\t8", "0\t13\t",
+        "3\t15\t"}},  // Ridgefield and Rhodesia Beach sound alike
+      // Headings and rows under them are found from their first letter.
+      {{"--search=bellingham"},
+       5,
+       {"4\t8\t", "5\t15\t", "7\t0\t6\t", "7\t1\t9\tRosario Strait,south\t#Bellingham Bay ...",
+        "7\t1\t11\tRosario Strait,south\t.   Bellingham\t4845\t12230\t8\t2\t54\t100"}},
+      // Narrowed by its letters while more than 23 remain, but not cut to 23.
+      {{"--search", "Mo"}, 44, {"0\t1\t"}},
+      {{"--search", "R"}, 113, {}},
+      {{"--search", "Haro Strait"}, 1, {"7\t0\t7\tRosario Strait,north\t#Haro Strait ..."}},
+      {{"--search", "...................."}, 0, {}},
+      {{"--search", "a name longer than thirty characters"}, 0, {}},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(Places(c.args), 0) << c.args[0];
-    const std::string text = out.str();
-    const auto lines = Lines(text);
-    EXPECT_GE(lines.size(), c.minimum) << text;
-    EXPECT_LE(lines.size(), c.maximum) << text;
-    for (const std::string& part : c.mustHave) {
-      EXPECT_NE(text.find(part), std::string::npos) << part;
+    ASSERT_EQ(Places(c.args), 0) << c.args.back();
+    const auto lines = Lines(out.str());
+    EXPECT_EQ(lines.size(), c.count) << c.args.back() << "\n" << out.str();
+    for (std::size_t i = 0; i < c.first.size() && i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind(c.first[i], 0), 0u) << lines[i];
     }
   }
+}
+
+TEST_F(CommandTest, PlacesSearchLeavesOutTheSpecialPlaces) {
+  ASSERT_TRUE(AddSpecialPlace("Seattle Dock", 4736, 12220, 8));
+  ASSERT_EQ(Places({"--search", "Seattle"}), 0);
+  const auto lines = Lines(out.str());
+  EXPECT_EQ(lines.size(), 11u);
+  EXPECT_EQ(out.str().find("Seattle Dock"), std::string::npos);
 }
 
 TEST_F(CommandTest, PlacesRejectsBadArgumentsWithOneLine) {
