@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -310,6 +311,151 @@ TEST(TerminalEndToEnd, MainMenuShowsMovesAndQuitsBackToTheShell) {
       << "the highlight did not move to D: " << d;
   ASSERT_TRUE(StyleOf(styled, "C. Graphically", c));
   EXPECT_EQ(c, normal);
+
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
+}
+
+// Whether two captures with attributes look the same: the same characters in the same
+// colours, where blanks in the terminal's own colours at the ends of lines count as nothing
+// (tmux tells cells never written from cells cleared).
+bool SameLook(const std::string& a, const std::string& b) {
+  const auto trimmed = [](const std::string& capture) {
+    std::vector<StyledLine> lines = ParseStyledCapture(capture);
+    for (StyledLine& line : lines) {
+      while (!line.text.empty() && line.text.back() == ' ' && line.styles.back() == Style{}) {
+        line.text.pop_back();
+        line.styles.pop_back();
+      }
+    }
+    return lines;
+  };
+  const std::vector<StyledLine> x = trimmed(a), y = trimmed(b);
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (x[i].text != y[i].text || x[i].styles != y[i].styles) return false;
+  }
+  return true;
+}
+
+// Waits until the screen has not changed for a while (a picture being drawn changes at
+// least every few tenths of a second, even in a sanitized build).
+bool WaitUntilStill(const TmuxPane& pane, std::string& screen) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  auto since = Clock::now();
+  screen = pane.Screen();
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string now = pane.Screen();
+    if (now != screen) {
+      screen = now;
+      since = Clock::now();
+    } else if (Clock::now() - since > std::chrono::seconds(2)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The characters of a UTF-8 line, one a cell.
+std::u32string Cells(const std::string& text) {
+  std::u32string cells;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80 && !cells.empty()) {
+      cells.back() = (cells.back() << 6) | (c & 0x3F);
+    } else {
+      cells.push_back(c < 0x80 ? c : c >= 0xF0 ? c & 0x07 : c >= 0xE0 ? c & 0x0F : c & 0x1F);
+    }
+  }
+  return cells;
+}
+
+// Cells of the screen that are not blank.
+int DrawnCells(const std::string& screen) {
+  int drawn = 0;
+  for (const char32_t cell : Cells(screen)) {
+    if (cell != U' ' && cell != U'\n' && cell != U'\u2800') ++drawn;  // nor the empty braille
+  }
+  return drawn;
+}
+
+TEST(TerminalEndToEnd, ChartIsShownInSymbolsAndTheMenuComesBackExactly) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen));
+  const std::string menu = screen;
+  std::string styledMenu;
+  ASSERT_TRUE(pane.WaitFor(
+      [&](const std::string&) {
+        styledMenu = pane.StyledScreen();
+        Style c;
+        return StyleOf(ParseStyledCapture(styledMenu), "C. Graphically", c) &&
+               c == Style{"256:227", "256:124"};
+      },
+      screen));
+
+  // The chart fills the screen with symbols of 256 colours (tmux has no images).
+  pane.Keys("c");
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) {
+        return !Contains(s, "Marshwick Predictions") && DrawnCells(s) > 600;
+      },
+      screen, std::chrono::seconds(60)))
+      << DrawnCells(screen) << " cells drawn:\n"
+      << screen;
+  const std::vector<StyledLine> styled = ParseStyledCapture(pane.StyledScreen());
+  int coloured = 0;
+  for (const StyledLine& line : styled) {
+    for (const Style& style : line.styles) {
+      if (style.foreground.rfind("256:", 0) == 0) ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, 600) << "the picture is in the terminal's 256 colours";
+  // The picture keeps the 4:3 screen's shape: 30 rows of 8 x 16 cells are 80 columns, in the
+  // middle of the 100.
+  size_t left = std::u32string::npos, right = 0;
+  for (const StyledLine& line : styled) {
+    const std::u32string cells = Cells(line.text);
+    const size_t first = cells.find_first_not_of(U' ');
+    if (first == std::u32string::npos) continue;
+    left = std::min(left, first);
+    right = std::max(right, cells.find_last_not_of(U' '));
+  }
+  EXPECT_EQ(left, 10u) << screen;
+  EXPECT_EQ(right, 89u) << screen;
+
+  // The cursor moves with the keys, and what the program last drew is shown once it waits:
+  // forty steps left and forty back give the finished chart again.
+  std::string still;
+  ASSERT_TRUE(WaitUntilStill(pane, still)) << still;
+  std::string left40, right40;
+  for (int i = 0; i < 40; ++i) {
+    left40 += " Left";
+    right40 += " Right";
+  }
+  pane.Keys(left40);
+  EXPECT_TRUE(pane.WaitFor([&](const std::string& s) { return s != still; }, screen))
+      << "the cursor did not move:\n"
+      << screen;
+  pane.Keys(right40);
+  EXPECT_TRUE(pane.WaitFor([&](const std::string& s) { return s == still; }, screen))
+      << "the cursor did not come back:\n"
+      << screen << "\nbut was:\n"
+      << still;
+
+  // Escape leaves the chart: the menu is back cell for cell, highlight and all.
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  EXPECT_TRUE(pane.WaitFor(
+      [&](const std::string&) { return SameLook(pane.StyledScreen(), styledMenu); }, screen))
+      << "menu before the chart:\n"
+      << menu << "\nafter it:\n"
+      << screen;
+  EXPECT_TRUE(Contains(screen, "\u2563 Marshwick Predictions \u2560")) << screen;
 
   pane.Keys("Escape");
   ExpectShellBack(pane, shellFlags);
