@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "locations/location_picker.h"
 #include "locations/user_profile.h"
+#include "printing/printer_selection_dialogue.h"
 #include "shell/banners.h"
 #include "shell/chart_return.h"
 #include "shell/pick_list.h"
@@ -62,11 +63,13 @@ ShellServices DefaultShellServices() {
   services.pickLocation = PickLocation;
   services.selectDate = SelectDate;
   services.showPredictionChart = ShowPredictionChart;
+  services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
   services.loadProfile = [] { LoadProfile(); };
   services.writeProfile = [] { return SaveProfile(); };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
+  InstallPrinterBanner();
   SetDateBannerHook(DrawPlaceDateBanners);
   return services;
 }
