@@ -1,0 +1,71 @@
+// The output channel of a dump and the printer status check: the bytes of a dump are
+// buffered and written to the port or print file named by the printer selection, and before a
+// print the status of a parallel port is asked and a fault turned into a message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ports.h"
+
+namespace marshwick {
+
+inline constexpr int kOutputBufferSize = 1024;
+inline constexpr int kSmallOutputBufferSize = 64;  // when the large buffer cannot be had
+
+// The output part of a dump.
+struct OutputState {
+  std::string portName;  // up to 39 characters
+  platform::OutputPort handle;
+  std::unique_ptr<std::uint8_t[]> buffer;
+  int bufferSize = 0;  // 0 before the first dump
+  int fillCount = 0;
+};
+
+// Opens the port or print file named name (see PortDevicePath), or the file of a
+// ScopedOutputFile while one lives. False when it cannot be opened or the name is not a port.
+bool OpenOutput(std::string_view name);
+// A character device gets raw output, so that no byte of the graphics is altered.
+void SetRawMode();
+// The buffer of the dump, cleared: 1024 bytes, or 64 when those cannot be had.
+void ObtainOutputBuffer();
+void PutByte(std::uint8_t b);
+// Writes the waiting bytes unless the dump has failed already; a short write fails it (516).
+// The buffer is cleared in every case.
+void FlushOutput();
+void ReleaseOutputBuffer();
+void CloseOutput();
+
+// 256 + the BIOS status byte of parallel port n (0-2); 0 when the port cannot be asked; 0 with
+// dumpError 3 for another n.
+int QueryPrinterPort(int n);
+// The fault message for a BIOS printer status byte, or nothing when the printer may be used.
+std::optional<std::string> PrinterStatusMessage(int status);
+// The fault message of the selected port, or nothing when the printer may be used or the port
+// has no status (serial ports, files, a port that cannot be asked).
+std::optional<std::string> GetPrinterStatusMessage();
+
+// While it lives, dumps go to this file (named by the user on the command line) instead of the
+// selected port.
+class ScopedOutputFile {
+ public:
+  explicit ScopedOutputFile(std::string path);
+  ~ScopedOutputFile();
+  ScopedOutputFile(const ScopedOutputFile&) = delete;
+  ScopedOutputFile& operator=(const ScopedOutputFile&) = delete;
+};
+
+// Test seams: where flushed bytes go instead of the open output (the result is the number of
+// bytes taken), and how a parallel port's status is asked. Empty functions restore the
+// defaults.
+using OutputWriter = std::function<std::size_t(const std::uint8_t*, std::size_t)>;
+void SetOutputWriterForTesting(OutputWriter writer);
+using PrinterPortQuery = std::function<std::optional<std::uint8_t>(int port)>;
+void SetPrinterPortQueryForTesting(PrinterPortQuery query);
+
+}  // namespace marshwick

@@ -1,0 +1,337 @@
+#include "printing/printer_records.h"
+
+#include <cstdlib>
+
+#include "printing/pixel_reader.h"
+#include "printing/port_output.h"
+#include "printing/raster_dump.h"
+
+namespace marshwick {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Placeholder letters count as capitals.
+char Folded(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A template ends at its terminator or at the end of the text.
+std::string_view UpToTerminator(std::string_view text) {
+  const std::size_t end = text.find(static_cast<char>(kTemplateTerminator));
+  return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+void PutByteInt(int b) {
+  PutByte(static_cast<std::uint8_t>(b & 0xFF));
+}
+
+// The palette colours of the T placeholder, for indices 0-7 and again for 8-15.
+constexpr std::array<std::array<int, 3>, 8> kPaletteTriples = {{
+    {90, 88, 85},
+    {5, 6, 36},
+    {30, 53, 16},
+    {12, 39, 73},
+    {53, 8, 14},
+    {65, 19, 43},
+    {89, 85, 19},
+    {4, 4, 6},
+}};
+
+void PutPaletteNumber(int n) {
+  if (n / 10 != 0) PutGraphicsByte(static_cast<unsigned>('0' + n / 10));
+  PutGraphicsByte(static_cast<unsigned>('0' + n % 10));
+}
+
+void PutPalettePrefix() {
+  PutByte(27);
+  PutByte('*');
+  PutByte('v');
+}
+
+void SendPalette() {
+  for (int i = 0; i < 16; ++i) {
+    const auto& triple = kPaletteTriples[static_cast<std::size_t>(i % 8)];
+    for (int component = 0; component < 3; ++component) {
+      PutPalettePrefix();
+      PutPaletteNumber(triple[static_cast<std::size_t>(component)]);
+      PutGraphicsByte(static_cast<unsigned>('A' + component));
+    }
+    PutPalettePrefix();
+    PutPaletteNumber(i);
+    PutGraphicsByte('I');
+  }
+}
+
+void PutHighLow(int value) {
+  PutByteInt(value >> 8);
+  PutByteInt(value);
+}
+
+// The 18-byte image configuration of the Z placeholder.
+void SendImageConfiguration() {
+  PutByte(0);
+  PutByte(0);
+  PutByteInt(PlaneCountForMode(CurrentScreenClass().videoMode));
+  PutByte(8);
+  PutByte(8);
+  PutByte(8);
+  for (int value : {90, 88, 85, 4, 4, 6}) PutHighLow(value);
+}
+
+std::uint8_t ReversedBits(std::uint8_t v) {
+  std::uint8_t r = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (v & (1u << bit)) r = static_cast<std::uint8_t>(r | (0x80u >> bit));
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string DecodeTemplateNotation(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\\' || i + 1 >= text.size()) {
+      bytes += c;
+      continue;
+    }
+    const char code = text[++i];
+    switch (code) {
+      case 'e':
+        bytes += '\x1B';
+        break;
+      case 'r':
+        bytes += '\r';
+        break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 'f':
+        bytes += '\f';
+        break;
+      case '\\':
+        bytes += '\\';
+        break;
+      case 'x':
+        if (i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+          bytes += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+          i += 2;
+          break;
+        }
+        [[fallthrough]];
+      default:
+        bytes += '\\';
+        bytes += code;
+    }
+  }
+  return bytes;
+}
+
+int MulDivRound(int a, int b, int c) {
+  if (c == 0) return 0;
+  const auto product = static_cast<std::int32_t>(static_cast<std::int64_t>(a) * b);
+  std::int64_t quotient = product / c;
+  const std::int64_t remainder = product % c;
+  if (2 * std::llabs(remainder) >= std::llabs(static_cast<std::int64_t>(c))) {
+    quotient += (product < 0) != (c < 0) ? -1 : 1;
+  }
+  return static_cast<std::int16_t>(quotient);
+}
+
+int PlaneCountForMode(int mode) {
+  constexpr std::array<int, 17> kPlanes = {1, 1, 1, 1, 2, 2, 2, 1, 2, 2, 4, 4, 4, 4, 4, 4, 4};
+  if (mode >= 0 && mode <= 16) return kPlanes[static_cast<std::size_t>(mode)];
+  // Above the table: the VGA's 16-colour mode has four planes, its two-colour mode one.
+  return mode == 18 ? 4 : 1;
+}
+
+int SelectPrinterRecord(int id, std::string_view portName) {
+  for (const PrinterRecord& record : PrinterTable()) {
+    if (record.id != id) continue;
+    Dump.record = record.values;
+    std::string_view block = record.templateBlock;
+    for (std::string& t : Dump.templates) {
+      const std::size_t end = block.find(static_cast<char>(kTemplateTerminator));
+      t = std::string(block.substr(0, end));
+      block = end == std::string_view::npos ? std::string_view() : block.substr(end + 1);
+    }
+    Dump.output.portName = std::string(portName.substr(0, 39));
+    Dump.positionX = 0;
+    Dump.positionY = 0;
+    Dump.dumpError = 0;
+    return 1;
+  }
+  Dump.dumpError = kDumpNoRecord;
+  return 0;
+}
+
+void SendTemplate(std::string_view text) {
+  text = UpToTerminator(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '<') {
+      PutByte(static_cast<std::uint8_t>(text[i]));
+      continue;
+    }
+    ExpandPlaceholder(text.substr(i + 1));
+    const std::size_t close = text.find('>', i + 1);
+    if (close == std::string_view::npos) return;
+    i = close;
+  }
+}
+
+void ExpandPlaceholder(std::string_view text) {
+  text = UpToTerminator(text);
+  const char valueCode = text.empty() ? '\0' : Folded(text[0]);
+  // A missing format character reads as the terminator, which is no format.
+  const char format = text.size() < 2 ? static_cast<char>(kTemplateTerminator) : Folded(text[1]);
+  int value = 0;
+  switch (valueCode) {
+    case 'C':
+      value = Dump.columnCount;
+      break;
+    case 'H':
+    case 'R':
+      value = Dump.record.hResolution;
+      break;
+    case 'V':
+      value = Dump.record.vResolution;
+      break;
+    case 'W':
+      value = Dump.lineBytes;
+      break;
+    case 'P':
+      value = MulDivRound(Dump.lineBytes, Dump.record.bitsPerByte, Dump.record.pinsPerPass);
+      break;
+    case 'X':
+      value = Dump.positionX;
+      break;
+    case 'Y':
+      value = Dump.positionY;
+      break;
+    case 'U':
+      Dump.planeCount = PlaneCountForMode(CurrentScreenClass().videoMode);
+      value = Dump.planeCount;
+      break;
+    case 'S':
+      PutByte(Dump.currentPlane == Dump.planeCount ? 'W' : 'V');
+      return;
+    case 'T':
+      SendPalette();
+      return;
+    case 'Z':
+      SendImageConfiguration();
+      return;
+    default:
+      value = static_cast<unsigned char>(valueCode);
+  }
+  switch (format) {
+    case '0':
+    case '>':
+    case 'A':
+      PutDecimal(static_cast<unsigned>(value), 0);
+      break;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+      PutDecimal(static_cast<unsigned>(value), format - '0');
+      break;
+    case 'C':
+      PutByteInt(value);
+      break;
+    case 'F':
+      for (int i = 0; i < value; ++i) PutByte(10);
+      break;
+    case 'H':
+      PutHighLow(value);
+      break;
+    case 'L':
+      PutByteInt(value);
+      PutByteInt(value >> 8);
+      break;
+    default:
+      NoteDumpError(kDumpBadPlaceholder);
+  }
+}
+
+void PutDecimal(unsigned n, int minimumDigits) {
+  n &= 0xFFFF;  // the values are 16-bit
+  char digits[8];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while ((count < minimumDigits || n != 0) && count < 8);
+  while (count > 0) PutByte(static_cast<std::uint8_t>(digits[--count]));
+}
+
+void SendPosition(int x, int y) {
+  if (x + y == 0) return;
+  const std::string position = Dump.templates[kPositionTemplate];
+  const std::string_view p = UpToTerminator(position);
+  std::size_t i = 0;
+  while (true) {
+    while (i < p.size() && p[i] == ' ') ++i;
+    if (i >= p.size()) return;
+    int n = 0;
+    while (i < p.size() && IsDigit(p[i])) {
+      if (n < 100000) n = n * 10 + (p[i] - '0');
+      ++i;
+    }
+    if (i < p.size() && p[i] == ':') ++i;
+    std::size_t end = p.find('|', i);
+    if (end == std::string_view::npos) end = p.size();
+    const std::string_view command = p.substr(i, end - i);
+    // The placeholders scale the unit count per inch to the offsets.
+    for (std::size_t k = 0; k < command.size(); ++k) {
+      if (command[k] != '<') continue;
+      const char which = k + 1 < command.size() ? Folded(command[k + 1]) : '\0';
+      if (which == 'X') {
+        n = MulDivRound(n, x, 100);
+        Dump.positionX = n;
+      } else if (which == 'Y') {
+        n = MulDivRound(n, y, 100);
+        Dump.positionY = n;
+      } else {
+        n = 0;
+      }
+    }
+    if (n != 0) SendTemplate(command);
+    if (end + 1 < p.size() && p[end] == '|' && p[end + 1] == '|') {
+      i = end + 2;
+      continue;
+    }
+    return;
+  }
+}
+
+void PutGraphicsByte(unsigned v) {
+  const PrinterValues& r = Dump.record;
+  v &= 0xFF;
+  if (r.reverseBits == 0 && r.shiftLeft == 0 && r.orMask == 0 && r.addend == 0 &&
+      r.doubledByte == 0) {
+    PutByte(static_cast<std::uint8_t>(v));
+    return;
+  }
+  std::uint16_t word = static_cast<std::uint16_t>(v);
+  if (r.reverseBits != 0) word = ReversedBits(static_cast<std::uint8_t>(word));
+  if (r.shiftLeft != 0) word = static_cast<std::uint16_t>(word << r.shiftLeft);
+  word = static_cast<std::uint16_t>((word | r.orMask) + r.addend);
+  PutByte(static_cast<std::uint8_t>(word & 0xFF));
+  if (word != 0 && word == r.doubledByte) PutByte(static_cast<std::uint8_t>(word & 0xFF));
+}
+
+}  // namespace marshwick
