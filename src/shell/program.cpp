@@ -12,6 +12,7 @@
 #include "date/prediction_date.h"
 #include "platform/machine.h"
 #include "locations/location_picker.h"
+#include "locations/name_search.h"
 #include "locations/user_profile.h"
 #include "printing/printer_selection_dialogue.h"
 #include "shell/banners.h"
@@ -61,6 +62,7 @@ void CallChart(const ShellServices& services) {
 ShellServices DefaultShellServices() {
   ShellServices services;
   services.pickLocation = PickLocation;
+  services.searchNames = SearchByName;
   services.selectDate = SelectDate;
   services.showPredictionChart = ShowPredictionChart;
   services.selectPrinter = ChoosePrinter;

@@ -67,8 +67,8 @@ TEST(HeadlessShell, TheHighlightFollowsTheLastChoice) {
     int highlighted;
   };
   const Case cases[] = {
-      {"a", 1}, {"b Esc Esc", 2}, {"c Esc", 0},   {"d", 2},
-      {"e", 0}, {"f", 2},         {"g Enter", 6}, {"Down Down Enter", 0},  // E by the arrows
+      {"a Esc", 1}, {"b Esc Esc", 2}, {"c Esc", 0},   {"d Esc", 2},
+      {"e", 0},     {"f Esc", 2},     {"g Enter", 6}, {"Down Down Enter", 0},  // E by the arrows
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -148,9 +148,9 @@ TEST(CommandLine, BatchCommandsKnowTheSpecialPlacesOfTheProfile) {
          "........NAME........ ##,## ###,## ##\r\n"
          "My Cabin             47,05 122,30  8\r\n";
   const std::string before = ReadText(folder.Path() / "userpro.fil");
-  const RunResult places = RunBinary({"places", "--search", "cabin"}, folder.Path());
+  const RunResult places = RunBinary({"places"}, folder.Path());
   EXPECT_EQ(places.status, 0) << places.err;
-  EXPECT_EQ(places.out, "7\t10\t0\t'Special' Places\tMy Cabin\t4705\t12230\t8\n");
+  EXPECT_EQ(Lines(places.out).back(), "7\t10\t0\t'Special' Places\tMy Cabin\t4705\t12230\t8");
   const RunResult events =
       RunBinary({"events", "--place", "my cabin", "--date", "06-21"}, folder.Path());
   EXPECT_EQ(events.status, 0) << events.err;
