@@ -1,0 +1,261 @@
+#include "locations/special_places_editor.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "locations/place_database.h"
+#include "locations/site.h"
+#include "shell/input_fields.h"
+#include "shell/text_screen.h"
+
+namespace marshwick {
+
+namespace {
+
+constexpr int kListNormal = 0x70;
+constexpr int kListBorder = 0x3F;  // bright white on cyan
+constexpr int kListHighlight = 0x4E;
+constexpr int kListRow = 1;
+constexpr int kListColumn = 20;
+constexpr char kListTitle[] = "Locations";
+constexpr int kLabelAttribute = 0x6F;
+constexpr int kNameColumn = 32;
+constexpr int kNumberColumn = 54;
+constexpr char kUntouchedName[] = "....................";
+
+constexpr char kAddFirstMessage[] = "Type 'A' to add a fishin hole. Anything else leaves.";
+constexpr char kChoiceMessage[] = "Do you wish to 'A'dd, 'D'elete or 'Q'uit?";
+constexpr char kTableFullMessage[] = "Sorry, selections are limited to 21 maximum.";
+constexpr char kNothingToRemoveMessage[] = "Sorry, there are no places to be removed!";
+constexpr char kNamePrompt[] = "Please give this place a name: ";
+constexpr char kOutOfStateMessage[] = "\xB5Sorry, That's too far out of state.\xC6";
+constexpr char kAnotherAddMessage[] = "Care to add another? Y/n:";
+constexpr char kAnotherDeleteMessage[] = "Care to DELETE another? y/N:";
+
+char Upper(int code) {
+  return static_cast<char>((code >= 'a' && code <= 'z') ? code - 'a' + 'A' : code);
+}
+
+// Whether the key is the plain letter, in either case.
+bool IsLetterKey(const KeyPress& key, char letter) {
+  return !key.extended && Upper(key.code) == letter;
+}
+
+// The entry window of rows 11-13, closed on every way out.
+class EntryWindow {
+ public:
+  EntryWindow() : window_(OpenWindow(11, 10, 13, 70, 2)) {}
+  ~EntryWindow() { Close(); }
+  EntryWindow(const EntryWindow&) = delete;
+  EntryWindow& operator=(const EntryWindow&) = delete;
+  int Id() const { return window_; }
+  bool Valid() const { return window_ >= 0; }
+  void Close() {
+    if (window_ >= 0) CloseWindow(window_);
+    window_ = -1;
+  }
+
+ private:
+  int window_;
+};
+
+struct NewPlace {
+  std::string name;
+  int latitude = 0;
+  int longitude = 0;
+  int timeZone = 0;
+};
+
+// One pass of the miles entry: the distance, then the direction key. Returns +1 or -1 for
+// the two directions (north or west is +1), or nothing on Escape.
+std::optional<int> ReadMilesAndDirection(int window, const std::string& name, bool northSouth,
+                                         int& miles) {
+  const int length = static_cast<int>(name.size());
+  const char* label = northSouth ? "N/S" : "E/W";
+  ClearWindow(window);
+  WindowPrintAt(window, 1, 1, name + " is ___ miles     of " + PlaceDisplayName(Site.placeName));
+  WindowGoto(window, 1, length + 15);
+  PutString(label, kLabelAttribute);
+  if (!ReadNumberInRange(window, 1, length + 5, 3, 0, 999, 0, false, miles)) {
+    return std::nullopt;
+  }
+  WindowGoto(window, 1, length + 15);
+  PutString(label, kLabelAttribute);
+  const char plus = northSouth ? 'N' : 'W';
+  const char minus = northSouth ? 'S' : 'E';
+  for (;;) {
+    const KeyPress key = ReadKey(false);
+    if (!key.extended && key.code == kKeyEscape) return std::nullopt;
+    if (IsLetterKey(key, plus)) return 1;
+    if (IsLetterKey(key, minus)) return -1;
+  }
+}
+
+// The place as so many miles from the Site; false on Escape.
+bool ReadMiles(int window, NewPlace& place) {
+  int miles = 0;
+  const std::optional<int> northOrSouth = ReadMilesAndDirection(window, place.name, true, miles);
+  if (!northOrSouth) return false;
+  place.latitude = AddMinutes(Site.latitude, *northOrSouth, miles * kMinutesPerMile);
+
+  const std::optional<int> westOrEast = ReadMilesAndDirection(window, place.name, false, miles);
+  if (!westOrEast) return false;
+  const double degrees = place.latitude / 100 + (place.latitude % 100) / 60.0;
+  place.longitude = AddMinutes(Site.longitude, *westOrEast,
+                               miles * kMinutesPerMile / std::cos(degrees * kRadiansPerDegree));
+  place.timeZone = Site.timeZone;
+  return true;
+}
+
+struct NumberPrompt {
+  const char* text;
+  int minimum;
+  int maximum;
+  int defaultValue;
+  int width;
+};
+
+// The place as typed zone, degrees and minutes; false on Escape.
+bool ReadCoordinates(int window, NewPlace& place) {
+  static constexpr NumberPrompt kPrompts[] = {
+      {"Please input the Time Zone for this area :            ", 5, 10, 5, 2},
+      {"Please input the whole number DEGREES of Latitude :   ", 45, 50, 47, 2},
+      {"Please input the whole number MINUTES of Latitude :   ", 0, 59, 30, 2},
+      {"Please input the whole number DEGREES of Longitude :   ", 116, 125, 120, 3},
+      {"Please input the whole number MINUTES of Longitude :   ", 0, 59, 30, 2},
+  };
+  int values[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    const NumberPrompt& prompt = kPrompts[i];
+    // The longitude degrees field is wider than the minutes field that follows it.
+    if (i == 4) ClearWindow(window);
+    WindowPrintAt(window, 1, 1, prompt.text);
+    if (!ReadNumberInRange(window, 1, kNumberColumn, prompt.width, prompt.minimum, prompt.maximum,
+                           prompt.defaultValue, false, values[i])) {
+      return false;
+    }
+  }
+  place.timeZone = values[0];
+  place.latitude = values[1] * 100 + values[2];
+  place.longitude = values[3] * 100 + values[4];
+  return true;
+}
+
+// Reads one new place in the entry window; nothing when the entry is cancelled or refused.
+std::optional<NewPlace> ReadNewPlace() {
+  EntryWindow entry;
+  if (!entry.Valid()) return std::nullopt;
+  const int window = entry.Id();
+  NewPlace place;
+  WindowPrintAt(window, 0, 1, kNamePrompt);
+  if (EditText(window, 1, kNameColumn, static_cast<int>(MAX_SPECIAL_NAME), place.name,
+               kUntouchedName) == kKeyEscape) {
+    return std::nullopt;
+  }
+
+  const std::string question =
+      "Will input be in miles from " + PlaceDisplayName(Site.placeName) + " [Y/n]?";
+  const bool typed = IsLetterKey(MessageBox(question), 'N');
+  if (!(typed ? ReadCoordinates(window, place) : ReadMiles(window, place))) return std::nullopt;
+
+  if (IsOutsideState(place.latitude, place.longitude)) {
+    WindowFooter(window, kOutOfStateMessage, 0);
+    ReadKey(false);
+    return std::nullopt;
+  }
+  return place;
+}
+
+}  // namespace
+
+void LocationsList::Rebuild() {
+  list_.Release();
+  names_.clear();
+  for (int i = 0; i < SpecialPlaces.count; ++i) {
+    names_.push_back(SpecialPlaces.places[static_cast<std::size_t>(i)].name);
+  }
+  if (names_.empty()) return;
+  list_ = PickListHandle(CreatePickList(kListRow, kListColumn, kListTitle, names_, 2));
+}
+
+int LocationsList::Run() {
+  if (!list_.Valid()) return kPickListEscape;
+  LimitMouseToList(kListRow + 1, kListColumn + 1, static_cast<int>(names_.size()), names_);
+  return RunPickList(list_.Slot(), 0);
+}
+
+int AddMinutes(int coordinate, int sign, double minutes) {
+  int m = static_cast<int>(std::floor(minutes + 0.5));
+  while (m > 59) {
+    coordinate += sign * 100;
+    m -= 60;
+  }
+  if (sign < 0 && coordinate % 100 < m) coordinate -= 40;  // borrow a degree as 60 minutes
+  coordinate += sign * m;
+  if (coordinate % 100 > 59) coordinate += 40;  // carry 60 minutes into a degree
+  return coordinate;
+}
+
+void AddSpecialPlaces(LocationsList& list) {
+  while (SpecialPlaces.count < MAX_SPECIAL_PLACES) {
+    const std::optional<NewPlace> place = ReadNewPlace();
+    if (!place) return;
+    if (!AddSpecialPlace(place->name, static_cast<std::int16_t>(place->latitude),
+                         static_cast<std::int16_t>(place->longitude),
+                         static_cast<std::int16_t>(place->timeZone))) {
+      return;
+    }
+    list.Rebuild();
+    if (SpecialPlaces.count >= MAX_SPECIAL_PLACES) return;
+    if (IsLetterKey(MessageBox(kAnotherAddMessage), 'N')) return;
+  }
+}
+
+void DeleteSpecialPlaces(LocationsList& list) {
+  for (;;) {
+    const int chosen = list.Run();
+    if (chosen < 0) return;
+    RemoveSpecialPlace(chosen);
+    list.Release();
+    if (SpecialPlaces.count == 0) return;
+    list.Rebuild();
+    if (!IsLetterKey(MessageBox(kAnotherDeleteMessage), 'Y')) return;
+  }
+}
+
+void EditSpecialPlaces() {
+  SetPickListColours(kListNormal, kListBorder, kListHighlight);
+  SetColours(kListNormal, kListBorder);
+  LocationsList list;
+  if (SpecialPlaces.count > 0) {
+    list.Rebuild();
+  } else {
+    if (!IsLetterKey(MessageBox(kAddFirstMessage), 'A')) return;
+    AddSpecialPlaces(list);
+  }
+
+  for (;;) {
+    const KeyPress key = MessageBox(kChoiceMessage);
+    if (!key.extended && (key.code == kKeyEnter || key.code == kKeyEscape)) break;
+    if (IsLetterKey(key, 'Q')) break;
+    if (IsLetterKey(key, 'A')) {
+      if (SpecialPlaces.count >= MAX_SPECIAL_PLACES) {
+        MessageBox(kTableFullMessage);
+      } else {
+        AddSpecialPlaces(list);
+      }
+    } else if (IsLetterKey(key, 'D')) {
+      if (SpecialPlaces.count == 0) {
+        MessageBox(kNothingToRemoveMessage);
+      } else {
+        DeleteSpecialPlaces(list);
+      }
+    }
+  }
+  list.Release();
+}
+
+}  // namespace marshwick
