@@ -26,16 +26,19 @@ TEST(AddMinutes, KeepsTheMinutesWithin0To59) {
     int expected;
   };
   const Case cases[] = {
-      {4736, -1, 8.6887, 4727},   // 10 miles south: 8.69 minutes rounded to 9
-      {4736, +1, 26.0661, 4802},  // 30 miles north: 62 minutes carry into a degree
-      {4736, -1, 43.4435, 4653},  // 50 miles south: a degree borrowed as 60 minutes
-      {4736, +1, 0.0, 4736},        {4736, -1, 0.0, 4736},   {4700, -1, 1.0, 4659},
-      {4759, +1, 1.0, 4800},        {4736, +1, 8.5, 4745},    // halves round up
-      {4736, +1, 8.49, 4744},       {4736, +1, 125.0, 4941},  // whole degrees first: 2 degrees and
-                                                              // 5 minutes
-      {12220, -1, 59.5, 12120},                               // 60 minutes are one degree
-      {12220, -1, 38.6564, 12141},                            // 30 miles east at 47 36'
-      {12220, +1, 128.8547, 12429},
+      {4736, -1, 8.6887, 4727},      // 10 miles south: 8.69 minutes rounded to 9
+      {4736, +1, 26.0661, 4802},     // 30 miles north: 62 minutes carry into a degree
+      {4736, -1, 43.4435, 4653},     // 50 miles south: a degree borrowed as 60 minutes
+      {4736, +1, 0.0, 4736},         // no distance north ...
+      {4736, -1, 0.0, 4736},         // ... nor south
+      {4700, -1, 1.0, 4659},         // borrow from whole degrees
+      {4759, +1, 1.0, 4800},         // carry onto whole degrees
+      {4736, +1, 8.5, 4745},         // halves round up
+      {4736, +1, 8.49, 4744},        // less than half rounds down
+      {4736, +1, 125.0, 4941},       // 2 whole degrees first, then 5 minutes
+      {12220, -1, 59.5, 12120},      // 60 minutes are one degree
+      {12220, -1, 38.6564, 12141},   // 30 miles east at 47 36'
+      {12220, +1, 128.8547, 12429},  // 100 miles west at 47 36'
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AddMinutes(c.coordinate, c.sign, c.minutes), c.expected)
