@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
+#include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
 #include "printing/printer_selection_dialogue.h"
 #include "shell/banners.h"
@@ -63,6 +64,7 @@ ShellServices DefaultShellServices() {
   ShellServices services;
   services.pickLocation = PickLocation;
   services.searchNames = SearchByName;
+  services.editSpecialPlaces = EditSpecialPlaces;
   services.selectDate = SelectDate;
   services.showPredictionChart = ShowPredictionChart;
   services.selectPrinter = ChoosePrinter;

@@ -67,8 +67,10 @@ TEST(HeadlessShell, TheHighlightFollowsTheLastChoice) {
     int highlighted;
   };
   const Case cases[] = {
-      {"a Esc", 1}, {"b Esc Esc", 2}, {"c Esc", 0},   {"d Esc", 2},
-      {"e", 0},     {"f Esc", 2},     {"g Enter", 6}, {"Down Down Enter", 0},  // E by the arrows
+      {"a Esc", 1},   {"b Esc Esc", 2},
+      {"c Esc", 0},   {"d Esc", 2},
+      {"e Esc", 0},   {"f Esc", 2},
+      {"g Enter", 6}, {"Down Down Enter Esc", 0},  // E by the arrows
   };
   for (const Case& c : cases) {
     TempFolder folder;
