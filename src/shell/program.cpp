@@ -16,6 +16,7 @@
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
 #include "printing/printer_selection_dialogue.h"
+#include "printing/raster_dump.h"
 #include "shell/banners.h"
 #include "shell/chart_return.h"
 #include "shell/pick_list.h"
@@ -74,6 +75,7 @@ ShellServices DefaultShellServices() {
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
   InstallPrinterBanner();
+  InstallChartPrinter();
   SetDateBannerHook(DrawPlaceDateBanners);
   return services;
 }
