@@ -39,6 +39,7 @@ constexpr std::array<std::uint8_t, 16> kChartInks = {0, 0, 0, 0, 0, 0, 0, 0,
 class DumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedSelection_ = PrinterSelection;
     platform::ResetPc();
     Dump = DumpState{};
     std::string pattern =
@@ -52,6 +53,7 @@ class DumpTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
     SetOutputWriterForTesting({});
+    PrinterSelection = savedSelection_;
   }
 
   static void Pixel(int x, int y, int colour) { platform::Pc().graphics.PutPixel(x, y, colour); }
@@ -88,6 +90,7 @@ class DumpTest : public ::testing::Test {
   }
 
   std::filesystem::path path_;
+  PrinterSelectionRecord savedSelection_;
 };
 
 TEST_F(DumpTest, EightPinBandsUnrotated) {
