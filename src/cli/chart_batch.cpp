@@ -22,38 +22,14 @@ struct ChartOptions {
   std::string png;
 };
 
-// Takes the options shared by the chart commands; false with a message on bad ones.
-bool TakeChartOptions(std::vector<std::string>& args, bool allowCsv, bool allowPng,
-                      ChartOptions& options, std::string& error) {
-  platform::ResetPc();
-  int month = 0;
-  int day = 1;
-  if (!TakePlaceArgument(args, error)) return false;
-  if (!TakeDateArgument(args, month, day, error)) return false;
-  PrepareDaysInMonth();
-  PredictionDate.month = static_cast<std::int16_t>(month);
-  PredictionDate.day = static_cast<std::int16_t>(day);
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
+// The curve and chart commands' own options, after the shared ones.
+bool TakeOutputOptions(const std::vector<std::string>& args, bool allowCsv, bool allowPng,
+                       ChartOptions& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--state" && hasValue) {
-      const std::string& value = args[++i];
-      if (value.size() != 1 || value[0] < '0' || value[0] > '3') {
-        error = "--state needs 0, 1, 2 or 3, not '" + value + "'";
-        return false;
-      }
-      options.state = value[0] - '0';
-    } else if (a == "--graphics" && hasValue) {
-      int adapter = 0;
-      if (!ParseGraphicsAdapter(args[++i], adapter)) {
-        error = "--graphics needs vga, ega, cga or none, not '" + args[i] + "'";
-        return false;
-      }
-      platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
-    } else if (allowCsv && a == "--csv") {
+    if (allowCsv && a == "--csv") {
       options.csv = true;
-    } else if (allowPng && a == "--png" && hasValue) {
+    } else if (allowPng && a == "--png" && i + 1 < args.size()) {
       options.png = args[++i];
     } else {
       error = "unknown argument '" + a + "'";
@@ -63,7 +39,50 @@ bool TakeChartOptions(std::vector<std::string>& args, bool allowCsv, bool allowP
   return true;
 }
 
+bool TakeChartOptions(std::vector<std::string>& args, bool allowCsv, bool allowPng,
+                      ChartOptions& options, std::string& error) {
+  return TakeChartArguments(args, options.state, error) &&
+         TakeOutputOptions(args, allowCsv, allowPng, options, error);
+}
+
 }  // namespace
+
+bool TakeChartArguments(std::vector<std::string>& args, int& state, std::string& error) {
+  platform::ResetPc();
+  int month = 0;
+  int day = 1;
+  if (!TakePlaceArgument(args, error)) return false;
+  if (!TakeDateArgument(args, month, day, error)) return false;
+  PrepareDaysInMonth();
+  PredictionDate.month = static_cast<std::int16_t>(month);
+  PredictionDate.day = static_cast<std::int16_t>(day);
+  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
+  state = -1;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--state" && hasValue) {
+      const std::string& value = args[++i];
+      if (value.size() != 1 || value[0] < '0' || value[0] > '3') {
+        error = "--state needs 0, 1, 2 or 3, not '" + value + "'";
+        return false;
+      }
+      state = value[0] - '0';
+    } else if (a == "--graphics" && hasValue) {
+      int adapter = 0;
+      if (!ParseGraphicsAdapter(args[++i], adapter)) {
+        error = "--graphics needs vga, ega, cga or none, not '" + args[i] + "'";
+        return false;
+      }
+      platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
+    } else {
+      rest.push_back(a);
+    }
+  }
+  args = std::move(rest);
+  return true;
+}
 
 bool ParseGraphicsAdapter(const std::string& name, int& adapter) {
   if (name == "vga") {

@@ -5,11 +5,6 @@
 
 #include "chart/chart.h"
 #include "cli/chart_batch.h"
-#include "cli/date_argument.h"
-#include "cli/place_argument.h"
-#include "date/date_selection.h"
-#include "date/prediction_date.h"
-#include "platform/machine.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 
@@ -24,33 +19,11 @@ struct PrintOptions {
 };
 
 bool TakePrintOptions(Arguments& args, PrintOptions& options, std::string& error) {
-  platform::ResetPc();
-  int month = 0;
-  int day = 1;
-  if (!TakePlaceArgument(args, error)) return false;
-  if (!TakeDateArgument(args, month, day, error)) return false;
-  PrepareDaysInMonth();
-  PredictionDate.month = static_cast<std::int16_t>(month);
-  PredictionDate.day = static_cast<std::int16_t>(day);
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
+  if (!TakeChartArguments(args, options.state, error)) return false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--state" && hasValue) {
-      const std::string& value = args[++i];
-      if (value.size() != 1 || value[0] < '0' || value[0] > '3') {
-        error = "--state needs 0, 1, 2 or 3, not '" + value + "'";
-        return false;
-      }
-      options.state = value[0] - '0';
-    } else if (a == "--graphics" && hasValue) {
-      int adapter = 0;
-      if (!ParseGraphicsAdapter(args[++i], adapter)) {
-        error = "--graphics needs vga, ega, cga or none, not '" + args[i] + "'";
-        return false;
-      }
-      platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
-    } else if (a == "--printer" && hasValue) {
+    if (a == "--printer" && hasValue) {
       const std::string& value = args[++i];
       int number = -1;
       if (!value.empty() && value.size() <= 3 &&
