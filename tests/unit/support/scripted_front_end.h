@@ -97,6 +97,8 @@ inline std::string ScreenRow(int row, int column = 0, int length = 80) {
   return out;
 }
 
-inline int AttrAt(int row, int column) { return platform::Pc().video.AttrAt(row, column); }
+inline int AttrAt(int row, int column) {
+  return platform::Pc().video.AttrAt(row, column);
+}
 
 }  // namespace marshwick::testing
