@@ -37,9 +37,9 @@ GraphicsChoice ChooseGraphics(PixelMode requested, const TerminalGraphics& termi
   GraphicsChoice choice;
   choice.mode = requested;
   if (requested == PixelMode::kAuto) {
-    choice.mode = terminal.kitty   ? PixelMode::kKitty
-                  : terminal.sixel ? PixelMode::kSixel
-                                   : PixelMode::kSymbols;
+    choice.mode = terminal.kitty                                ? PixelMode::kKitty
+                  : terminal.sixel && !terminal.cellSizeUnknown ? PixelMode::kSixel
+                                                                : PixelMode::kSymbols;
   }
   choice.colours = std::min(terminal.colours, cursesColours);
   return choice;

@@ -22,6 +22,10 @@ struct TerminalGraphics {
   bool sixel = false;
   bool kitty = false;
   ColourDepth colours = ColourDepth::kMonochrome;
+  // The terminal does not say how large its cells are in pixels (the kernel's window size
+  // has none), so that a sixel image, which has to be made at the terminal's own pixels,
+  // could come out too large and scroll the screen.
+  bool cellSizeUnknown = false;
 
   friend bool operator==(const TerminalGraphics&, const TerminalGraphics&) = default;
 };
@@ -38,9 +42,9 @@ struct GraphicsChoice {
   friend bool operator==(const GraphicsChoice&, const GraphicsChoice&) = default;
 };
 
-// The way to show the picture: the requested one, or for kAuto kitty before sixel before
-// symbols. Symbols take the colours that both the terminal's description and curses (which
-// draws them) have.
+// The way to show the picture: the requested one, or for kAuto kitty before sixel (where
+// the cell size is known) before symbols. Symbols take the colours that both the terminal's
+// description and curses (which draws them) have.
 GraphicsChoice ChooseGraphics(PixelMode requested, const TerminalGraphics& terminal,
                               ColourDepth cursesColours);
 

@@ -17,13 +17,9 @@ long RoundedQuotient(long a, long b) {
 
 }  // namespace
 
-CellPixels CellPixelsOf(int columns, int rows, int pixelWidth, int pixelHeight) {
-  CellPixels cell;
-  if (columns > 0 && rows > 0 && pixelWidth >= columns && pixelHeight >= rows) {
-    cell.width = pixelWidth / columns;
-    cell.height = pixelHeight / rows;
-  }
-  return cell;
+std::optional<CellPixels> CellPixelsOf(int columns, int rows, int pixelWidth, int pixelHeight) {
+  if (columns <= 0 || rows <= 0 || pixelWidth < columns || pixelHeight < rows) return std::nullopt;
+  return CellPixels{pixelWidth / columns, pixelHeight / rows};
 }
 
 CellBox FitPicture(int columns, int rows, CellPixels cell, bool reserveLastRow) {

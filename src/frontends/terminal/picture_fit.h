@@ -2,18 +2,20 @@
 // it at the PC screen's 4:3 shape (whatever its number of lines), centred.
 #pragma once
 
+#include <optional>
+
 namespace marshwick::frontends {
 
-// A terminal cell's size in pixels; terminals that do not say are taken as 8 x 16.
+// A terminal cell's size in pixels; a terminal that does not say is taken to have 8 x 16.
 struct CellPixels {
   int width = 8;
   int height = 16;
   friend bool operator==(const CellPixels&, const CellPixels&) = default;
 };
 
-// The cell size of a terminal that reports its size in cells and in pixels (zero pixels:
-// not reported).
-CellPixels CellPixelsOf(int columns, int rows, int pixelWidth, int pixelHeight);
+// The cell size of a terminal that reports its size in cells and in pixels; nothing when it
+// reports no pixels (zero) or sizes that make no sense.
+std::optional<CellPixels> CellPixelsOf(int columns, int rows, int pixelWidth, int pixelHeight);
 
 struct CellBox {
   int left = 0, top = 0, columns = 0, rows = 0;

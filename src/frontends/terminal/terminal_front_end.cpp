@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,13 @@ void WriteToTerminal(std::FILE* out, std::string_view bytes) {
     if (n <= 0) break;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+}
+
+// The size of the terminal's cells in pixels, where the kernel's window size has it.
+std::optional<CellPixels> TerminalCellPixels(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return CellPixelsOf(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel);
 }
 
 bool LocaleIsUtf8() {
@@ -244,7 +252,9 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
     use_default_colors();  // outside the PC screen the terminal keeps its own colours
     s.depth = DepthForColours(COLORS);
   }
-  s.graphics = ChooseGraphics(pixels, DetectTerminalGraphics(environ), s.depth);
+  TerminalGraphics terminal = DetectTerminalGraphics(environ);
+  terminal.cellSizeUnknown = !TerminalCellPixels(fileno(s.out)).has_value();
+  s.graphics = ChooseGraphics(pixels, terminal, s.depth);
 
   for (const NamedKey& key : kNamedKeys) {
     if (const char* sequence = Capability(key.name)) {
@@ -496,11 +506,7 @@ class Session {
     wnoutrefresh(stdscr);
     doupdate();
 
-    winsize size{};
-    CellPixels cell;
-    if (ioctl(fileno(s_.out), TIOCGWINSZ, &size) == 0) {
-      cell = CellPixelsOf(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel);
-    }
+    const CellPixels cell = TerminalCellPixels(fileno(s_.out)).value_or(CellPixels{});
     // An image that reached the bottom row would scroll the screen.
     s_.pictureBox = FitPicture(columns, rows, cell, pixels);
     PictureLayout layout;

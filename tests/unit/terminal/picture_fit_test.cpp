@@ -11,11 +11,11 @@ namespace {
 TEST(CellPixels, FromTheTerminalsSizeInPixels) {
   EXPECT_EQ(CellPixelsOf(100, 30, 1000, 600), (CellPixels{10, 20}));
   EXPECT_EQ(CellPixelsOf(80, 25, 725, 410), (CellPixels{9, 16}));  // margins round down
-  // not reported, or nonsense: the usual 8 x 16
-  EXPECT_EQ(CellPixelsOf(100, 30, 0, 0), (CellPixels{8, 16}));
-  EXPECT_EQ(CellPixelsOf(100, 30, 1000, 0), (CellPixels{8, 16}));
-  EXPECT_EQ(CellPixelsOf(100, 30, 50, 20), (CellPixels{8, 16}));
-  EXPECT_EQ(CellPixelsOf(0, 0, 1000, 600), (CellPixels{8, 16}));
+  // not reported, or nonsense
+  EXPECT_FALSE(CellPixelsOf(100, 30, 0, 0));
+  EXPECT_FALSE(CellPixelsOf(100, 30, 1000, 0));
+  EXPECT_FALSE(CellPixelsOf(100, 30, 50, 20));
+  EXPECT_FALSE(CellPixelsOf(0, 0, 1000, 600));
 }
 
 struct FitCase {
