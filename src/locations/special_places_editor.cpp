@@ -188,15 +188,12 @@ int LocationsList::Run() {
 }
 
 int AddMinutes(int coordinate, int sign, double minutes) {
-  int m = static_cast<int>(std::floor(minutes + 0.5));
-  while (m > 59) {
-    coordinate += sign * 100;
-    m -= 60;
-  }
-  if (sign < 0 && coordinate % 100 < m) coordinate -= 40;  // borrow a degree as 60 minutes
-  coordinate += sign * m;
-  if (coordinate % 100 > 59) coordinate += 40;  // carry 60 minutes into a degree
-  return coordinate;
+  // Counted in whole minutes, so that any sum of minutes carries into the degrees: adding the
+  // minutes to the degrees x 100 + minutes form directly loses a degree when the two minutes
+  // parts add up to 100 or more (47 50' + 50' would give 48 00').
+  const int m = static_cast<int>(std::floor(minutes + 0.5));
+  const int total = coordinate / 100 * 60 + coordinate % 100 + sign * m;
+  return total / 60 * 100 + total % 60;
 }
 
 void AddSpecialPlaces(LocationsList& list) {

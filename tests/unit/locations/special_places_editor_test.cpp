@@ -39,6 +39,8 @@ TEST(AddMinutes, KeepsTheMinutesWithin0To59) {
       {12220, -1, 59.5, 12120},      // 60 minutes are one degree
       {12220, -1, 38.6564, 12141},   // 30 miles east at 47 36'
       {12220, +1, 128.8547, 12429},  // 100 miles west at 47 36'
+      {4750, +1, 50.0, 4840},        // minutes parts adding up to 100 still carry one degree
+      {12250, +1, 59.4, 12349},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AddMinutes(c.coordinate, c.sign, c.minutes), c.expected)
