@@ -39,6 +39,8 @@ const char kUsage[] =
     "  --mono                a monochrome display\n"
     "  --graphics vga|ega|cga|none  the graphics adapter of the chart (default: vga;\n"
     "                        none: a text display only)\n"
+    "  --pixels sixel|kitty|symbols  how the terminal shows the chart (default: what the\n"
+    "                        terminal can show best)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
@@ -126,6 +128,12 @@ bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOp
         error = "--graphics wants vga, ega, cga or none, not '" + name + "'";
         return false;
       }
+    } else if (a == "--pixels") {
+      if (!TakeValue(args, i, options.pixels, error)) return false;
+      if (!frontends::ParsePixelMode(options.pixels)) {
+        error = "--pixels wants sixel, kitty, symbols or auto, not '" + options.pixels + "'";
+        return false;
+      }
     } else if (a == "--window") {
       error = "this build of marshwick has no window front end; use --terminal";
       return false;
@@ -194,7 +202,8 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     return 2;
   }
   std::string error;
-  auto frontEnd = frontends::TerminalFrontEnd::Open(pc, error);
+  auto frontEnd = frontends::TerminalFrontEnd::Open(
+      pc, error, frontends::ParsePixelMode(options.pixels).value_or(frontends::PixelMode::kAuto));
   if (!frontEnd) {
     err << "marshwick: " << error << "\n";
     return 2;

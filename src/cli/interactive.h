@@ -19,6 +19,7 @@ struct InteractiveOptions {
   std::string clock;  // YYYY-MM-DDTHH:MM, or empty for now
   bool monochrome = false;
   int graphicsAdapter = static_cast<int>(platform::GraphicsAdapter::kVga);
+  std::string pixels = "auto";  // how the terminal shows the chart: auto, sixel, kitty, symbols
 };
 
 // Parses the interactive program's options; false with a message on bad ones.

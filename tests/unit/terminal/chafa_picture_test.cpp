@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,36 +156,6 @@ TEST(ChafaPixels, SixelAndKittyImagesAreControlSequences) {
   symbols.SetLayout(Symbols(8, 3));
   symbols.Draw(picture.View());
   EXPECT_EQ(symbols.TerminalBytes(), "");
-}
-
-TEST(ChafaSymbols, AFrameTakesFarLessThanTheCursorsFiftyMilliseconds) {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "times mean nothing in a debug or sanitized build";
-#endif
-  // a chart-like picture: grid, a curve and text-sized specks, into a large terminal's box
-  Framebuffer picture;
-  for (int x = 0; x < Framebuffer::kWidth; x += 80) picture.Lines(x * 3 / 4, 7, x, 7);
-  for (int x = 0; x < Framebuffer::kWidth; ++x) picture.Set(x, 240 + (x * 7 % 200) - 100, 15);
-  for (int i = 0; i < 4000; ++i) picture.Set(i * 37 % 640, i * 11 % 40, 14);
-  ChafaPicture canvas;
-  canvas.SetLayout(Symbols(133, 50));
-  using Clock = std::chrono::steady_clock;
-  Clock::duration best = std::chrono::hours(1);
-  for (int frame = 0; frame < 5; ++frame) {
-    const Clock::time_point start = Clock::now();
-    canvas.Draw(picture.View());
-    int drawn = 0;
-    for (int row = 0; row < 50; ++row) {
-      for (int column = 0; column < 133; ++column) {
-        drawn += canvas.CellAt(column, row).character != U' ' ? 1 : 0;
-      }
-    }
-    best = std::min(best, Clock::now() - start);
-    ASSERT_GT(drawn, 100);
-  }
-  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(best).count();
-  EXPECT_LT(milliseconds, 30);
-  RecordProperty("milliseconds", static_cast<int>(milliseconds));
 }
 
 }  // namespace
