@@ -40,10 +40,12 @@ bool PrintStep() {
   ChartPrinter& printer = Printer();
   if (!printer.getPrinterStatusMessage || !printer.printChart) return true;
   for (;;) {
-    const std::optional<std::string> fault = printer.getPrinterStatusMessage();
+    std::optional<std::string> fault = printer.getPrinterStatusMessage();
     if (!fault) {
-      printer.printChart();
-      return true;
+      if (printer.printChart() != 0) return true;
+      // The output could not be opened or written (a port with no device behind it, say):
+      // reported like a fault found by the status test, so that the user can retry.
+      fault = "I/O ERROR";
     }
     for (int i = 0; i < 5; ++i) {
       ShowStatus(" ");

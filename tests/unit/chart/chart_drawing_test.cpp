@@ -232,6 +232,16 @@ TEST_F(KeyLoopTest, APrinterFaultIsShownAndPRetries) {
   SetChartPrinter({});
 }
 
+TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
+  int prints = 0;
+  SetChartPrinter({[]() -> std::optional<std::string> { return std::nullopt; },
+                   [&] { return ++prints == 1 ? 0 : 1; }});
+  fe.Key('p').Key('p').Key(27);
+  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+  EXPECT_EQ(prints, 2);
+  SetChartPrinter({});
+}
+
 TEST(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
   // A front end that asks for a break at the 300th poll, in the middle of the sweep.
   class BreakingFrontEnd : public platform::FrontEnd {
