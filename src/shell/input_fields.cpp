@@ -81,7 +81,8 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
     if (plain && key.code == kKeyEnter) {
       int value = defaultValue;
       if (!typed.empty()) {
-        value = std::stoi(typed);
+        value = 0;
+        for (char digit : typed) value = value * 10 + (digit - '0');
       } else if (lastWasCalendarMove && Hooks().currentDay) {
         value = Hooks().currentDay();
       }
