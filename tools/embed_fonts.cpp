@@ -1,10 +1,11 @@
 // Build-time generator of the graphics library's font data.
 //
-//   embed_fonts OUTPUT.cpp CONSOLE_FONT.psf.gz TRIPLEX.jhf SANS_SERIF.jhf SMALL.jhf
+//   embed_fonts OUTPUT.cpp FONT_8x8.psf.gz FONT_8x16.psf.gz TRIPLEX.jhf SANS_SERIF.jhf SMALL.jhf
 //
-// Reads an 8 x 8 console font (PSF 1 or 2, gzip-compressed, with a Unicode table) and maps
-// every code page 437 byte to its glyph through the Unicode table. The few characters that
-// Debian's 8-line console fonts lack get a close substitute or a small bitmap of our own.
+// Reads an 8 x 8 and an 8 x 16 console font (PSF 1 or 2, gzip-compressed, with a Unicode
+// table) and maps every code page 437 byte to its glyph through the Unicode table. The few
+// characters that Debian's console fonts lack get a close substitute or a small bitmap of our
+// own (drawn for 8 lines, doubled for 16). The 8 x 16 font is the text mode's.
 // Reads three Hershey fonts in the .jhf format (95 glyphs for the printable ASCII bytes, in
 // order) and writes their strokes. The output is a C++ source defining the tables declared
 // in platform/graphics_fonts.h, so that the program needs no font files at run time.
@@ -70,12 +71,18 @@ char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& i) {
   return code;
 }
 
+using Glyph = std::vector<std::uint8_t>;  // one byte per row, bit 7 leftmost
+
 struct ConsoleFont {
-  std::vector<std::array<std::uint8_t, 8>> glyphs;
+  std::size_t height = 0;
+  std::vector<Glyph> glyphs;
   std::map<char32_t, std::size_t> byCode;  // first glyph that shows a character
 };
 
-bool ParsePsf(const std::vector<std::uint8_t>& d, ConsoleFont& font) {
+// Parses a PSF font of 8-pixel-wide glyphs of the given height.
+bool ParsePsf(const std::vector<std::uint8_t>& d, std::size_t height, ConsoleFont& font) {
+  font.height = height;
+  const std::string size = "8 x " + std::to_string(height);
   std::size_t glyphCount = 0;
   std::size_t glyphBytes = 0;
   std::size_t offset = 0;
@@ -86,23 +93,22 @@ bool ParsePsf(const std::vector<std::uint8_t>& d, ConsoleFont& font) {
     hasTable = (d[2] & 6) != 0;
     glyphBytes = d[3];
     offset = 4;
-    if (glyphBytes != 8) return Fail("the console font is not 8 pixels high");
+    if (glyphBytes != height) return Fail("the console font is not " + size);
   } else if (d.size() >= 32 && Le32(d, 0) == 0x864AB572u) {
     psf2 = true;
     offset = Le32(d, 8);
     hasTable = (Le32(d, 12) & 1) != 0;
     glyphCount = Le32(d, 16);
     glyphBytes = Le32(d, 20);
-    if (Le32(d, 24) != 8 || Le32(d, 28) != 8) return Fail("the console font is not 8 x 8");
+    if (Le32(d, 24) != height || Le32(d, 28) != 8) return Fail("the console font is not " + size);
   } else {
     return Fail("not a PSF console font");
   }
   if (!hasTable) return Fail("the console font has no Unicode table");
   if (d.size() < offset + glyphCount * glyphBytes) return Fail("the console font is cut short");
   for (std::size_t g = 0; g < glyphCount; ++g) {
-    std::array<std::uint8_t, 8> rows{};
-    for (std::size_t r = 0; r < 8; ++r) rows[r] = d[offset + g * glyphBytes + r];
-    font.glyphs.push_back(rows);
+    const auto start = d.begin() + static_cast<std::ptrdiff_t>(offset + g * glyphBytes);
+    font.glyphs.emplace_back(start, start + static_cast<std::ptrdiff_t>(height));
   }
   // The Unicode table: per glyph, single characters, then optional sequences, then a
   // terminator. Only the single characters are of use here.
@@ -143,7 +149,7 @@ bool ParsePsf(const std::vector<std::uint8_t>& d, ConsoleFont& font) {
   return true;
 }
 
-std::array<std::uint8_t, 8> Mirrored(std::array<std::uint8_t, 8> rows) {
+Glyph Mirrored(Glyph rows) {
   for (auto& row : rows) {
     std::uint8_t m = 0;
     for (int b = 0; b < 8; ++b) {
@@ -155,7 +161,7 @@ std::array<std::uint8_t, 8> Mirrored(std::array<std::uint8_t, 8> rows) {
 }
 
 // Characters of code page 437 missing from the 8-line console fonts, drawn by us.
-std::optional<std::array<std::uint8_t, 8>> OwnGlyph(char32_t code) {
+std::optional<std::array<std::uint8_t, 8>> OwnGlyph8(char32_t code) {
   switch (code) {
     case 0x20A7:  // peseta sign: "Pt"
       return std::array<std::uint8_t, 8>{0xE0, 0x94, 0x9E, 0xE4, 0x84, 0x85, 0x82, 0x00};
@@ -170,8 +176,20 @@ std::optional<std::array<std::uint8_t, 8>> OwnGlyph(char32_t code) {
   }
 }
 
-bool MapCp437(const ConsoleFont& font, std::array<std::array<std::uint8_t, 8>, 256>& out) {
-  auto find = [&](char32_t code) -> const std::array<std::uint8_t, 8>* {
+// Our own glyph at the font's height: each of the 8 rows drawn height / 8 times.
+std::optional<Glyph> OwnGlyph(char32_t code, std::size_t height) {
+  const auto rows = OwnGlyph8(code);
+  if (!rows) return std::nullopt;
+  Glyph glyph;
+  for (std::size_t r = 0; r < height; ++r) glyph.push_back((*rows)[r * 8 / height]);
+  return glyph;
+}
+
+// With a coarser map at hand, the characters that the font lacks take their glyph from it,
+// each row repeated (Debian's 16-line fonts lack the card suits, the half blocks and more).
+bool MapCp437(const ConsoleFont& font, std::array<Glyph, 256>& out,
+              const std::array<Glyph, 256>* coarser = nullptr) {
+  auto find = [&](char32_t code) -> const Glyph* {
     const auto found = font.byCode.find(code);
     return found == font.byCode.end() ? nullptr : &font.glyphs[found->second];
   };
@@ -181,13 +199,21 @@ bool MapCp437(const ConsoleFont& font, std::array<std::array<std::uint8_t, 8>, 2
       out[b] = *glyph;
       continue;
     }
-    if (auto own = OwnGlyph(code)) {
+    if (coarser != nullptr && !(*coarser)[b].empty()) {
+      const Glyph& rows = (*coarser)[b];
+      out[b].clear();
+      for (std::size_t r = 0; r < font.height; ++r) {
+        out[b].push_back(rows[r * rows.size() / font.height]);
+      }
+      continue;
+    }
+    if (auto own = OwnGlyph(code, font.height)) {
       out[b] = *own;
       continue;
     }
     // Close substitutes: the pointers by the triangles, the reversed not sign by the
     // mirrored not sign.
-    const std::array<std::uint8_t, 8>* substitute = nullptr;
+    const Glyph* substitute = nullptr;
     bool mirror = false;
     if (code == 0x25BA) substitute = find(0x25B6);
     if (code == 0x25C4) substitute = find(0x25C0);
@@ -198,7 +224,8 @@ bool MapCp437(const ConsoleFont& font, std::array<std::array<std::uint8_t, 8>, 2
     if (substitute == nullptr) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
-      return Fail(std::string("the console font has no glyph for ") + hex);
+      return Fail("the " + std::to_string(font.height) + "-line console font has no glyph for " +
+                  hex);
     }
     out[b] = mirror ? Mirrored(*substitute) : *substitute;
   }
@@ -294,36 +321,49 @@ void WriteStrokeFont(std::ostringstream& out, const std::string& name, const Her
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
+  if (argc != 7) {
     std::fprintf(stderr,
-                 "usage: embed_fonts OUTPUT.cpp CONSOLE_FONT.psf.gz TRIPLEX.jhf SANS_SERIF.jhf "
-                 "SMALL.jhf\n");
+                 "usage: embed_fonts OUTPUT.cpp FONT_8x8.psf.gz FONT_8x16.psf.gz TRIPLEX.jhf "
+                 "SANS_SERIF.jhf SMALL.jhf\n");
     return 2;
   }
-  std::vector<std::uint8_t> psf;
-  ConsoleFont console;
-  std::array<std::array<std::uint8_t, 8>, 256> bitmap{};
-  if (!ReadGzip(argv[2], psf) || !ParsePsf(psf, console) || !MapCp437(console, bitmap)) return 1;
+  std::array<Glyph, 256> bitmap8{};
+  std::array<Glyph, 256> bitmap16{};
+  std::vector<std::uint8_t> psf8;
+  std::vector<std::uint8_t> psf16;
+  ConsoleFont console8;
+  ConsoleFont console16;
+  if (!ReadGzip(argv[2], psf8) || !ParsePsf(psf8, 8, console8) || !MapCp437(console8, bitmap8) ||
+      !ReadGzip(argv[3], psf16) || !ParsePsf(psf16, 16, console16) ||
+      !MapCp437(console16, bitmap16, &bitmap8)) {
+    return 1;
+  }
   HersheyFont triplex;
   HersheyFont sans;
   HersheyFont small;
-  if (!ParseJhf(argv[3], triplex) || !ParseJhf(argv[4], sans) || !ParseJhf(argv[5], small)) {
+  if (!ParseJhf(argv[4], triplex) || !ParseJhf(argv[5], sans) || !ParseJhf(argv[6], small)) {
     return 1;
   }
 
   std::ostringstream out;
   out << "// Generated by tools/embed_fonts.cpp from " << argv[2] << ", " << argv[3] << ", "
-      << argv[4] << " and " << argv[5] << ". Do not edit.\n"
+      << argv[4] << ", " << argv[5] << " and " << argv[6] << ". Do not edit.\n"
       << "#include \"platform/graphics_fonts.h\"\n\n"
-      << "namespace marshwick::platform::fonts {\n\n"
-      << "const std::array<BitmapGlyph, 256> kBitmap8x8 = {{\n";
-  for (const auto& rows : bitmap) {
-    out << "    {";
-    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << static_cast<int>(rows[r]);
-    out << "},\n";
-  }
-  out << "}};\n\n"
-      << "namespace {\n";
+      << "namespace marshwick::platform::fonts {\n\n";
+  auto writeBitmap = [&](const char* declaration, const std::array<Glyph, 256>& bitmap) {
+    out << declaration << " = {{\n";
+    for (const auto& rows : bitmap) {
+      out << "    {";
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        out << (r ? ", " : "") << static_cast<int>(rows[r]);
+      }
+      out << "},\n";
+    }
+    out << "}};\n\n";
+  };
+  writeBitmap("const std::array<BitmapGlyph, 256> kBitmap8x8", bitmap8);
+  writeBitmap("const std::array<TextGlyph, 256> kText8x16", bitmap16);
+  out << "namespace {\n";
   WriteStrokeFont(out, "Triplex", triplex);
   WriteStrokeFont(out, "SansSerif", sans);
   WriteStrokeFont(out, "Small", small);

@@ -1,5 +1,6 @@
 // The fonts of the graphics library: the 8 x 8 bitmap font for all 256 code page 437 bytes,
-// and three stroked fonts (triplex, sans-serif, small) with glyphs for printable ASCII.
+// and three stroked fonts (triplex, sans-serif, small) with glyphs for printable ASCII; and
+// the text mode's 8 x 16 font, which front ends that draw pixels show the cells with.
 // The glyph data is generated at build time from Debian's console and Hershey fonts
 // (tools/embed_fonts.cpp); this header also holds the design metrics we chose for them.
 #pragma once
@@ -12,6 +13,9 @@ namespace marshwick::platform::fonts {
 // Rows top to bottom; bit 7 is the leftmost pixel.
 using BitmapGlyph = std::array<std::uint8_t, 8>;
 extern const std::array<BitmapGlyph, 256> kBitmap8x8;
+// The text mode's glyphs, 16 rows each, bit 7 leftmost.
+using TextGlyph = std::array<std::uint8_t, 16>;
+extern const std::array<TextGlyph, 256> kText8x16;
 
 // A stroked glyph in Hershey units: y grows downwards, 0 is the middle line of the font,
 // capitals run from kCapTop to kBaseline. Points follow one another as pen-down moves; a
