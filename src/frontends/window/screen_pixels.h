@@ -1,0 +1,48 @@
+// Draws the PC screen as pixels: the text mode's cells in the VGA 8 x 16 font and the PC
+// colours (blinking cells, the cursor in its shape), and the graphics framebuffer in the
+// colours it shows. Pixels are 0xAARRGGBB, row after row.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/text_video.h"
+
+namespace marshwick::frontends {
+
+inline constexpr int kGlyphWidth = 8;
+inline constexpr int kGlyphHeight = 16;
+inline constexpr int kTextPixelWidth = platform::kTextColumns * kGlyphWidth;  // 640
+inline constexpr int kTextPixelHeight = platform::kTextRows * kGlyphHeight;   // 400
+
+// The scan lines of the 16-line cell that the cursor covers, or nothing for a hidden cursor.
+// Shapes within 8 lines (the BIOS's usual 6-7, 0-7) are doubled to the 16-line cell.
+struct CursorLines {
+  int first = 0;
+  int last = 0;
+  friend bool operator==(const CursorLines&, const CursorLines&) = default;
+};
+std::optional<CursorLines> CursorScanLines(int startLine, int endLine);
+
+// A cell's colours as palette indices, and whether it is underlined (monochrome mode).
+struct CellColours {
+  int foreground = 7;
+  int background = 0;
+  bool underline = false;
+  friend bool operator==(const CellColours&, const CellColours&) = default;
+};
+// blinkOn: the phase in which blinking characters (attribute bit 7) are shown.
+CellColours ColoursOf(std::uint8_t attribute, bool monochrome, bool blinkOn);
+
+// Whether any cell blinks, so that the screen changes with the blink phase.
+bool AnyCellBlinks(const platform::TextVideo& video);
+
+// The text screen, kTextPixelWidth x kTextPixelHeight. cursorOn: the cursor's blink phase.
+void DrawTextScreen(const platform::TextVideo& video, bool blinkOn, bool cursorOn,
+                    std::vector<std::uint32_t>& pixels);
+// The framebuffer, at its own size.
+void DrawGraphicsScreen(const platform::Graphics& graphics, std::vector<std::uint32_t>& pixels);
+
+}  // namespace marshwick::frontends
