@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "cli/print_command.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
+#include "frontends/window/window_front_end.h"
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -31,7 +33,8 @@ const char kUsage[] =
     "on a day of 1994. Without a command it runs the interactive program.\n"
     "\n"
     "Options of the interactive program:\n"
-    "  --terminal            run in this terminal (the default when it is one)\n"
+    "  --window              run in a window (the default when there is a display)\n"
+    "  --terminal            run in this terminal (the default without a display)\n"
     "  --headless            run without a display, keys from --script\n"
     "  --script FILE         the keys, mouse moves and screen snaps for --headless\n"
     "  --out DIR             where --headless writes its snaps (default: .)\n"
@@ -71,6 +74,15 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string
   }
   value = args[++i];
   return true;
+}
+
+// A graphical display is there to open a window on.
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -135,8 +147,7 @@ bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOp
         return false;
       }
     } else if (a == "--window") {
-      error = "this build of marshwick has no window front end; use --terminal";
-      return false;
+      options.frontEnd = InteractiveOptions::FrontEnd::kWindow;
     } else {
       error = "unknown option '" + a + "' (see marshwick --help)";
       return false;
@@ -195,7 +206,23 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     return status;
   }
 
-  if (options.frontEnd == InteractiveOptions::FrontEnd::kAutomatic &&
+  using FrontEndChoice = InteractiveOptions::FrontEnd;
+  if (options.frontEnd == FrontEndChoice::kWindow ||
+      (options.frontEnd == FrontEndChoice::kAutomatic && DisplayAvailable())) {
+    std::string error;
+    auto window = frontends::WindowFrontEnd::Open(pc, error);
+    if (window) {
+      const int status = RunProgram(services);
+      window.reset();
+      return status;
+    }
+    if (options.frontEnd == FrontEndChoice::kWindow) {
+      err << "marshwick: " << error << "\n";
+      return 2;
+    }
+    // No window after all: the terminal, if there is one.
+  }
+  if (options.frontEnd == FrontEndChoice::kAutomatic &&
       !(::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))) {
     err << "marshwick: standard input and output are not a terminal; run it in a terminal, "
            "or use --headless --script FILE\n";

@@ -12,7 +12,7 @@ namespace marshwick::cli {
 extern const char kUsage[];
 
 struct InteractiveOptions {
-  enum class FrontEnd { kAutomatic, kTerminal, kHeadless };
+  enum class FrontEnd { kAutomatic, kWindow, kTerminal, kHeadless };
   FrontEnd frontEnd = FrontEnd::kAutomatic;
   std::string script;
   std::string outputFolder;

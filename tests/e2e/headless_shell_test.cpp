@@ -207,9 +207,13 @@ TEST(HeadlessShell, BadOptionsAndScriptsAreRefusedClearly) {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
       {{}, "not a terminal"},
+      {{"--window"}, "SDL cannot start"},
   };
+  // No display, and no video driver SDL could fall back on.
+  const std::vector<std::string> noDisplay = {"-DISPLAY", "-WAYLAND_DISPLAY",
+                                              "SDL_VIDEODRIVER=no-such-driver"};
   for (const Case& c : cases) {
-    const RunResult result = RunBinary(c.args, folder.Path());
+    const RunResult result = RunBinary(c.args, folder.Path(), noDisplay);
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
