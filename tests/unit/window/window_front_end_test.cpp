@@ -13,20 +13,31 @@
 namespace marshwick::frontends {
 namespace {
 
+// SDL's offscreen video with the software renderer, which keeps the last frame readable after
+// it was presented. Without framebuffer acceleration SDL does not load Mesa's EGL for the
+// window's surface, whose allocations outlive SDL_Quit and would read as leaks.
+void UseOffscreenVideo() {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+}
+void ForgetOffscreenVideo() {
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
 class WindowFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The software renderer keeps the last frame readable after it was presented.
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    UseOffscreenVideo();
     std::string error;
     frontEnd_ = WindowFrontEnd::Open(pc_, error);
     if (!frontEnd_) GTEST_SKIP() << "SDL cannot open an offscreen window: " << error;
   }
   void TearDown() override {
     frontEnd_.reset();
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::unsetenv("SDL_RENDER_DRIVER");
+    ForgetOffscreenVideo();
   }
 
   Uint32 WindowId() const { return SDL_GetWindowID(frontEnd_->Window()); }
@@ -195,12 +206,12 @@ TEST_F(WindowFrontEndTest, GraphicsModeShowsTheFramebuffer) {
 }
 
 TEST(WindowFrontEndOpen, OneWindowAtATime) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  UseOffscreenVideo();
   platform::Machine pc;
   std::string error;
   auto first = WindowFrontEnd::Open(pc, error);
   if (!first) {
-    ::unsetenv("SDL_VIDEODRIVER");
+    ForgetOffscreenVideo();
     GTEST_SKIP() << "SDL cannot open an offscreen window: " << error;
   }
   EXPECT_EQ(pc.AttachedFrontEnd(), first.get());
@@ -210,7 +221,7 @@ TEST(WindowFrontEndOpen, OneWindowAtATime) {
   first.reset();
   EXPECT_EQ(pc.AttachedFrontEnd(), nullptr);
   EXPECT_FALSE(pc.mouse.Present());
-  ::unsetenv("SDL_VIDEODRIVER");
+  ForgetOffscreenVideo();
 }
 
 }  // namespace
