@@ -54,21 +54,8 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
 
 // Decodes one UTF-8 sequence at d[i]; advances i.
 char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& i) {
-  const std::uint8_t b = d[i++];
-  int extra = 0;
-  char32_t code = b;
-  if (b >= 0xF0) {
-    extra = 3;
-    code = b & 0x07;
-  } else if (b >= 0xE0) {
-    extra = 2;
-    code = b & 0x0F;
-  } else if (b >= 0xC0) {
-    extra = 1;
-    code = b & 0x1F;
-  }
-  for (int k = 0; k < extra && i < d.size(); ++k) code = code << 6 | (d[i++] & 0x3F);
-  return code;
+  return marshwick::platform::NextUtf8(
+      std::string_view(reinterpret_cast<const char*>(d.data()), d.size()), i);
 }
 
 using Glyph = std::vector<std::uint8_t>;  // one byte per row, bit 7 leftmost

@@ -13,6 +13,9 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 int UnicodeToCp437(char32_t code);
 // text with code appended in UTF-8.
 std::string AppendUtf8(std::string text, char32_t code);
+// The character of the UTF-8 sequence at text[i], advancing i past it; a byte that does not
+// start a sequence reads as itself.
+char32_t NextUtf8(std::string_view text, std::size_t& i);
 // A code page 437 text as UTF-8.
 std::string Cp437ToUtf8(std::string_view bytes);
 

@@ -46,27 +46,6 @@ bool AltHeld(std::uint16_t modifiers) {
   return (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i. Bad bytes read as themselves.
-char32_t NextCharacter(std::string_view text, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(text[i++]);
-  int extra = 0;
-  char32_t code = b;
-  if (b >= 0xF0) {
-    extra = 3;
-    code = b & 0x07;
-  } else if (b >= 0xE0) {
-    extra = 2;
-    code = b & 0x0F;
-  } else if (b >= 0xC0) {
-    extra = 1;
-    code = b & 0x1F;
-  }
-  for (int k = 0; k < extra && i < text.size(); ++k) {
-    code = code << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
-  }
-  return code;
-}
-
 }  // namespace
 
 std::optional<KeyAction> WindowKeyAction(std::int32_t keycode, std::uint16_t modifiers) {
@@ -123,7 +102,7 @@ bool WindowKeyHidesText(std::int32_t keycode, std::uint16_t modifiers) {
 
 void TextKeyActions(std::string_view utf8, std::vector<KeyAction>& actions) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t code = NextCharacter(utf8, i);
+    const char32_t code = platform::NextUtf8(utf8, i);
     if (code >= 32 && code < 127) {
       actions.push_back({KeyAction::Kind::kPlain, static_cast<int>(code)});
     } else if (code >= 128) {
