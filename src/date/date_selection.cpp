@@ -12,14 +12,13 @@
 
 namespace marshwick {
 
-const std::array<const char*, 12> MonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+const std::array<const char*, 12> MonthNames = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
 
 std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-const std::array<int, 12> DaysBeforeMonth = {0,   31,  59,  90,  120, 151,
-                                             181, 212, 243, 273, 304, 334};
+const std::array<int, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 namespace {
 
@@ -34,7 +33,9 @@ constexpr char kDayPrompt[] = "Enter the beginning day: ";
 int dayWindow = -1;
 void (*bannerHook)() = nullptr;
 
-int MonthLength() { return DaysInMonth[PredictionDate.month]; }
+int MonthLength() {
+  return DaysInMonth[PredictionDate.month];
+}
 
 void DrawDay(int day, int attribute) {
   const int cell = PredictionDate.firstWeekday + day - 1;
@@ -59,7 +60,9 @@ int IsLeapYear(int year) {
   return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
-void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PREDICTION_YEAR) ? 29 : 28; }
+void PrepareDaysInMonth() {
+  DaysInMonth[1] = IsLeapYear(PREDICTION_YEAR) ? 29 : 28;
+}
 
 int FirstWeekdayOf(int month) {
   const int y = PREDICTION_YEAR - 1;
@@ -96,7 +99,7 @@ void DrawCalendar() {
         line += "   ";
       }
     }
-    line += ' ';
+    // The last cell's own space falls on column 70; column 71 is the window's border.
     SetCursorPos(14 + week, 49);
     PutString(line, normal);
   }
@@ -160,7 +163,9 @@ void CalendarMove(int direction) {
   WriteDayField();
 }
 
-void SetDateBannerHook(void (*hook)()) { bannerHook = hook; }
+void SetDateBannerHook(void (*hook)()) {
+  bannerHook = hook;
+}
 
 void SelectDate() {
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
@@ -196,13 +201,12 @@ void SelectDate() {
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
-    const int chosen = RunPickList(menu.Slot(), first ? PredictionDate.month + kPickListAutomatic
-                                                      : PredictionDate.month);
+    const int chosen = RunPickList(
+        menu.Slot(), first ? PredictionDate.month + kPickListAutomatic : PredictionDate.month);
     if (chosen < 0) {
       PredictionDate.month = rememberedMonth;
       PredictionDate.day = rememberedDay;
-      PredictionDate.firstWeekday =
-          static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+      PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
       break;
     }
     PredictionDate.month = static_cast<std::int16_t>(chosen);
@@ -218,10 +222,10 @@ void SelectDate() {
       PredictionDate.day = static_cast<std::int16_t>(MonthLength());
     }
     int day = PredictionDate.day;
-    const auto accepted =
-        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, MonthLength(),
-                                           PredictionDate.day, true, day)
-                       : std::nullopt;
+    const auto accepted = dayWindow >= 0
+                              ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
+                                                  MonthLength(), PredictionDate.day, true, day)
+                              : std::nullopt;
     if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;
