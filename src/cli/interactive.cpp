@@ -21,6 +21,7 @@
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "shell/chart_return.h"
 #include "shell/program.h"
 
 namespace marshwick::cli {
@@ -264,7 +265,14 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     // The user's special places come from the profile in the current directory, which the
     // batch commands read and never write.
     LoadProfile();
-    return found->second(Arguments(args.begin() + 1, args.end()), out, err);
+    try {
+      return found->second(Arguments(args.begin() + 1, args.end()), out, err);
+    } catch (const ProgramEnding& ending) {
+      // A fatal graphics error in a batch command: its message, and the status it asks for.
+      platform::Pc().WriteConsole(ending.message);
+      std::fflush(stdout);
+      return ending.status;
+    }
   }
   InteractiveOptions options;
   std::string error;

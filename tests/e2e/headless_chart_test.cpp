@@ -129,6 +129,18 @@ TEST(HeadlessChart, WithoutGraphicsHardwareTheProgramEndsWithTheGraphicsError) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.png"));
 }
 
+// The fatal graphics error still ends the run in order: the place chosen in it is kept in the
+// profile, the text screen is put back, and only then the message and status 1.
+TEST(HeadlessChart, TheGraphicsErrorKeepsTheRunsChoicesInTheProfile) {
+  TempFolder folder;
+  const HeadlessRun run = RunHeadless(folder.Path(), "d \"Seattle\" Enter J c snap never Esc",
+                                      "1994-06-21T08:00", {"--graphics", "none"});
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_EQ(run.result.out, " Graphics System Error: Graphics hardware not detected\n");
+  ASSERT_TRUE(std::filesystem::exists(folder.Path() / "userpro.fil"));
+  EXPECT_EQ(ReadText(folder.Path() / "userpro.fil").substr(0, 6), "H E G ");
+}
+
 // The whole chart, pixel for pixel, against pictures looked at and kept on purpose
 // (tools/regenerate-golden-charts draws them again).
 TEST(ChartPictures, MatchTheGoldenPictures) {
