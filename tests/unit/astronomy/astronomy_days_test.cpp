@@ -80,10 +80,17 @@ TEST_F(AstronomyDaysTest, DaylightSavingSwitchDays) {
   }
 }
 
-TEST_F(AstronomyDaysTest, DaylightSavingFollowsTz) {
-  setenv("TZ", "UTC0", 1);
-  const std::int64_t start = ChartStartTime(5, 21, 8);
-  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) EXPECT_EQ(DayZone(8, start, i), 8);
+TEST_F(AstronomyDaysTest, DaylightSavingIgnoresTz) {
+  for (const char* tz : {"UTC0", "UTC", "Europe/London", "PST8PDT"}) {
+    setenv("TZ", tz, 1);
+    tzset();
+    const std::int64_t june = ChartStartTime(5, 21, 8);
+    const std::int64_t april = ChartStartTime(2, 31, 8);  // Europe/London changes on 27 March
+    for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+      EXPECT_EQ(DayZone(8, june, i), 7) << tz;
+      EXPECT_EQ(DayZone(8, april, i), 8) << tz;
+    }
+  }
 }
 
 TEST_F(AstronomyDaysTest, SwitchDayShiftsTheClockByAnHour) {

@@ -5,14 +5,13 @@
 #include <chrono>
 #include <string>
 
-#include "platform/clock.h"
 #include "support/default_zone.h"
 
 namespace marshwick {
 namespace {
 
-// Every test runs under the default rule: TZ unset, five hours west with the United States
-// daylight-saving rule.
+// Every test runs with TZ unset; the chart's clock is Pacific time with the United States
+// daylight-saving rule of the year whatever TZ says.
 class ChartClockTest : public ::testing::Test {
  private:
   testing::DefaultZone zone_;
@@ -36,11 +35,10 @@ TEST_F(ChartClockTest, StartsAtFourInTheAfternoonStandardTimeOfTheDayBefore) {
       {3, 3, 1994, 4, 2},   {5, 15, 1994, 6, 14}, {11, 31, 1994, 12, 30},
   };
   for (const Case& c : cases) {
-    // 16:00 five hours west of Greenwich is 21:00 UTC, whether or not daylight saving holds.
-    EXPECT_EQ(ChartStartClock(c.month, c.day), UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 21))
+    // 16:00 Pacific standard time is 24:00 UTC, whether or not daylight saving holds.
+    EXPECT_EQ(ChartStartClock(c.month, c.day), UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 24))
         << c.month + 1 << "-" << c.day;
   }
-  EXPECT_EQ(platform::Clock::StandardOffsetWest(), 18000);
 }
 
 TEST_F(ChartClockTest, ColumnsReadTheLocalClockOneHourAheadInDaylightSaving) {
@@ -74,23 +72,24 @@ TEST_F(ChartClockTest, ColumnsReadTheLocalClockOneHourAheadInDaylightSaving) {
   }
 }
 
-TEST_F(ChartClockTest, FollowsTheConfiguredZone) {
+TEST_F(ChartClockTest, IgnoresTheMachineZone) {
   struct Case {
     const char* tz;
-    std::int64_t offsetWest;
-    int month, day;
-    const char* firstLabel;
+    int month, day, column;
+    const char* label;
   };
   const Case cases[] = {
-      {"PST8PDT", 28800, 0, 15, "16:00"},
-      {"PST8PDT", 28800, 5, 15, "17:00"},
-      {"UTC0", 0, 5, 15, "16:00"},
+      {"PST8PDT", 0, 15, 1, "16:00"},       {"PST8PDT", 5, 15, 1, "17:00"},
+      {"UTC0", 0, 15, 1, "16:00"},          {"UTC0", 5, 15, 1, "17:00"},
+      {"UTC", 3, 3, 101, "3:00"},           {"Europe/London", 2, 30, 1, "16:00"},
+      {"Europe/London", 2, 31, 1, "16:00"}, {"Europe/London", 3, 3, 100, "1:54"},
+      {"Asia/Tokyo", 9, 30, 1, "17:00"},    {"Asia/Tokyo", 9, 31, 1, "16:00"},
   };
   for (const Case& c : cases) {
     const testing::DefaultZone zone(c.tz);
-    EXPECT_EQ(platform::Clock::StandardOffsetWest(), c.offsetWest) << c.tz;
-    const ColumnReading first = ReadColumnClock(ChartStartClock(c.month, c.day));
-    EXPECT_EQ(FormatColumnLabel(first), c.firstLabel) << c.tz << " " << c.month + 1;
+    const ColumnReading reading =
+        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+    EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.tz << " " << c.month + 1 << "-" << c.day;
   }
 }
 
