@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/default_zone.h"
+#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
@@ -90,6 +91,35 @@ TEST_F(ChartClockTest, IgnoresTheMachineZone) {
     const ColumnReading reading =
         ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
     EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.tz << " " << c.month + 1 << "-" << c.day;
+  }
+}
+
+TEST_F(ChartClockTest, ColumnsFollowTheRuleOfTheChosenYear) {
+  struct Case {
+    int year, month, day, column;
+    const char* label;
+    int dayOfYear;
+    const char* why;
+  };
+  const Case cases[] = {
+      {2026, 2, 8, 1, "16:00", 65, "7 March 2026, standard time"},
+      {2026, 2, 8, 100, "1:54", 66, "before daylight saving starts at 2:00 on 8 March"},
+      {2026, 2, 8, 101, "3:00", 66, "after it starts"},
+      {2026, 10, 1, 1, "17:00", 303, "31 October 2026, daylight saving"},
+      {2026, 10, 1, 90, "1:54", 304, "1:54 daylight time on 1 November"},
+      {2026, 10, 1, 91, "1:00", 304, "an hour later the clock reads 1:00 standard time"},
+      {2026, 3, 3, 1, "17:00", 91, "2 April 2026 keeps daylight saving"},
+      {2024, 2, 1, 1, "16:00", 59, "29 February 2024"},
+      {2024, 11, 30, 638, "7:42", 0, "1 January 2025 after a leap year"},
+      {2099, 5, 15, 638, "8:42", 167, "a summer chart of 2099"},
+      {1901, 0, 1, 1, "16:00", 364, "31 December 1900"},
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const ColumnReading reading =
+        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+    EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.why;
+    EXPECT_EQ(reading.dayOfYear, c.dayOfYear) << c.why;
   }
 }
 
