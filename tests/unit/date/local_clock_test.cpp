@@ -58,10 +58,9 @@ TEST(DaylightSaving, TheRuleOfEachEra) {
     unsigned startMonth, startDay, endMonth, endDay;  // first and last days with saving at 16:00
   };
   const Case cases[] = {
-      {1918, 3, 31, 10, 26}, {1955, 4, 24, 9, 24},  {1966, 4, 24, 10, 29},
-      {1974, 1, 6, 10, 26},  {1975, 2, 23, 10, 25}, {1986, 4, 27, 10, 25},
-      {1987, 4, 5, 10, 24},  {1994, 4, 3, 10, 29},  {2006, 4, 2, 10, 28},
-      {2007, 3, 11, 11, 3},  {2026, 3, 8, 10, 31},  {2099, 3, 8, 10, 31},
+      {1918, 3, 31, 10, 26}, {1955, 4, 24, 9, 24},  {1966, 4, 24, 10, 29}, {1974, 1, 6, 10, 26},
+      {1975, 2, 23, 10, 25}, {1986, 4, 27, 10, 25}, {1987, 4, 5, 10, 24},  {1994, 4, 3, 10, 29},
+      {2006, 4, 2, 10, 28},  {2007, 3, 11, 11, 3},  {2026, 3, 8, 10, 31},  {2099, 3, 8, 10, 31},
   };
   for (const Case& c : cases) {
     const auto at = [](int y, unsigned m, unsigned d) {
@@ -86,13 +85,13 @@ TEST(LocalClock, ReadsThePacificClockWhateverTheMachineZone) {
     bool dst;
   };
   const Case cases[] = {
-      {2026, 3, 8, 9, 1, 0, 0, false},     // 1:00 PST, before the switch
-      {2026, 3, 8, 10, 3, 0, 0, true},     // 2:00 PST is 3:00 PDT
-      {2026, 11, 1, 8, 1, 0, 0, true},     // 1:00 PDT
-      {2026, 11, 1, 9, 1, 0, 0, false},    // and an hour later 1:00 PST again
-      {1994, 6, 21, 12, 5, 0, 2, true},    // a Tuesday in summer
-      {2099, 12, 31, 23, 15, 0, 4, false}, // past 2038
-      {1901, 1, 1, 8, 0, 0, 2, false},     // before 1902
+      {2026, 3, 8, 9, 1, 0, 0, false},      // 1:00 PST, before the switch
+      {2026, 3, 8, 10, 3, 0, 0, true},      // 2:00 PST is 3:00 PDT
+      {2026, 11, 1, 8, 1, 0, 0, true},      // 1:00 PDT
+      {2026, 11, 1, 9, 1, 0, 0, false},     // and an hour later 1:00 PST again
+      {1994, 6, 21, 12, 5, 0, 2, true},     // a Tuesday in summer
+      {2099, 12, 31, 23, 15, 0, 4, false},  // past 2038
+      {1901, 1, 1, 8, 0, 0, 2, false},      // before 1902
   };
   for (const char* tz : {"UTC", "Europe/London", "Asia/Tokyo"}) {
     const testing::DefaultZone zone(tz);
