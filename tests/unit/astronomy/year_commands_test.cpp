@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/chart_commands.h"
 #include "cli/commands.h"
 #include "cli/date_argument.h"
 #include "locations/site.h"
@@ -107,6 +108,22 @@ TEST_F(YearCommandsTest, TheAlmanacCoversEveryDayOfTheYear) {
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
             "47 36'N 122 20'W (47 36'N 122 20'W, zone 8), 2026");
+}
+
+TEST_F(YearCommandsTest, TheTideFollowsTheChosenYear) {
+  const CommandResult y1994 =
+      RunCommand(cli::RunTideCommand, {"--site", "7,4,6", "--date", "06-21"});
+  const CommandResult y2026 =
+      RunCommand(cli::RunTideCommand, {"--site", "7,4,6", "--date", "2026-06-21"});
+  const CommandResult again =
+      RunCommand(cli::RunTideCommand, {"--site", "7,4,6", "--date", "06-21", "--year", "1994"});
+  ASSERT_EQ(y1994.status, 0) << y1994.err;
+  ASSERT_EQ(y2026.status, 0) << y2026.err;
+  EXPECT_NE(y1994.out.find(", 1994-06-21: station"), std::string::npos) << y1994.out;
+  EXPECT_NE(y2026.out.find(", 2026-06-21: station"), std::string::npos) << y2026.out;
+  // The heights come from the year's constituents: another year, another tide.
+  EXPECT_NE(y2026.out.substr(y2026.out.find("column")), y1994.out.substr(y1994.out.find("column")));
+  EXPECT_EQ(again.out, y1994.out);
 }
 
 TEST_F(YearCommandsTest, RangeAndConflictErrorsEndWithStatusTwo) {
