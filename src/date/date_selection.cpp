@@ -12,13 +12,14 @@
 
 namespace marshwick {
 
-const std::array<const char*, 12> MonthNames = {"January",   "February", "March",    "April",
-                                                "May",       "June",     "July",     "August",
-                                                "September", "October",  "November", "December"};
+const std::array<const char*, 12> MonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-const std::array<int, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+const std::array<int, 12> DaysBeforeMonth = {0,   31,  59,  90,  120, 151,
+                                             181, 212, 243, 273, 304, 334};
 
 namespace {
 
@@ -33,9 +34,7 @@ constexpr char kDayPrompt[] = "Enter the beginning day: ";
 int dayWindow = -1;
 void (*bannerHook)() = nullptr;
 
-int MonthLength() {
-  return DaysInMonth[PredictionDate.month];
-}
+int MonthLength() { return DaysInMonth[PredictionDate.month]; }
 
 void DrawDay(int day, int attribute) {
   const int cell = PredictionDate.firstWeekday + day - 1;
@@ -60,19 +59,19 @@ int IsLeapYear(int year) {
   return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
-void PrepareDaysInMonth() {
-  DaysInMonth[1] = IsLeapYear(PREDICTION_YEAR) ? 29 : 28;
-}
+void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28; }
 
 int FirstWeekdayOf(int month) {
-  const int y = PREDICTION_YEAR - 1;
+  const int y = PredictionYear() - 1;
   // Weekday of January 1 by the Gregorian calendar (0 = Sunday).
   const int january1 = (1 + 5 * (y % 4) + 4 * (y % 100) + 6 * (y % 400)) % 7;
-  const int leapDay = month > 1 && IsLeapYear(PREDICTION_YEAR) ? 1 : 0;
+  const int leapDay = month > 1 && IsLeapYear(PredictionYear()) ? 1 : 0;
   return (january1 + DaysBeforeMonth[month] + leapDay) % 7;
 }
 
 void SetDateToToday() {
+  // Today's month and day in the prediction year; February 29 becomes February 28 in a
+  // common year.
   const platform::LocalTime today = platform::Clock::MachineLocal(platform::Pc().clock.Now());
   PredictionDate.month = static_cast<std::int16_t>(today.month - 1);
   PredictionDate.day = static_cast<std::int16_t>(std::min(today.day, MonthLength()));
@@ -163,9 +162,7 @@ void CalendarMove(int direction) {
   WriteDayField();
 }
 
-void SetDateBannerHook(void (*hook)()) {
-  bannerHook = hook;
-}
+void SetDateBannerHook(void (*hook)()) { bannerHook = hook; }
 
 void SelectDate() {
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
@@ -201,12 +198,13 @@ void SelectDate() {
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
-    const int chosen = RunPickList(
-        menu.Slot(), first ? PredictionDate.month + kPickListAutomatic : PredictionDate.month);
+    const int chosen = RunPickList(menu.Slot(), first ? PredictionDate.month + kPickListAutomatic
+                                                      : PredictionDate.month);
     if (chosen < 0) {
       PredictionDate.month = rememberedMonth;
       PredictionDate.day = rememberedDay;
-      PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+      PredictionDate.firstWeekday =
+          static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
       break;
     }
     PredictionDate.month = static_cast<std::int16_t>(chosen);
@@ -222,10 +220,10 @@ void SelectDate() {
       PredictionDate.day = static_cast<std::int16_t>(MonthLength());
     }
     int day = PredictionDate.day;
-    const auto accepted = dayWindow >= 0
-                              ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
-                                                  MonthLength(), PredictionDate.day, true, day)
-                              : std::nullopt;
+    const auto accepted =
+        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, MonthLength(),
+                                           PredictionDate.day, true, day)
+                       : std::nullopt;
     if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;

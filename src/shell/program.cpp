@@ -10,11 +10,11 @@
 #include "chart/chart.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
+#include "platform/machine.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
-#include "platform/machine.h"
 #include "printing/printer_selection_dialogue.h"
 #include "printing/raster_dump.h"
 #include "shell/banners.h"
@@ -45,9 +45,7 @@ void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
-void StandardPickListColours() {
-  SetPickListColours(0x70, 0x6E, 0x4E);
-}
+void StandardPickListColours() { SetPickListColours(0x70, 0x6E, 0x4E); }
 
 // Runs the chart; returns the request to end the program when the chart made one.
 std::optional<ProgramEnding> CallChart(const ShellServices& services) {
