@@ -9,8 +9,15 @@
 #include <string_view>
 
 #include "chart/chart_state.h"
+#include "printing/chart_printer.h"
 
 namespace marshwick {
+
+// The break request (Ctrl-C or Ctrl-Break) while the chart runs: raised at the chart's poll
+// points and caught where the main loop calls the chart.
+struct ChartAbandoned {
+  int value = 1;
+};
 
 // ---- Graphics setup and display modes ----
 
@@ -97,12 +104,8 @@ void PlotActivityCurve();
 
 // ---- Interaction ----
 
-// What the print step asks of the printing system; unset, P does nothing.
-struct ChartPrinter {
-  std::function<std::optional<std::string>()> getPrinterStatusMessage;
-  std::function<int()> printChart;
-};
-void SetChartPrinter(ChartPrinter printer);
+// The printer of the print step; without one (nullptr), P does nothing.
+void SetChartPrinter(ChartPrinter* printer);
 ChartResult ChartKeyLoop();
 void MoveCursor(int delta);
 int CursorColumn();

@@ -4,7 +4,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -14,10 +14,7 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-ChartPrinter& Printer() {
-  static ChartPrinter printer;
-  return printer;
-}
+ChartPrinter* printer = nullptr;
 
 int cursorColumn = 638;
 
@@ -37,12 +34,11 @@ bool IsPrintKey(int code) {
 
 // The print step; returns false when the chart is to be left.
 bool PrintStep() {
-  ChartPrinter& printer = Printer();
-  if (!printer.getPrinterStatusMessage || !printer.printChart) return true;
+  if (printer == nullptr) return true;
   for (;;) {
-    std::optional<std::string> fault = printer.getPrinterStatusMessage();
+    std::optional<std::string> fault = printer->StatusMessage();
     if (!fault) {
-      if (printer.printChart() != 0) return true;
+      if (printer->Print(ScreenLastColumn, ScreenLastRow) != 0) return true;
       // The output could not be opened or written (a port with no device behind it, say):
       // reported like a fault found by the status test, so that the user can retry.
       fault = "I/O ERROR";
@@ -64,8 +60,8 @@ bool PrintStep() {
 
 }  // namespace
 
-void SetChartPrinter(ChartPrinter printer) {
-  Printer() = std::move(printer);
+void SetChartPrinter(ChartPrinter* chartPrinter) {
+  printer = chartPrinter;
 }
 
 int CursorColumn() {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "astronomy/astronomy_days.h"
+#include "astronomy/clock_text.h"
 #include "chart/chart.h"
-#include "chart/clock_text.h"
 #include "chart/species_ranking.h"
 #include "locations/site.h"
 #include "platform/graphics.h"

@@ -7,7 +7,7 @@
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "shell/chart_return.h"
+#include "platform/program_ending.h"
 
 namespace marshwick {
 

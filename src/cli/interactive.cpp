@@ -23,7 +23,7 @@
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "shell/chart_return.h"
+#include "platform/program_ending.h"
 #include "shell/program.h"
 
 namespace marshwick::cli {

@@ -69,7 +69,7 @@ int RunPrintCommand(Arguments args, std::ostream& /*out*/, std::ostream& err) {
   {
     // The file named on the command line takes the place of the selected port.
     ScopedOutputFile file(options.output);
-    printed = PrintChart();
+    printed = PrintChart(ScreenLastColumn, ScreenLastRow);
   }
   CloseChartGraphics();
   if (!printed) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "shell/input_fields.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/input_fields.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -32,7 +32,6 @@ constexpr char kWeekdayHeader[] = " Su Mo Tu We Th Fr Sa ";
 constexpr char kDayPrompt[] = "Enter the beginning day: ";
 
 int dayWindow = -1;
-void (*bannerHook)() = nullptr;
 
 int MonthLength() { return DaysInMonth[PredictionDate.month]; }
 
@@ -162,9 +161,7 @@ void CalendarMove(int direction) {
   WriteDayField();
 }
 
-void SetDateBannerHook(void (*hook)()) { bannerHook = hook; }
-
-void SelectDate() {
+void SelectDate(const std::function<void()>& drawBanners) {
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
   PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, 4));
   if (!menu.Valid()) return;
@@ -232,7 +229,7 @@ void SelectDate() {
   }
   SetCalendarHooks({});
   menu.Release();
-  if (bannerHook != nullptr) bannerHook();
+  if (drawBanners) drawBanners();
 }
 
 }  // namespace marshwick

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "locations/place_database.h"
-#include "shell/banners.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -84,7 +83,7 @@ struct Level {
 
 }  // namespace
 
-void PickLocation() {
+void PickLocation(const std::function<void()>& drawBanners) {
   int region = Site.regionIndex;
   int area = Site.areaIndex;
   int place = Site.placeIndex;
@@ -154,7 +153,7 @@ void PickLocation() {
   places.list.Release();
   areas.list.Release();
   regions.list.Release();
-  DrawPlaceDateBanners();
+  if (drawBanners) drawBanners();
 }
 
 }  // namespace marshwick

@@ -4,10 +4,9 @@
 
 #include "locations/place_database.h"
 #include "locations/site.h"
-#include "shell/banners.h"
-#include "shell/input_fields.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/input_fields.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -166,7 +165,7 @@ std::string ResultLine(const SearchResult& result) {
   return line;
 }
 
-void SearchByName() {
+void SearchByName(const std::function<void()>& drawBanners) {
   SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
 
@@ -208,7 +207,7 @@ void SearchByName() {
     }
   }
   list.Release();
-  DrawPlaceDateBanners();
+  if (drawBanners) drawBanners();
 }
 
 }  // namespace marshwick

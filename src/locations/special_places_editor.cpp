@@ -8,8 +8,8 @@
 
 #include "locations/place_database.h"
 #include "locations/site.h"
-#include "shell/input_fields.h"
-#include "shell/text_screen.h"
+#include "ui/input_fields.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 

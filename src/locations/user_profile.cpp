@@ -10,7 +10,7 @@
 
 #include "locations/place_database.h"
 #include "printing/printer_selection.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "data/printer_tables.h"
+
 namespace marshwick {
 
-inline constexpr int kPrinterCount = 124;
 inline constexpr int kDefaultPrinterNumber = 46;
 inline constexpr char kDefaultPortName[] = "LPT1";
 

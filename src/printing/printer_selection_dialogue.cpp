@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "data/printer_tables.h"
 #include "date/prediction_date.h"
-#include "printing/printer_catalogue.h"
 #include "printing/printer_selection.h"
-#include "shell/banners.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -140,16 +139,6 @@ int ChoosePort(int printer) {
     PrinterSelection.portName = ports[static_cast<std::size_t>(result)];
   }
   return result + 1;
-}
-
-void InstallPrinterBanner() {
-  SetPrinterBannerSource([](std::string& printerName, std::string& port) {
-    const int number = PrinterSelection.printerNumber;
-    if (number < 0 || number >= kPrinterCount) return false;
-    printerName = PrinterCatalogue[static_cast<std::size_t>(number)];
-    port = PrinterSelection.portName;
-    return true;
-  });
 }
 
 }  // namespace marshwick

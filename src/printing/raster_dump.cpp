@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart.h"
-#include "chart/chart_state.h"
 #include "platform/machine.h"
 #include "printing/pixel_reader.h"
 #include "printing/printer_selection.h"
@@ -350,7 +348,7 @@ int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height, int 
   return Dump.dumpError == 0 ? 1 : 0;
 }
 
-int PrintChart() {
+int PrintChart(int lastColumn, int lastRow) {
   const int mode = platform::Pc().video.Mode();
   const int printer = PrinterSelection.printerNumber;
   if (printer < 0 || printer >= kPrinterCount) {
@@ -371,11 +369,17 @@ int PrintChart() {
   if (CurrentScreenClass().colours == 2) inks[1] = 1;
   SetInkTable(inks);
   // 8.00 inches along the screen's x axis, one inch from the left and the top.
-  return DumpScreenRegion(0, 0, ScreenLastColumn, ScreenLastRow, 800, 0, 100, 100);
+  return DumpScreenRegion(0, 0, lastColumn, lastRow, 800, 0, 100, 100);
 }
 
-void InstallChartPrinter() {
-  SetChartPrinter(ChartPrinter{GetPrinterStatusMessage, PrintChart});
+ChartPrinter& SelectedPrinter() {
+  class Selected final : public ChartPrinter {
+   public:
+    std::optional<std::string> StatusMessage() override { return GetPrinterStatusMessage(); }
+    int Print(int lastColumn, int lastRow) override { return PrintChart(lastColumn, lastRow); }
+  };
+  static Selected printer;
+  return printer;
 }
 
 }  // namespace marshwick

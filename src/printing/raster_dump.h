@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "printing/chart_printer.h"
 #include "printing/port_output.h"
 #include "printing/printer_records.h"
 
@@ -57,10 +58,9 @@ extern DumpState Dump;
 // Keeps the code unless the dump has failed already.
 void NoteDumpError(int code);
 
-// Prints the whole chart on the selected printer and port: 1 without error, else 0.
-int PrintChart();
-// Lets the chart's P key check the printer and print.
-void InstallChartPrinter();
+// Prints the whole chart, the screen from (0, 0) to (lastColumn, lastRow), on the selected
+// printer and port: 1 without error, else 0.
+int PrintChart(int lastColumn, int lastRow);
 
 // -1 keeps a bit, 0 or -2 clears it, any other value sets it; -2 for bit 0 then sets bit 0.
 void SetDumpOptions(int bit0, int bit1, int bit2, int bit3, int bit4, int bit5);

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "data/printer_tables.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
-#include "shell/text_screen.h"
+#include "printing/printer_selection.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -14,11 +16,6 @@ namespace {
 constexpr int kMainAttribute = 0x1E;
 constexpr int kBannerTextAttribute = 0x6F;
 constexpr int kLabelAttribute = 0x1F;
-
-std::function<bool(std::string&, std::string&)>& PrinterSource() {
-  static std::function<bool(std::string&, std::string&)> source;
-  return source;
-}
 
 const char* const kInformation[] = {
     "                   Welcome to Marshwick Prediction\n",
@@ -84,14 +81,11 @@ void DrawPlaceDateBanners() {
   WriteAt(23, 72, "'H'", kLabelAttribute);
 }
 
-void SetPrinterBannerSource(std::function<bool(std::string&, std::string&)> source) {
-  PrinterSource() = std::move(source);
-}
-
 void DrawPrinterBanner() {
-  std::string printer;
-  std::string port;
-  if (!PrinterSource() || !PrinterSource()(printer, port)) return;
+  const int number = PrinterSelection.printerNumber;
+  if (number < 0 || number >= kPrinterCount) return;
+  std::string printer(PrinterCatalogue[static_cast<std::size_t>(number)]);
+  const std::string& port = PrinterSelection.portName;
   while (!printer.empty() && printer.back() == ' ') printer.pop_back();
   DrawBanner(" \x10 Printer output styled for " + printer + " \xAF " + port + " \x11 ", 19);
 }

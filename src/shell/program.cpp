@@ -10,17 +10,17 @@
 #include "chart/chart.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
-#include "platform/machine.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
+#include "platform/machine.h"
+#include "platform/program_ending.h"
 #include "printing/printer_selection_dialogue.h"
 #include "printing/raster_dump.h"
 #include "shell/banners.h"
-#include "shell/chart_return.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -68,10 +68,10 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services) {
 
 ShellServices DefaultShellServices() {
   ShellServices services;
-  services.pickLocation = PickLocation;
-  services.searchNames = SearchByName;
+  services.pickLocation = [] { PickLocation(DrawPlaceDateBanners); };
+  services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
-  services.selectDate = SelectDate;
+  services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
   services.showPredictionChart = ShowPredictionChart;
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
@@ -79,9 +79,7 @@ ShellServices DefaultShellServices() {
   services.writeProfile = [] { return SaveProfile(); };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
-  InstallPrinterBanner();
-  InstallChartPrinter();
-  SetDateBannerHook(DrawPlaceDateBanners);
+  SetChartPrinter(&SelectedPrinter());
   return services;
 }
 

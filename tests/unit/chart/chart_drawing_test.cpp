@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "shell/chart_return.h"
+#include "platform/program_ending.h"
 #include "support/default_zone.h"
 #include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
@@ -268,6 +269,16 @@ TEST(ChartFrame, ThePromptIsStoredScrambled) {
 }
 
 // The key loop, on a drawn chart.
+// A printer whose answers the test gives.
+struct FakePrinter final : ChartPrinter {
+  std::function<std::optional<std::string>()> status;
+  std::function<int()> print;
+  FakePrinter(std::function<std::optional<std::string>()> s, std::function<int()> p)
+      : status(std::move(s)), print(std::move(p)) {}
+  std::optional<std::string> StatusMessage() override { return status(); }
+  int Print(int, int) override { return print(); }
+};
+
 class KeyLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -334,27 +345,29 @@ TEST_F(KeyLoopTest, LeavingKeysAndTheToggle) {
 TEST_F(KeyLoopTest, APrinterFaultIsShownAndPRetries) {
   int checks = 0;
   int prints = 0;
-  SetChartPrinter({[&]() -> std::optional<std::string> {
-                     return ++checks == 1 ? std::optional<std::string>("Printer is not on line.")
-                                          : std::nullopt;
-                   },
-                   [&] { return ++prints; }});
+  FakePrinter printer{[&]() -> std::optional<std::string> {
+                        return ++checks == 1 ? std::optional<std::string>("Printer is not on line.")
+                                             : std::nullopt;
+                      },
+                      [&] { return ++prints; }};
+  SetChartPrinter(&printer);
   // P, a fault, then the Down arrow (second code 80, the code of P) retries and prints.
   fe.Key('p').Extended(platform::key::kDown).Key(27);
   EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(prints, 1);
-  SetChartPrinter({});
+  SetChartPrinter(nullptr);
 }
 
 TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
   int prints = 0;
-  SetChartPrinter({[]() -> std::optional<std::string> { return std::nullopt; },
-                   [&] { return ++prints == 1 ? 0 : 1; }});
+  FakePrinter printer{[]() -> std::optional<std::string> { return std::nullopt; },
+                      [&] { return ++prints == 1 ? 0 : 1; }};
+  SetChartPrinter(&printer);
   fe.Key('p').Key('p').Key(27);
   EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
   EXPECT_EQ(prints, 2);
-  SetChartPrinter({});
+  SetChartPrinter(nullptr);
 }
 
 TEST(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "data/printer_tables.h"
 #include "date/prediction_date.h"
 #include "platform/machine.h"
-#include "printing/printer_catalogue.h"
 #include "printing/printer_selection.h"
 #include "shell/banners.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
 #include "support/scripted_front_end.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 namespace {
@@ -246,7 +246,6 @@ TEST_F(PrinterDialogueTest, EscapeInThePortMenuGoesBackToTheSamePrinterPage) {
 }
 
 TEST_F(PrinterDialogueTest, TheBannerNamesTheChosenModelAndPort) {
-  InstallPrinterBanner();
   struct Case {
     int number;
     const char* port;
@@ -271,7 +270,6 @@ TEST_F(PrinterDialogueTest, TheBannerNamesTheChosenModelAndPort) {
     EXPECT_EQ(ScreenRow(19, column, static_cast<int>(c.text.size())), c.text) << c.number;
     EXPECT_EQ(AttrAt(19, column), 0x6F) << c.number;
   }
-  SetPrinterBannerSource(nullptr);
 }
 
 }  // namespace

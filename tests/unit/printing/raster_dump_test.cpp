@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "chart/chart_state.h"
 #include "platform/machine.h"
 #include "printing/pixel_reader.h"
 #include "printing/printer_selection.h"
@@ -73,12 +72,11 @@ class DumpTest : public ::testing::Test {
   // PrintChart of the whole screen of a video mode.
   std::string PrintWholeScreen(int printer, int mode, int expectedResult = 1) {
     platform::Pc().video.SetMode(mode);
-    ScreenLastColumn = 639;
-    ScreenLastRow = mode == 16 ? 349 : mode == 6 ? 199 : 479;
+    const int lastRow = mode == 16 ? 349 : mode == 6 ? 199 : 479;
     PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
     PrinterSelection.portName = "LPT1";
     ScopedOutputFile file(path_.string());
-    EXPECT_EQ(PrintChart(), expectedResult);
+    EXPECT_EQ(PrintChart(639, lastRow), expectedResult);
     return Written();
   }
 
@@ -354,11 +352,9 @@ TEST_F(DumpTest, ARecordThatCannotPrintSendsNothing) {
 
 TEST_F(DumpTest, FailuresKeepTheirCode) {
   platform::Pc().video.SetMode(18);
-  ScreenLastColumn = 639;
-  ScreenLastRow = 479;
   PrinterSelection.printerNumber = 46;
   PrinterSelection.portName = "../F0101.DAT";
-  EXPECT_EQ(PrintChart(), 0);
+  EXPECT_EQ(PrintChart(639, 479), 0);
   EXPECT_EQ(Dump.dumpError, kDumpCannotOpen);
 
   platform::Pc().video.SetMode(3);  // a text mode has no pixels to read

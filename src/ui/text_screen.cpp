@@ -1,4 +1,4 @@
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "shell/pick_list.h"
+#include "ui/pick_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "shell/pick_list.h"
+#include "ui/pick_list.h"
 
 #include <algorithm>
 #include <array>
 
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 

@@ -1,4 +1,4 @@
-#include "shell/input_fields.h"
+#include "ui/input_fields.h"
 
 #include <gtest/gtest.h>
 
