@@ -263,7 +263,11 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     }
     // The user's special places come from the profile in the current directory, which the
     // batch commands read and never write.
-    LoadProfile();
+    const std::string refusal = ProfileLoadMessage(LoadProfile());
+    if (!refusal.empty()) {
+      err << refusal;
+      return 1;
+    }
     return found->second(Arguments(args.begin() + 1, args.end()), out, err);
   }
   InteractiveOptions options;
