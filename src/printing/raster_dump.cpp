@@ -368,7 +368,7 @@ int PrintChart() {
 }
 
 void InstallChartPrinter() {
-  SetChartPrinter(ChartPrinter{GetPrinterStatusMessage, PrintChart});
+  SetChartPrinter(ChartPrinter{GetPrinterStatusMessage, PrintChart, PrintFailureMessage});
 }
 
 }  // namespace marshwick
