@@ -189,11 +189,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     const std::string where = "line " + std::to_string(token.line) + ": ";
     if (token.quoted) {
       for (unsigned char ch : token.text) {
-        if (ch < 0x80) {
+        // A NUL would be taken as the first byte of an extended key.
+        if (ch > 0 && ch < 0x80) {
           steps.push_back({ScriptStep::Kind::kPlainKey, ch, 0, 0, {}});
           continue;
         }
-        error = where + "only ASCII characters can be typed";
+        error = where + "only ASCII characters other than NUL can be typed";
         return false;
       }
       continue;
@@ -239,7 +240,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     } else {
       const auto [code, extended] = KeyFromName(token.text);
       if (code == -1 && token.text.size() == 1 &&
-          static_cast<unsigned char>(token.text[0]) < 0x80) {
+          static_cast<unsigned char>(token.text[0]) < 0x80 && token.text[0] != '\0') {
         steps.push_back({ScriptStep::Kind::kPlainKey, token.text[0], 0, 0, {}});
         continue;
       }

@@ -162,9 +162,10 @@ TEST(MouseLimits, HugeMovesStopAtTheEdgesWithoutOverflow) {
   EXPECT_EQ(mouse.Y(), 101);
 }
 
-TEST(MouseLimits, TheScriptRefusesMovesBeyondTheDriversRegisters) {
+TEST(ScriptLimits, TheScriptRefusesWhatTheDriversCannotTake) {
+  using namespace std::string_literals;
   struct Case {
-    const char* script;
+    std::string script;
     bool valid;
   };
   const Case cases[] = {
