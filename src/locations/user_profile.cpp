@@ -406,17 +406,19 @@ bool WriteInPlace(const std::string& path, const std::string& text) {
 
 enum class Replace { kDone, kFailed, kNotAllowed };
 
-// A new file in the folder that no name points at yet (O_TMPFILE), or failing that a private
-// file under a temporary name (named is then set).
-int CreateTemporary(int folder, const Target& target, std::string& named) {
+// A new file in the folder that no name points at yet (O_TMPFILE, when unnamed is allowed),
+// or failing that a private file under a temporary name (named is then set).
+int CreateTemporary(int folder, const Target& target, bool unnamed, std::string& named) {
   named.clear();
-  int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd >= 0 || errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC ||
-      errno == EDQUOT) {
-    return fd;
+  if (unnamed) {
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC ||
+        errno == EDQUOT) {
+      return fd;
+    }
   }
   std::string pattern = target.folder + "/" + target.name + ".XXXXXX";
-  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd >= 0) named = pattern.substr(target.folder.size() + 1);
   return fd;
 }
@@ -430,10 +432,12 @@ bool LinkTemporary(int fd, int folder, const Target& target, std::string& named)
         suffix, sizeof suffix, "%06X",
         (static_cast<unsigned>(::getpid()) * 7919u + static_cast<unsigned>(attempt)) & 0xFFFFFFu);
     named = target.name + "." + suffix;
-    if (::linkat(AT_FDCWD, source.c_str(), folder, named.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(fd, "", folder, named.c_str(), AT_EMPTY_PATH) == 0) {
-      return true;
+    int linked = ::linkat(AT_FDCWD, source.c_str(), folder, named.c_str(), AT_SYMLINK_FOLLOW);
+    // Without /proc, the descriptor itself (which needs a capability).
+    if (linked != 0 && errno == ENOENT) {
+      linked = ::linkat(fd, "", folder, named.c_str(), AT_EMPTY_PATH);
     }
+    if (linked == 0) return true;
     if (errno != EEXIST) break;
   }
   named.clear();
@@ -441,11 +445,12 @@ bool LinkTemporary(int fd, int folder, const Target& target, std::string& named)
 }
 
 // Replaces the file through a temporary file renamed over it, with the old file's mode and
-// owner. kNotAllowed when the folder takes no new file (nothing was changed).
+// owner. kNotAllowed when the folder takes no new file (nothing was changed). An unnamed
+// temporary file that cannot be given a name is tried again as a named one.
 Replace ReplaceAtomically(int folder, const Target& target, const std::string& text,
-                          const struct stat* old) {
+                          const struct stat* old, bool unnamed = true) {
   std::string named;
-  Descriptor fd(CreateTemporary(folder, target, named));
+  Descriptor fd(CreateTemporary(folder, target, unnamed, named));
   if (!fd.Valid()) {
     return errno == EACCES || errno == EPERM || errno == EROFS ? Replace::kNotAllowed
                                                                : Replace::kFailed;
@@ -468,7 +473,10 @@ Replace ReplaceAtomically(int folder, const Target& target, const std::string& t
     mode = 0666 & ~mask;
   }
   bool ok = WriteAll(fd.Get(), text) && ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
-  if (ok && named.empty()) ok = LinkTemporary(fd.Get(), folder, target, named);
+  if (ok && named.empty() && !LinkTemporary(fd.Get(), folder, target, named)) {
+    fd.Reset();
+    return ReplaceAtomically(folder, target, text, old, false);
+  }
   ok = fd.Close() && ok;
   ok = ok && ::renameat(folder, named.c_str(), folder, target.name.c_str()) == 0;
   if (!ok) {
@@ -595,9 +603,13 @@ bool SaveProfile(const std::string& path) {
 
   struct stat info {};
   const bool exists = ::stat(target.path.c_str(), &info) == 0;
+  struct stat link {};
+  const bool danglingLink = !exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
   bool ok = false;
   if (exists && info.st_nlink > 1) {
     ok = WriteInPlace(target.path, text);  // every name of the file sees the change
+  } else if (danglingLink) {
+    ok = WriteInPlace(path, text);  // creates the file the link names; the link stays
   } else {
     switch (ReplaceAtomically(folder.Get(), target, text, exists ? &info : nullptr)) {
       case Replace::kDone:

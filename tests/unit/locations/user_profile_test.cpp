@@ -282,6 +282,12 @@ TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
   EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
   EXPECT_EQ(Read(), Header("H E G", "COM2") + "My Cabin             47,05 122,30  8\r\n");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"store", kUserProfilePath}));
+  // A link whose target is not there yet: the target is made, the link stays.
+  std::filesystem::remove("store/profile.txt");
+  LoadProfile();
+  ASSERT_TRUE(SaveProfile());
+  EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
+  EXPECT_TRUE(std::filesystem::is_regular_file("store/profile.txt"));
   std::filesystem::remove(kUserProfilePath);
   std::filesystem::remove_all("store");
 
