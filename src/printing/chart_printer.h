@@ -14,6 +14,8 @@ class ChartPrinter {
   virtual std::optional<std::string> StatusMessage() = 0;
   // Prints the screen from (0, 0) to (lastColumn, lastRow): 1 without error, else 0.
   [[nodiscard]] virtual int Print(int lastColumn, int lastRow) = 0;
+  // The fault shown when Print fails.
+  virtual std::string FailureMessage() { return "I/O ERROR"; }
 };
 
 // The printer and port of the printer selection.

@@ -377,6 +377,7 @@ ChartPrinter& SelectedPrinter() {
    public:
     std::optional<std::string> StatusMessage() override { return GetPrinterStatusMessage(); }
     int Print(int lastColumn, int lastRow) override { return PrintChart(lastColumn, lastRow); }
+    std::string FailureMessage() override { return PrintFailureMessage(); }
   };
   static Selected printer;
   return printer;
