@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_state.h"
 #include "data/species_seasons.h"
 
 namespace marshwick {
@@ -19,14 +20,14 @@ struct RankingEntry {
 
 // The seasonal score of one species on ranking day N (never below 0).
 std::int16_t SeasonScore(const SpeciesSeason& species, int rankingDay);
-// The species of display state 0 (freshwater) or any other state (saltwater), highest score
+// The freshwater species for the freshwater ranking, else the saltwater ones, highest score
 // first; equal scores keep table order.
-std::vector<RankingEntry> RankSpeciesScores(int state, int rankingDay);
+std::vector<RankingEntry> RankSpeciesScores(ChartView view, int rankingDay);
 // The ranking day of a chart whose last column reads dayOfYear (from 0).
 inline int RankingDay(int lastColumnDayOfYear) {
   return lastColumnDayOfYear + 2;
 }
 // Ranks the species for the chart's dates and draws the list and the leader lines.
-void RankSpecies();
+void RankSpecies(ChartState& chart);
 
 }  // namespace marshwick

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "chart/chart_state.h"
 #include "chart/tide_arguments.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
@@ -107,7 +106,7 @@ float TideCosine(float theta) {
   return read.negative ? -value : value;
 }
 
-float NextTideHeight() {
+float NextTideHeight(float localMSL) {
   float height = 0.0F;
   for (int k = 0; k < preparedCount; ++k) {
     PreparedConstituent& entry = prepared[static_cast<std::size_t>(k)];

@@ -49,7 +49,7 @@ void PrepareTide();
 void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day);
 // The height in feet above the station datum (localMSL included, the place's ratio not) at
 // the current step, then advances every phase by one step.
-float NextTideHeight();
+float NextTideHeight(float localMSL);
 // The constituents prepared by the last PrepareTide, in table order.
 std::span<const PreparedConstituent> PreparedTide();
 

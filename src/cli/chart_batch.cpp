@@ -1,6 +1,7 @@
 #include "cli/chart_batch.h"
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 #include "chart/chart.h"
@@ -17,7 +18,7 @@ namespace marshwick::cli {
 namespace {
 
 struct ChartOptions {
-  int state = -1;  // the chart's initial state
+  ChartArguments chart;
   bool csv = false;
   std::string png;
 };
@@ -41,14 +42,13 @@ bool TakeOutputOptions(const std::vector<std::string>& args, bool allowCsv, bool
 
 bool TakeChartOptions(std::vector<std::string>& args, bool allowCsv, bool allowPng,
                       ChartOptions& options, std::string& error) {
-  return TakeChartArguments(args, options.state, error) &&
+  return TakeChartArguments(args, options.chart, error) &&
          TakeOutputOptions(args, allowCsv, allowPng, options, error);
 }
 
 }  // namespace
 
-bool TakeChartArguments(std::vector<std::string>& args, int& state, std::string& error) {
-  platform::ResetPc();
+bool TakeChartArguments(std::vector<std::string>& args, ChartArguments& chart, std::string& error) {
   int month = 0;
   int day = 1;
   if (!TakePlaceArgument(args, error)) return false;
@@ -57,7 +57,7 @@ bool TakeChartArguments(std::vector<std::string>& args, int& state, std::string&
   PredictionDate.month = static_cast<std::int16_t>(month);
   PredictionDate.day = static_cast<std::int16_t>(day);
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
-  state = -1;
+  chart = ChartArguments{};
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -68,20 +68,25 @@ bool TakeChartArguments(std::vector<std::string>& args, int& state, std::string&
         error = "--state needs 0, 1, 2 or 3, not '" + value + "'";
         return false;
       }
-      state = value[0] - '0';
+      chart.state = value[0] - '0';
     } else if (a == "--graphics" && hasValue) {
-      int adapter = 0;
-      if (!ParseGraphicsAdapter(args[++i], adapter)) {
+      if (!ParseGraphicsAdapter(args[++i], chart.adapter)) {
         error = "--graphics needs vga, ega, cga or none, not '" + args[i] + "'";
         return false;
       }
-      platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
     } else {
       rest.push_back(a);
     }
   }
   args = std::move(rest);
   return true;
+}
+
+void PrepareChartMachine(const ChartArguments& chart) {
+  platform::ResetPc();
+  if (chart.adapter >= 0) {
+    platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(chart.adapter));
+  }
 }
 
 bool ParseGraphicsAdapter(const std::string& name, int& adapter) {
@@ -102,8 +107,13 @@ bool ParseGraphicsAdapter(const std::string& name, int& adapter) {
 int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   ChartOptions options;
   std::string error;
-  if (!TakeChartOptions(args, true, false, options, error) ||
-      !DrawChartForBatch(options.state, error)) {
+  if (!TakeChartOptions(args, true, false, options, error)) {
+    err << "curve: " << error << '\n';
+    return 2;
+  }
+  PrepareChartMachine(options.chart);
+  const auto chart = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*chart, options.chart.state, error)) {
     err << "curve: " << error << '\n';
     return 2;
   }
@@ -112,7 +122,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   for (int x = 0; x < kChartColumns; ++x) {
     char line[64];
     std::snprintf(line, sizeof line, options.csv ? "%d,%.9g\n" : "%6d  %.9g\n", x,
-                  static_cast<double>(ActivityCurve[x]));
+                  static_cast<double>(chart->ActivityCurve[x]));
     out << line;
   }
   return 0;
@@ -129,7 +139,9 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& /*out*/, std::o
     err << "chart: --png FILE is required\n";
     return 2;
   }
-  if (!DrawChartForBatch(options.state, error)) {
+  PrepareChartMachine(options.chart);
+  const auto chart = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*chart, options.chart.state, error)) {
     err << "chart: " << error << '\n';
     return 2;
   }

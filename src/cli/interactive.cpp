@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -191,7 +192,12 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     }
   }
   SetPredictionYear(year);
-  const ShellServices services = DefaultShellServices();
+
+  // The program's parts, wired here once: the chart prints on the selected printer, and the
+  // main loop calls the dialogues and that chart.
+  const auto chart = std::make_unique<ChartState>();
+  chart->printer = &SelectedPrinter();
+  const ShellServices services = ProgramServices(*chart);
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
     std::string text;

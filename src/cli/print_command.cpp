@@ -1,5 +1,6 @@
 #include "cli/print_command.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -13,13 +14,13 @@ namespace marshwick::cli {
 namespace {
 
 struct PrintOptions {
-  int state = -1;  // the chart's initial state
+  ChartArguments chart;
   int printer = -1;
   std::string output;
 };
 
 bool TakePrintOptions(Arguments& args, PrintOptions& options, std::string& error) {
-  if (!TakeChartArguments(args, options.state, error)) return false;
+  if (!TakeChartArguments(args, options.chart, error)) return false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -60,7 +61,13 @@ bool TakePrintOptions(Arguments& args, PrintOptions& options, std::string& error
 int RunPrintCommand(Arguments args, std::ostream& /*out*/, std::ostream& err) {
   PrintOptions options;
   std::string error;
-  if (!TakePrintOptions(args, options, error) || !DrawChartForBatch(options.state, error)) {
+  if (!TakePrintOptions(args, options, error)) {
+    err << "print: " << error << '\n';
+    return 2;
+  }
+  PrepareChartMachine(options.chart);
+  const auto chart = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*chart, options.chart.state, error)) {
     err << "print: " << error << '\n';
     return 2;
   }
@@ -69,7 +76,7 @@ int RunPrintCommand(Arguments args, std::ostream& /*out*/, std::ostream& err) {
   {
     // The file named on the command line takes the place of the selected port.
     ScopedOutputFile file(options.output);
-    printed = PrintChart(ScreenLastColumn, ScreenLastRow);
+    printed = PrintChart(chart->ScreenLastColumn, chart->ScreenLastRow);
   }
   CloseChartGraphics();
   if (!printed) {

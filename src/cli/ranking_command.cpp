@@ -18,14 +18,14 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
     return 2;
   }
   bool haveState = false;
-  int state = 0;
+  ChartView view = ChartView::kFreshwaterRanking;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--state") {
       if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "2")) {
         err << "ranking: --state needs 0 (freshwater) or 2 (saltwater)\n";
         return 2;
       }
-      state = args[++i] == "0" ? 0 : 2;
+      view = args[++i] == "0" ? ChartView::kFreshwaterRanking : ChartView::kSaltwaterRanking;
       haveState = true;
     } else {
       err << "ranking: unknown argument '" << args[i] << "'\n";
@@ -39,7 +39,7 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   // The ranking follows the reading of the chart's last column.
   const std::int64_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
-  for (const RankingEntry& entry : RankSpeciesScores(state, rankingDay)) {
+  for (const RankingEntry& entry : RankSpeciesScores(view, rankingDay)) {
     out << entry.name << '\t' << entry.score << '\n';
   }
   return 0;

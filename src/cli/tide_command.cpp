@@ -70,7 +70,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
 
   // The chart's own set-up: mean sea level first, then the constituents for the date.
   const TideStation& station = *Site.tideStation;
-  localMSL = TideLocalMSL(station);
+  const float localMSL = TideLocalMSL(station);
   PrepareTideFor(station, Site.tideTimeOffset, month, day);
   const std::int64_t start = ChartStartClock(month, day);
 
@@ -88,7 +88,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
     const std::string label = FormatColumnLabel(ReadColumnClock(ColumnClock(start, column)));
-    const float height = NextTideHeight();
+    const float height = NextTideHeight(localMSL);
     if (csv) {
       out << column << ',' << label << ',' << Number(height) << '\n';
     } else {

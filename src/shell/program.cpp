@@ -75,20 +75,21 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services) {
 
 }  // namespace
 
-ShellServices DefaultShellServices() {
+ShellServices ProgramServices(ChartState& chart) {
   ShellServices services;
   services.pickLocation = [] { PickLocation(DrawPlaceDateBanners); };
   services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
   services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
-  services.showPredictionChart = ShowPredictionChart;
+  services.showPredictionChart = [&chart](int month, int day) {
+    ShowPredictionChart(chart, month, day);
+  };
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
   services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
   services.writeProfile = [] { return SaveProfile(); };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
-  SetChartPrinter(&SelectedPrinter());
   return services;
 }
 
