@@ -14,6 +14,7 @@
 #include "cli/chart_batch.h"
 #include "cli/chart_commands.h"
 #include "cli/commands.h"
+#include "cli/outlook_command.h"
 #include "cli/print_command.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
@@ -60,6 +61,8 @@ const char kUsage[] =
     "                                          the chart as a picture\n"
     "  print    PLACE --date MM-DD [--state N] [--graphics M] --printer N --output FILE\n"
     "                                          the printer's bytes for the chart\n"
+    "  outlook  PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]\n"
+    "                                          a month of days rated, with their best periods\n"
     "\n"
     "PLACE is --site R,A,P (region, area and place numbers), --place NAME, or\n"
     "--coords LAT,LON[,ZONE] (degrees*100+minutes, north and west; zone 8).\n";
@@ -253,7 +256,7 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   static const std::map<std::string, Command> commands = {
       {"events", RunEventsCommand}, {"almanac", RunAlmanacCommand}, {"places", RunPlacesCommand},
       {"tide", RunTideCommand},     {"curve", RunCurveCommand},     {"ranking", RunRankingCommand},
-      {"chart", RunChartCommand},   {"print", RunPrintCommand},
+      {"chart", RunChartCommand},   {"print", RunPrintCommand},     {"outlook", RunOutlookCommand},
   };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);
