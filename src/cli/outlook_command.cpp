@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/place_argument.h"
+#include "locations/site.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_calendar.h"
 #include "outlook/outlook_format.h"
@@ -98,6 +99,11 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int month = 0;
   if (!ParseMonthArgument(monthText, year, month, error)) return fail(error);
 
+  // The calendar's times are Pacific clock times; a place in another zone would be misplaced.
+  if (format == Format::kCalendar && Site.timeZone != outlook::kCalendarZoneHours) {
+    return fail("--ics needs a place in Pacific time (zone 8), not zone " +
+                std::to_string(Site.timeZone));
+  }
   outlook::MonthOutlook outlook;
   if (!outlook::ComputeMonthOutlook(year, month, outlook, error)) return fail(error);
   if (!png.empty() && !outlook::WriteOutlookPng(outlook, png, error)) return fail(error);

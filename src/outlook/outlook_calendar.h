@@ -13,6 +13,8 @@
 namespace marshwick::outlook {
 
 inline constexpr const char* kCalendarZone = "America/Los_Angeles";
+// Hours behind Greenwich of the zone's standard time: the places it suits.
+inline constexpr int kCalendarZoneHours = 8;
 
 // A TEXT value with backslash, semicolon, comma and line breaks escaped.
 std::string EscapeText(std::string_view text);

@@ -319,6 +319,7 @@ TEST(OutlookCommand, ErrorsAreReportedWithStatus2) {
       {{"--place", "Ritzville", "--month", "1994-06", "--csv", "--ics"}, "one of"},
       {{"--place", "Ritzville", "--month", "1994-06", "--bogus"}, "unknown argument"},
       {{"--month", "1994-06"}, "outlook:"},
+      {{"--coords", "4736,12220,7", "--month", "1994-06", "--ics"}, "zone 8"},
       {{"--place", "Ritzville", "--month", "1994-06", "--png", "missing/june.png"}, "outlook:"},
   };
   TempFolder folder;
