@@ -129,7 +129,7 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   const bool tideShown = DisplayState == 3;
 
   // The columns whose clock reading falls on the date.
-  const std::int32_t start = ChartStartClock(month - 1, day);
+  const auto start = ChartStartClock(month - 1, day);
   const int dateDay = DayOfYear(year, month, day);
   std::vector<int> columns;
   std::vector<ColumnReading> readings;
@@ -162,7 +162,7 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
     period.start = MinutesOf(readings[static_cast<std::size_t>(first)]);
     // The end is the clock reading one column on: the next date's midnight reads 24:00, and
     // across the spring change of the clock the end reads on the new time.
-    const ColumnReading end = ReadColumnClock(static_cast<std::int32_t>(period.endClock));
+    const ColumnReading end = ReadColumnClock(ColumnClock(start, period.lastColumn + 1));
     period.end = end.dayOfYear == dateDay ? MinutesOf(end) : ClockMinutes{24 * 60};
     outlook.periods.push_back(period);
   }

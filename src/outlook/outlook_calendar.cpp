@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "outlook/outlook_clock.h"
 #include "outlook/outlook_format.h"
-#include "platform/clock.h"
 #include "platform/cp437.h"
 
 namespace marshwick::outlook {
@@ -22,11 +22,11 @@ std::int64_t DaysFromCivil(int year, int month, int day) {
 }
 
 // Seconds of a local reading counted as if it were UTC, so that readings can be added to.
-std::int64_t LocalSeconds(const platform::LocalTime& t) {
+std::int64_t LocalSeconds(const ClockReading& t) {
   return DaysFromCivil(t.year, t.month, t.day) * kDay + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
-platform::LocalTime FromLocalSeconds(std::int64_t seconds) {
+ClockReading FromLocalSeconds(std::int64_t seconds) {
   std::int64_t days = seconds / kDay;
   std::int64_t rest = seconds % kDay;
   if (rest < 0) {
@@ -34,7 +34,7 @@ platform::LocalTime FromLocalSeconds(std::int64_t seconds) {
     --days;
   }
   const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
-  platform::LocalTime t;
+  ClockReading t;
   t.year = static_cast<int>(date.year());
   t.month = static_cast<int>(static_cast<unsigned>(date.month()));
   t.day = static_cast<int>(static_cast<unsigned>(date.day()));
@@ -51,7 +51,7 @@ std::string LocalStamp(int year, int month, int day, int hour, int minute, int s
   return text;
 }
 
-std::string LocalStamp(const platform::LocalTime& t) {
+std::string LocalStamp(const ClockReading& t) {
   return LocalStamp(t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
@@ -59,14 +59,8 @@ std::string UtcStamp(std::int64_t seconds) {
   return LocalStamp(FromLocalSeconds(seconds)) + "Z";
 }
 
-// The clock value of local standard midnight at the start of a date, as the chart's clock
-// counts it.
-std::int64_t StandardMidnight(int year, int month, int day) {
-  return DaysFromCivil(year, month, day) * kDay + platform::Clock::StandardOffsetWest();
-}
-
 bool Daylight(std::int64_t clock) {
-  return platform::Clock::ToLocal(clock).daylightSaving;
+  return ReadClock(clock).daylightSaving;
 }
 
 std::uint64_t Fnv1a(std::string_view text) {
@@ -183,8 +177,7 @@ std::vector<ClockChange> ClockChangesOfYear(int year, bool& daylightAtStart) {
         const std::int64_t middle = low + (high - low) / 2;
         (Daylight(middle) == previous ? low : high) = middle;
       }
-      const platform::LocalTime before =
-          FromLocalSeconds(LocalSeconds(platform::Clock::ToLocal(high - 1)) + 1);
+      const ClockReading before = FromLocalSeconds(LocalSeconds(ReadClock(high - 1)) + 1);
       changes.push_back({high, before.year, before.month, before.day, before.hour, before.minute,
                          before.second, daylight});
       previous = daylight;
@@ -224,8 +217,8 @@ void WriteCalendar(const MonthOutlook& outlook, std::int64_t stamp, std::ostream
       Line(out, "BEGIN:VEVENT");
       Line(out, "UID:" + EventUid(outlook, day, period));
       Line(out, "DTSTAMP:" + UtcStamp(stamp));
-      Line(out, "DTSTART" + zone + LocalStamp(platform::Clock::ToLocal(period.startClock)));
-      Line(out, "DTEND" + zone + LocalStamp(platform::Clock::ToLocal(period.endClock)));
+      Line(out, "DTSTART" + zone + LocalStamp(ReadClock(period.startClock)));
+      Line(out, "DTEND" + zone + LocalStamp(ReadClock(period.endClock)));
       Line(out, "SUMMARY:" +
                     EscapeText("Fishing: best period (rating " + std::to_string(day.rating) + ")"));
       Line(out, "LOCATION:" + location);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "outlook/outlook_clock.h"
 #include "support/default_zone.h"
 
 namespace marshwick::outlook {
@@ -137,12 +138,6 @@ TEST(ClockChangesOfYear, TheChangesOfTheProgramsClock) {
     EXPECT_EQ(changes[1].hour * 100 + changes[1].minute, 200);
     EXPECT_EQ(changes[0].second + changes[1].second, 0);
   }
-  {
-    testing::DefaultZone zone("UTC0");
-    bool daylightAtStart = true;
-    EXPECT_TRUE(ClockChangesOfYear(1994, daylightAtStart).empty());
-    EXPECT_FALSE(daylightAtStart);
-  }
 }
 
 TEST(WriteCalendar, EventsInTheLocalClockWithItsZone) {
@@ -162,8 +157,8 @@ TEST(WriteCalendar, EventsInTheLocalClockWithItsZone) {
   BestPeriod period;
   period.start = {23 * 60};
   period.end = {24 * 60};
-  // 23:00 and 24:00 of 1994-10-31 on the chart's clock (standard time, default zone).
-  period.startClock = 783561600 + 5 * 3600 + 23 * 3600;
+  // 23:00 and 24:00 of 1994-10-31 on the chart's clock (standard time).
+  period.startClock = StandardMidnight(1994, 10, 31) + 23 * 3600;
   period.endClock = period.startClock + 3600;
   day.periods.push_back(period);
   month.days.push_back(day);
