@@ -57,6 +57,8 @@ const char kUsage[] =
     "  curve    PLACE --date MM-DD [--state N] [--graphics M] [--csv]\n"
     "                                          the activity curve, column by column\n"
     "  ranking  --date MM-DD --state 0|2       the fish species of the season, ranked\n"
+    "  constituents [--year YYYY] [--csv]      the tide constituents of a year (1901-2099):\n"
+    "                                          speeds, node factors, equilibrium arguments\n"
     "  chart    PLACE --date MM-DD [--state N] [--graphics M] --png FILE\n"
     "                                          the chart as a picture\n"
     "  print    PLACE --date MM-DD [--state N] [--graphics M] --printer N --output FILE\n"
@@ -254,9 +256,16 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   }
   using Command = int (*)(Arguments, std::ostream&, std::ostream&);
   static const std::map<std::string, Command> commands = {
-      {"events", RunEventsCommand}, {"almanac", RunAlmanacCommand}, {"places", RunPlacesCommand},
-      {"tide", RunTideCommand},     {"curve", RunCurveCommand},     {"ranking", RunRankingCommand},
-      {"chart", RunChartCommand},   {"print", RunPrintCommand},     {"outlook", RunOutlookCommand},
+      {"events", RunEventsCommand},
+      {"almanac", RunAlmanacCommand},
+      {"places", RunPlacesCommand},
+      {"tide", RunTideCommand},
+      {"curve", RunCurveCommand},
+      {"ranking", RunRankingCommand},
+      {"chart", RunChartCommand},
+      {"print", RunPrintCommand},
+      {"constituents", RunConstituentsCommand},
+      {"outlook", RunOutlookCommand},
   };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);
