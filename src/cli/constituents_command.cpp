@@ -49,7 +49,8 @@ bool ParseYear(const std::string& text, int& year, std::string& error) {
 }  // namespace
 
 int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err) {
-  int year = PREDICTION_YEAR;
+  // The command line's year (set before the command runs), unless --year follows here.
+  int year = PredictionYear();
   bool csv = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/place_argument.h"
+#include "date/prediction_date.h"
 #include "locations/site.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_calendar.h"
@@ -98,6 +99,10 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int year = 0;
   int month = 0;
   if (!ParseMonthArgument(monthText, year, month, error)) return fail(error);
+  // The month's year is the prediction year; a --year that chose another cannot hold.
+  if (PredictionYear() != PREDICTION_YEAR && PredictionYear() != year) {
+    return fail("--month " + monthText + " is not in --year " + std::to_string(PredictionYear()));
+  }
 
   // The calendar's times are Pacific clock times; a place in another zone would be misplaced.
   if (format == Format::kCalendar && Site.timeZone != outlook::kCalendarZoneHours) {

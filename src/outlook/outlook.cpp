@@ -44,9 +44,9 @@ ClockMinutes MinutesOf(const ColumnReading& reading) {
 }  // namespace
 
 bool SupportsYear(int year, std::string& error) {
-  if (year == PREDICTION_YEAR) return true;
-  error = "the predictions are for " + std::to_string(PREDICTION_YEAR) + " only, not " +
-          std::to_string(year);
+  if (year >= FIRST_PREDICTION_YEAR && year <= LAST_PREDICTION_YEAR) return true;
+  error = "the predictions are for the years " + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
+          std::to_string(LAST_PREDICTION_YEAR) + ", not " + std::to_string(year);
   return false;
 }
 
@@ -112,7 +112,7 @@ std::string FormatEventTime(double hours) {
 
 bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error) {
   if (!SupportsYear(year, error)) return false;
-  PrepareDaysInMonth();
+  SetPredictionYear(year);
   if (month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth[static_cast<std::size_t>(month - 1)]) {
     error = "no such date";
@@ -203,7 +203,7 @@ bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string
     error = "month " + std::to_string(month) + " is not 1-12";
     return false;
   }
-  PrepareDaysInMonth();
+  SetPredictionYear(year);
   outlook = MonthOutlook{};
   outlook.place = PlaceDisplayName(Site.placeName);
   outlook.area = PlaceDisplayName(Site.areaName);

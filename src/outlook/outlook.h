@@ -69,11 +69,12 @@ struct MonthOutlook {
   std::vector<DayOutlook> days;
 };
 
-// Whether the program can predict the given year; false with a message when not.
+// Whether the program can predict the given year (1901-2099); false with a message when not.
 bool SupportsYear(int year, std::string& error);
 
 // The outlook of one day for the current Site: draws that date's chart as it first opens on a
-// VGA screen and reads its curve. month is 1-12. Changes PredictionDate and the chart's state.
+// VGA screen and reads its curve. month is 1-12. Makes year the prediction year, and changes
+// PredictionDate and the chart's state.
 bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error);
 
 // Every day of the month for the current Site.

@@ -34,7 +34,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-// The outlook command under the default clock rule.
+// The outlook command, whatever zone the machine is set to.
 RunResult Outlook(const TempFolder& folder, std::vector<std::string> args,
                   std::vector<std::string> environment = {}) {
   args.insert(args.begin(), "outlook");
@@ -88,19 +88,20 @@ std::string AddMinutes(const std::string& label, int minutes) {
 }
 
 TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
-  // One date in standard time and one in daylight saving time, at a coastal place.
+  // Dates in standard and in daylight saving time, at a coastal place.
   struct Case {
-    const char* date;  // MM-DD
+    const char* date;  // YYYY-MM-DD
     const char* month;
   };
-  const Case cases[] = {{"02-01", "1994-02"}, {"07-15", "1994-07"}};
+  const Case cases[] = {
+      {"1994-02-01", "1994-02"}, {"1994-07-15", "1994-07"}, {"2026-03-20", "2026-03"}};
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
     const RunResult outlook = Outlook(folder, {"--site", kCoastal, "--month", c.month, "--csv"});
     ASSERT_EQ(outlook.status, 0) << outlook.err;
     const auto rows = CsvRows(outlook.out);
-    const std::string dateKey = std::string("1994-") + c.date;
+    const std::string dateKey = c.date;
     ASSERT_TRUE(rows.count(dateKey));
     const std::vector<std::string>& row = rows.at(dateKey);
     ASSERT_EQ(row.size(), 10U);
@@ -250,6 +251,28 @@ for e in cal.walk('VEVENT'):
   EXPECT_EQ(uidsAgain, uids);
 }
 
+TEST(OutlookCommand, CalendarOfAnotherYearKeepsThatYearsClock) {
+  // 2026: daylight saving from 8 March at 02:00.
+  TempFolder folder;
+  const RunResult ics = Outlook(folder, {"--place", "Ritzville", "--month", "2026-03", "--ics"});
+  ASSERT_EQ(ics.status, 0) << ics.err;
+  std::ofstream(folder.Path() / "march.ics", std::ios::binary) << ics.out;
+  const std::string script = R"(
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+for e in cal.walk('VEVENT'):
+    s = e.decoded('DTSTART')
+    print(s.strftime('%Y-%m-%d %H:%M'), int(s.utcoffset().total_seconds() // 3600))
+)";
+  const auto lines = Lines(RunPython(folder, script, {"march.ics"}));
+  ASSERT_GT(lines.size(), 31U);
+  for (const std::string& line : lines) {
+    const std::string when = line.substr(0, 16);
+    EXPECT_EQ(line.substr(17), when < "2026-03-08 02:00" ? "-8" : "-7") << line;
+    EXPECT_EQ(when.substr(0, 7), "2026-03");
+  }
+}
+
 TEST(OutlookCommand, TableJsonAndPicture) {
   TempFolder folder;
   const RunResult table = Outlook(folder, {"--place", "Ritzville", "--month", "1994-06"});
@@ -310,7 +333,9 @@ TEST(OutlookCommand, ErrorsAreReportedWithStatus2) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--place", "Ritzville", "--month", "2026-06"}, "1994 only"},
+      {{"--place", "Ritzville", "--month", "2100-06"}, "1901-2099"},
+      {{"--place", "Ritzville", "--month", "1900-12"}, "1901-2099"},
+      {{"--place", "Ritzville", "--year", "2025", "--month", "2026-06"}, "--year 2025"},
       {{"--place", "Ritzville", "--month", "1994-13"}, "not 1-12"},
       {{"--place", "Ritzville", "--month", "1994-6"}, "YYYY-MM"},
       {{"--place", "Ritzville", "--month", "94-06"}, "YYYY-MM"},

@@ -138,6 +138,28 @@ TEST(ClockChangesOfYear, TheChangesOfTheProgramsClock) {
     EXPECT_EQ(changes[1].hour * 100 + changes[1].minute, 200);
     EXPECT_EQ(changes[0].second + changes[1].second, 0);
   }
+  struct Year {
+    int year;
+    bool daylightAtStart;
+    std::vector<int> changes;  // month * 100 + day
+  };
+  const Year years[] = {
+      {2026, false, {308, 1101}},  // second Sunday in March, first Sunday in November
+      {1974, false, {106, 1027}},
+      {1943, true, {}},   // war time all year
+      {1930, false, {}},  // no daylight saving
+  };
+  for (const Year& y : years) {
+    SCOPED_TRACE(y.year);
+    bool daylightAtStart = !y.daylightAtStart;
+    std::vector<int> changes;
+    for (const ClockChange& c : ClockChangesOfYear(y.year, daylightAtStart)) {
+      changes.push_back(c.month * 100 + c.day);
+      EXPECT_EQ(c.hour * 100 + c.minute, 200);
+    }
+    EXPECT_EQ(daylightAtStart, y.daylightAtStart);
+    EXPECT_EQ(changes, y.changes);
+  }
 }
 
 TEST(WriteCalendar, EventsInTheLocalClockWithItsZone) {

@@ -9,6 +9,7 @@
 #include "outlook/outlook_format.h"
 #include "platform/machine.h"
 #include "support/default_zone.h"
+#include "support/prediction_year.h"
 #include "support/select_place.h"
 
 namespace marshwick::outlook {
@@ -193,10 +194,40 @@ TEST_F(DayOutlookTest, MonthsAndYears) {
   EXPECT_EQ(month.days[0].weekday, 2);  // 1994-02-01 was a Tuesday
   EXPECT_FALSE(month.coastal);
 
-  EXPECT_FALSE(ComputeMonthOutlook(2026, 6, month, error));
-  EXPECT_NE(error.find("1994"), std::string::npos) << error;
-  EXPECT_NE(error.find("2026"), std::string::npos) << error;
   EXPECT_FALSE(ComputeMonthOutlook(1994, 13, month, error));
+
+  // Any year from 1901 to 2099: its calendar, and its own clock changes.
+  struct Year {
+    int year, month;
+    std::size_t days;
+    int firstWeekday;
+  };
+  const Year years[] = {{1901, 1, 31, 2}, {2000, 2, 29, 2}, {2026, 3, 31, 0}, {2099, 12, 31, 2}};
+  for (const Year& y : years) {
+    SCOPED_TRACE(y.year);
+    ASSERT_TRUE(ComputeMonthOutlook(y.year, y.month, month, error)) << error;
+    EXPECT_EQ(month.year, y.year);
+    ASSERT_EQ(month.days.size(), y.days);
+    EXPECT_EQ(month.days[0].weekday, y.firstWeekday);
+    for (const DayOutlook& day : month.days) {
+      EXPECT_EQ(day.year, y.year);
+      EXPECT_GT(day.rating, 0);
+    }
+  }
+  // 2026-03-08: the clock goes forward at 02:00 on the second Sunday in March, so the day has
+  // 230 columns from column 81.
+  ASSERT_TRUE(ComputeDayOutlook(2026, 3, 8, month.days[0], error)) << error;
+  for (const BestPeriod& p : month.days[0].periods) {
+    EXPECT_LT(p.lastColumn, 81 + 230);
+    const int standardMinutes = (p.firstColumn - 81) * 6;
+    EXPECT_EQ(p.start.minutes, standardMinutes < 120 ? standardMinutes : standardMinutes + 60);
+  }
+  testing::ScopedPredictionYear restore(PREDICTION_YEAR);
+  for (const int year : {1900, 2100}) {
+    EXPECT_FALSE(ComputeMonthOutlook(year, 6, month, error));
+    EXPECT_NE(error.find(std::to_string(year)), std::string::npos) << error;
+    EXPECT_NE(error.find("1901-2099"), std::string::npos) << error;
+  }
 }
 
 }  // namespace
