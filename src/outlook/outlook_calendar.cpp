@@ -192,7 +192,6 @@ void WriteCalendar(const MonthOutlook& outlook, std::int64_t stamp, std::ostream
   Line(out, "VERSION:2.0");
   Line(out, "PRODID:-//Marshwick//Outlook " MARSHWICK_VERSION "//EN");
   Line(out, "CALSCALE:GREGORIAN");
-  Line(out, "METHOD:PUBLISH");
 
   Line(out, "BEGIN:VTIMEZONE");
   Line(out, std::string("TZID:") + kCalendarZone);

@@ -191,9 +191,21 @@ TEST(OutlookCommand, CalendarReadByAnICalendarParser) {
   }
   EXPECT_EQ(lineStart, ics.out.size());
 
+  // Two parsers: libical's restriction check of the whole file, then python3-icalendar.
   const std::string script = R"(
-import sys, icalendar
-cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+import sys, ctypes, ctypes.util, icalendar
+data = open(sys.argv[1], 'rb').read()
+ical = ctypes.CDLL(ctypes.util.find_library('ical'))
+ical.icalparser_parse_string.restype = ctypes.c_void_p
+ical.icalparser_parse_string.argtypes = [ctypes.c_char_p]
+ical.icalrestriction_check.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_count_errors.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_free.argtypes = [ctypes.c_void_p]
+root = ical.icalparser_parse_string(data)
+print('libical', bool(root) and ical.icalrestriction_check(root) == 1 and
+      ical.icalcomponent_count_errors(root) == 0)
+ical.icalcomponent_free(root)
+cal = icalendar.Calendar.from_ical(data)
 print('zones', ','.join(str(z['TZID']) for z in cal.walk('VTIMEZONE')))
 for e in cal.walk('VEVENT'):
     s, t = e.decoded('DTSTART'), e.decoded('DTEND')
@@ -203,8 +215,9 @@ for e in cal.walk('VEVENT'):
                     e.decoded('DTSTAMP').strftime('%Y%m%d')]))
 )";
   const auto lines = Lines(RunPython(folder, script, {"april.ics"}));
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "zones America/Los_Angeles");
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "libical True");
+  EXPECT_EQ(lines[1], "zones America/Los_Angeles");
 
   const RunResult csv = Outlook(folder, {"--site", kCoastal, "--month", "1994-04", "--csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
@@ -212,7 +225,7 @@ for e in cal.walk('VEVENT'):
   std::map<std::string, std::string> starts;  // date -> "start-end ..." from the events
   std::set<std::string> uids;
   std::size_t events = 0;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
+  for (std::size_t i = 2; i < lines.size(); ++i) {
     const auto f = Split(lines[i], '|');
     ASSERT_EQ(f.size(), 9U) << lines[i];
     ++events;
