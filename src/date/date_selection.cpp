@@ -163,7 +163,7 @@ void CalendarMove(int direction) {
 
 void SelectDate(const std::function<void()>& drawBanners) {
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
-  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, 4));
+  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox));
   if (!menu.Valid()) return;
   const std::int16_t rememberedMonth = PredictionDate.month;
   const std::int16_t rememberedDay = PredictionDate.day;
@@ -172,16 +172,16 @@ void SelectDate(const std::function<void()>& drawBanners) {
       [] { DrawDay(PredictionDate.day, kChosenDayAttribute); },
       [](int code) {
         switch (code) {
-          case kKeyUp:
+          case platform::key::kUp:
             CalendarMove(1);
             break;
-          case kKeyRight:
+          case platform::key::kRight:
             CalendarMove(2);
             break;
-          case kKeyDown:
+          case platform::key::kDown:
             CalendarMove(3);
             break;
-          case kKeyLeft:
+          case platform::key::kLeft:
             CalendarMove(4);
             break;
           default:
@@ -195,8 +195,8 @@ void SelectDate(const std::function<void()>& drawBanners) {
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
-    const int chosen = RunPickList(menu.Slot(), first ? PredictionDate.month + kPickListAutomatic
-                                                      : PredictionDate.month);
+    const int chosen = RunPickList(
+        menu.Slot(), first ? PickAtOnce(PredictionDate.month) : PickFrom(PredictionDate.month));
     if (chosen < 0) {
       PredictionDate.month = rememberedMonth;
       PredictionDate.day = rememberedDay;
@@ -208,10 +208,10 @@ void SelectDate(const std::function<void()>& drawBanners) {
 
     SetColours(PickListColours.normal, PickListColours.border);
     const int calendar =
-        OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, 1);
+        OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, kSingleBox);
     DrawCalendar();
     SetColours(PickListColours.normal, PickListColours.border);
-    dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, 2);
+    dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, kDoubleAcrossBox);
     if (dayWindow >= 0) WindowPrintAt(dayWindow, 0, 2, kDayPrompt);
     if (PredictionDate.day > MonthLength()) {
       PredictionDate.day = static_cast<std::int16_t>(MonthLength());

@@ -56,10 +56,10 @@ struct Level {
     list.Release();
     items = std::move(levelItems);
     column = listColumn;
-    list = PickListHandle(CreatePickList(kListRow, column, title, items, 1));
+    list = PickListHandle(CreatePickList(kListRow, column, title, items, kSingleBox));
     if (!list.Valid()) return false;
     const int window = PickListRecord(list.Slot()).window;
-    WindowFooter(window, "   More   ", 0);
+    WindowFooter(window, "   More   ", Placement::kCentred);
     const int row = kListRow + static_cast<int>(items.size()) + 1;
     const int c = WindowRecord(window).left + (WindowLastColumn(window) - 5) / 2;
     SetCursorPos(row, c);
@@ -99,7 +99,7 @@ void PickLocation(const std::function<void()>& drawBanners) {
 
   while (!done) {
     const int regionResult =
-        regions.Run(firstRegionRun ? region + kPickListAutomatic : -region - 1, region);
+        regions.Run(firstRegionRun ? PickAtOnce(region) : PickFromWithSideways(region), region);
     firstRegionRun = false;
     if (regionResult == kPickListEscape) break;
     if (regionResult == kPickListLeft) continue;
@@ -109,10 +109,10 @@ void PickLocation(const std::function<void()>& drawBanners) {
     while (!done && !backToRegions) {
       int start;
       if (firstAreaRun) {
-        start = area + kPickListAutomatic;
+        start = PickAtOnce(area);
       } else {
         if (area < 0 || area >= static_cast<int>(areas.items.size())) area = 0;
-        start = -area - 1;
+        start = PickFromWithSideways(area);
       }
       firstAreaRun = false;
       const int areaResult = areas.Run(start, area);

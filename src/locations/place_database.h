@@ -42,8 +42,8 @@ extern SpecialPlaceTable SpecialPlaces;
 
 // Appends a special place, its name cut to 20 characters. Refuses (false) when the table is
 // full, the place lies outside StateBounds or the zone is not 5-10.
-bool AddSpecialPlace(std::string_view name, std::int16_t latitude, std::int16_t longitude,
-                     std::int16_t timeZone);
+[[nodiscard]] bool AddSpecialPlace(std::string_view name, std::int16_t latitude,
+                                   std::int16_t longitude, std::int16_t timeZone);
 // Removes special place index (0 <= index < count), moving the later ones up.
 void RemoveSpecialPlace(int index);
 void ClearSpecialPlaces();

@@ -17,7 +17,7 @@ namespace marshwick {
 // Makes the record with that id the one of the next dump: its values and templates, the port
 // name (up to 39 characters), positions 0 and no error. 0 with dumpError 1 when there is no
 // such record.
-int SelectPrinterRecord(int id, std::string_view portName);
+[[nodiscard]] int SelectPrinterRecord(int id, std::string_view portName);
 // Sends a template up to its terminator, expanding its placeholders. A '<' opens a
 // placeholder when a value character and a closing '>' follow it; any other '<' is sent as it
 // stands.

@@ -284,14 +284,14 @@ void SetDumpOptions(int bit0, int bit1, int bit2, int bit3, int bit4, int bit5) 
   const int values[6] = {bit0, bit1, bit2, bit3, bit4, bit5};
   for (unsigned k = 0; k < 6; ++k) {
     const unsigned bit = 1u << k;
-    if (values[k] == -1) continue;
-    if (values[k] == 0 || values[k] == -2) {
+    if (values[k] == kKeepOption) continue;
+    if (values[k] == kClearOption || values[k] == kDefaultOption) {
       Dump.options &= ~bit;
     } else {
       Dump.options |= bit;
     }
   }
-  if (bit0 == -2) Dump.options |= kOptionUnrotated;
+  if (bit0 == kDefaultOption) Dump.options |= kOptionUnrotated;
 }
 
 void SetInkTable(const std::array<std::uint8_t, 16>& inks) {
@@ -363,7 +363,8 @@ int PrintChart(int lastColumn, int lastRow) {
     Dump.dumpError = kDumpNoScreenLayout;
     return 0;
   }
-  SetDumpOptions(0, -1, -1, 1, 1, 1);  // rotated, form feed and final reset
+  // Rotated, with form feed and final reset.
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kSetOption, kSetOption, kSetOption);
   // In the two-colour mode a pixel is 0 or 1, and 1 is white on the screen: it prints.
   std::array<std::uint8_t, 16> inks = kChartInks;
   if (CurrentScreenClass().colours == 2) inks[1] = 1;

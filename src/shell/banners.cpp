@@ -47,7 +47,7 @@ void DrawBanner(std::string_view text, int row) {
   }
   SetTextAttr(kMainAttribute);
   const int k = (80 - n) / 2;
-  DrawBox(row - 1, k - 1, row + 1, (n + 80) / 2, 2);
+  DrawBox(row - 1, k - 1, row + 1, (n + 80) / 2, kDoubleAcrossBox);
   WriteAt(row, k, text, kBannerTextAttribute);
 }
 
@@ -92,10 +92,10 @@ void DrawPrinterBanner() {
 
 void ShowInformation() {
   SetTextAttr(kLabelAttribute);
-  const int window = OpenWindow(1, 1, 23, 78, 1);
+  const int window = OpenWindow(1, 1, 23, 78, kSingleBox);
   if (window < 0) return;
   for (const char* line : kInformation) WindowPrint(window, line);
-  WindowFooter(window, "<<< Strike a key when ready to proceed >>>", 0);
+  WindowFooter(window, "<<< Strike a key when ready to proceed >>>", Placement::kCentred);
   ReadKey(false);
   CloseWindow(window);
 }

@@ -152,7 +152,7 @@ int RunProgram(const ShellServices& services) {
   SetTextAttr(kMainAttribute);
   ClearScreen(kMainAttribute);
   SetCursorPos(0, 0);
-  DrawBox(0, 0, kScreenRows - 1, kScreenColumns - 1, 3);
+  DrawBox(0, 0, kScreenRows - 1, kScreenColumns - 1, kDoubleBox);
 
   // 4-6. The month lengths, the profile, the printer banner.
   PrepareDaysInMonth();
@@ -161,7 +161,8 @@ int RunProgram(const ShellServices& services) {
 
   // 7. The main menu.
   StandardPickListColours();
-  PickListHandle menu(CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, 3));
+  PickListHandle menu(
+      CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, kDoubleBox));
 
   // 8-10. The profile file, today's date, the place and date banners.
   int exitState = !profileRefusal.empty() ? kProfileRefused
@@ -174,7 +175,7 @@ int RunProgram(const ShellServices& services) {
   std::optional<ProgramEnding> ending;
   while (exitState == kRunning && menu.Valid()) {
     LimitMouseToList(kMenuRow + 3, kMenuColumn + 1, 7, MainMenuItems);
-    lastChoice = RunPickList(menu.Slot(), NextHighlight(lastChoice));
+    lastChoice = RunPickList(menu.Slot(), PickFrom(NextHighlight(lastChoice)));
     switch (lastChoice) {
       case 0:
         Call(services.pickLocation);

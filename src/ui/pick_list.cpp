@@ -93,7 +93,7 @@ int CreatePickList(int row, int column, std::string_view title,
   list.selection = 0;
   list.previousHighlight = 0;
   Slots()[slot] = std::move(list);
-  if (bordered && !title.empty()) WindowTitle(window, title, 0);
+  if (bordered && !title.empty()) WindowTitle(window, title, Placement::kCentred);
   for (int i = 0; i < count; ++i) DrawItem(slot, i, PickListColours.normal);
   return slot;
 }
@@ -124,25 +124,25 @@ int RunPickList(int slot, int start) {
 
   for (;;) {
     const KeyPress key = automatic ? KeyPress{'A' + n, false} : ReadKey(true);
-    if (!automatic && key.code == kKeyEscape) {
+    if (!automatic && key.code == platform::key::kEscape) {
       DrawItem(slot, list.selection, PickListColours.normal);
       list.selection = kPickListEscape;
       NormalCursor();
       return kPickListEscape;
     }
     if (key.extended) {
-      if (key.code == kKeyUp) {
+      if (key.code == platform::key::kUp) {
         MoveHighlight(slot, list.selection == 0 ? list.itemCount - 1 : list.selection - 1, false);
-      } else if (key.code == kKeyDown) {
+      } else if (key.code == platform::key::kDown) {
         MoveHighlight(slot, (list.selection + 1) % list.itemCount, true);
-      } else if (sideways && key.code == kKeyRight) {
+      } else if (sideways && key.code == platform::key::kRight) {
         return kPickListRight;
-      } else if (sideways && key.code == kKeyLeft) {
+      } else if (sideways && key.code == platform::key::kLeft) {
         return kPickListLeft;
       }
       continue;
     }
-    if (key.code == kKeyEnter) break;
+    if (key.code == platform::key::kEnter) break;
     const int wanted = UpperCase(key.code);
     const auto found = wanted == kNotChoosable
                            ? list.hotKeys.end()

@@ -134,20 +134,20 @@ void PlaceHardwareCursor(const TextWindow& w) {
   SetCursorPos(w.top + Interior(w) + w.cursorRow, w.left + Interior(w) + w.cursorColumn);
 }
 
-void WriteBorderText(int window, std::string_view text, int placement, bool top) {
+void WriteBorderText(int window, std::string_view text, Placement placement, bool top) {
   if (!ValidWindow(window)) return;
   const TextWindow& w = State().windows[window];
   if (!w.bordered) return;
   const int length = static_cast<int>(text.size());
   int column;
   switch (placement) {
-    case 1:
+    case Placement::kLeft:
       column = w.left + 2;
       break;
-    case 2:
+    case Placement::kRight:
       column = w.right - length - 2;
       break;
-    default:
+    case Placement::kCentred:
       column = w.left + (WindowLastColumn(window) - length + 3) / 2;
       break;
   }
@@ -560,11 +560,11 @@ void ScrollWindow(int window, int direction, int lines) {
   }
 }
 
-void WindowTitle(int window, std::string_view text, int placement) {
+void WindowTitle(int window, std::string_view text, Placement placement) {
   WriteBorderText(window, text, placement, true);
 }
 
-void WindowFooter(int window, std::string_view text, int placement) {
+void WindowFooter(int window, std::string_view text, Placement placement) {
   WriteBorderText(window, text, placement, false);
 }
 
@@ -649,19 +649,19 @@ KeyPress ReadKey(bool translateMouse) {
       sumX += dx;
       sumY += dy;
       if (sumX < -30) {
-        key = {kKeyLeft, true};
+        key = {platform::key::kLeft, true};
       } else if (sumX > 30) {
-        key = {kKeyRight, true};
+        key = {platform::key::kRight, true};
       } else if (sumY < -30) {
-        key = {kKeyUp, true};
+        key = {platform::key::kUp, true};
       } else if (sumY > 30) {
-        key = {kKeyDown, true};
+        key = {platform::key::kDown, true};
       }
     }
     if (event.condition == platform::mouse_event::kLeftReleased) {
-      key = {kKeyEnter, false};
+      key = {platform::key::kEnter, false};
     } else if (event.condition == platform::mouse_event::kRightReleased) {
-      key = {kKeyEscape, false};
+      key = {platform::key::kEscape, false};
     }
     event.condition = 0;
     if (Pc().keyboard.KeyWaiting()) {

@@ -61,8 +61,9 @@ class DumpTest : public ::testing::Test {
   std::string DumpRegion(int printer, int mode, int x2, int y2, int width, int height, bool rotated,
                          bool formFeed, bool finalReset, int expectedResult = 1) {
     SelectPrinter(printer);
-    SetScreenMode(mode);
-    SetDumpOptions(rotated ? 0 : 1, -1, -1, -1, formFeed ? 1 : 0, finalReset ? 1 : 0);
+    EXPECT_TRUE(SetScreenMode(mode));
+    SetDumpOptions(rotated ? kClearOption : kSetOption, kKeepOption, kKeepOption, kKeepOption,
+                   formFeed ? kSetOption : kClearOption, finalReset ? kSetOption : kClearOption);
     SetInkTable(kChartInks);
     ScopedOutputFile file(path_.string());
     EXPECT_EQ(DumpScreenRegion(0, 0, x2, y2, width, height, 0, 0), expectedResult);
@@ -119,8 +120,8 @@ TEST_F(DumpTest, SwappedCornersPrintTheSameRegion) {
   Pixel(3, 4, 14);
   const std::string straight = DumpRegion(46, 18, 15, 5, 22, 10, true, true, true);
   SelectPrinter(46);
-  SetScreenMode(18);
-  SetDumpOptions(0, -1, -1, -1, 1, 1);
+  EXPECT_TRUE(SetScreenMode(18));
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
   {
     ScopedOutputFile file(path_.string());
     EXPECT_EQ(DumpScreenRegion(15, 5, 0, 0, 22, 10, 0, 0), 1);
@@ -133,8 +134,8 @@ TEST_F(DumpTest, TwentyFourPinsWithPositionAndPinsBeyondThePicture) {
   Pixel(0, 3, 15);
   Pixel(9, 1, 15);
   SelectPrinter(45);
-  SetScreenMode(18);
-  SetDumpOptions(0, -1, -1, -1, 1, 1);
+  EXPECT_TRUE(SetScreenMode(18));
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
   SetInkTable(kChartInks);
   {
     ScopedOutputFile file(path_.string());
@@ -196,8 +197,8 @@ TEST_F(DumpTest, PageRowsOfEightDotsToAByte) {
   Pixel(8, 3, 7);
   Pixel(7, 5, 15);
   SelectPrinter(56);
-  SetScreenMode(18);
-  SetDumpOptions(1, -1, -1, -1, 1, 1);
+  EXPECT_TRUE(SetScreenMode(18));
+  SetDumpOptions(kSetOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
   SetInkTable(kChartInks);
   {
     ScopedOutputFile file(path_.string());
@@ -338,8 +339,8 @@ TEST_F(DumpTest, ARecordThatCannotPrintSendsNothing) {
        {kInitTemplate, kGraphicsEndTemplate, kLineTrailerTemplate, kFinalResetTemplate}) {
     SelectPrinter(46);
     Dump.templates[static_cast<std::size_t>(which)] = B(R"(\e@<WB>)");
-    SetScreenMode(18);
-    SetDumpOptions(0, -1, -1, -1, 1, 1);
+    EXPECT_TRUE(SetScreenMode(18));
+    SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
     SetInkTable(kChartInks);
     {
       ScopedOutputFile file(path_.string());
@@ -375,8 +376,8 @@ TEST_F(DumpTest, FailuresKeepTheirCode) {
 TEST_F(DumpTest, RunTableRecordsRunsOfDotsOnOnePixel) {
   // Rotated, 350 screen rows onto 360 dots: a run of two dots where the scale rounds so.
   SelectPrinter(46);
-  SetScreenMode(16);
-  SetDumpOptions(0, -1, -1, -1, -1, -1);
+  EXPECT_TRUE(SetScreenMode(16));
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption);
   Dump.x1 = 0;
   Dump.y1 = 0;
   Dump.x2 = 639;
