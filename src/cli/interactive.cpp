@@ -168,7 +168,11 @@ bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOp
 int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   platform::ResetPc();
   platform::Machine& pc = platform::Pc();
-  if (options.monochrome) pc.video.SetMode(platform::kModeMonoText);
+  // NO_COLOR (set and not empty) asks every program for output without colours.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (options.monochrome || (noColour != nullptr && *noColour != '\0')) {
+    pc.video.SetMode(platform::kModeMonoText);
+  }
   pc.graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(options.graphicsAdapter));
   if (!options.clock.empty()) {
     long long seconds = 0;
@@ -235,6 +239,9 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     err << "marshwick: " << error << "\n";
     return 2;
   }
+  // A terminal without colours would show the colour screen's highlight only by its
+  // brightness; the monochrome display marks it plainly.
+  if (!frontEnd->ShowsColour()) pc.video.SetMode(platform::kModeMonoText);
   const int status = RunProgram(services);
   frontEnd.reset();
   return status;
