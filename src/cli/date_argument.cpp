@@ -17,7 +17,9 @@ bool ParseNumber(std::string_view text, int& value) {
   return ec == std::errc{} && ptr == end;
 }
 
-bool ParseDate(std::string_view text, int& month, int& day, std::string& error) {
+}  // namespace
+
+bool ParseDateText(std::string_view text, int& month, int& day, std::string& error) {
   const auto dash = text.find('-');
   int m = 0;
   int d = 0;
@@ -40,8 +42,6 @@ bool ParseDate(std::string_view text, int& month, int& day, std::string& error) 
   return true;
 }
 
-}  // namespace
-
 bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string value;
@@ -60,7 +60,7 @@ bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std:
     }
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-    return ParseDate(value, month, day, error);
+    return ParseDateText(value, month, day, error);
   }
   error = "--date MM-DD is required";
   return false;

@@ -9,7 +9,8 @@
 
 namespace marshwick::cli {
 
-extern const char kUsage[];
+// The interactive program's --help: its options and the list of commands.
+std::string Usage();
 
 struct InteractiveOptions {
   enum class FrontEnd { kAutomatic, kWindow, kTerminal, kHeadless };

@@ -25,6 +25,51 @@ class PngImage {
 };
 }  // namespace
 
+namespace {
+
+// The picture's description and palette for libpng's simplified writer.
+struct PngPicture {
+  std::vector<png_byte> colourMap;
+};
+
+void Describe(const Graphics& graphics, PngImage& image, PngPicture& picture) {
+  const int colours = graphics.MaxColour() + 1;
+  // The palette, as the adapter shows its pixel values.
+  for (int value = 0; value < colours; ++value) {
+    const std::uint32_t rgb = graphics.ShownColour(value);
+    picture.colourMap.push_back(static_cast<png_byte>(rgb >> 16));
+    picture.colourMap.push_back(static_cast<png_byte>(rgb >> 8));
+    picture.colourMap.push_back(static_cast<png_byte>(rgb));
+  }
+  image->width = static_cast<png_uint_32>(graphics.Width());
+  image->height = static_cast<png_uint_32>(graphics.Height());
+  image->format = PNG_FORMAT_RGB_COLORMAP;
+  image->colormap_entries = static_cast<png_uint_32>(colours);
+}
+
+}  // namespace
+
+bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error) {
+  PngImage image;
+  PngPicture picture;
+  Describe(graphics, image, picture);
+  const std::vector<std::uint8_t>& pixels = graphics.Pixels();
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(image.get(), nullptr, &size, 0, pixels.data(), graphics.Width(),
+                                picture.colourMap.data()) == 0) {
+    error = std::string("cannot encode the picture: ") + image->message;
+    return false;
+  }
+  bytes.resize(size);
+  if (png_image_write_to_memory(image.get(), bytes.data(), &size, 0, pixels.data(),
+                                graphics.Width(), picture.colourMap.data()) == 0) {
+    error = std::string("cannot encode the picture: ") + image->message;
+    return false;
+  }
+  bytes.resize(size);
+  return true;
+}
+
 bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
   const int colours = graphics.MaxColour() + 1;
   // The palette, as the adapter shows its pixel values.

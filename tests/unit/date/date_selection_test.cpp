@@ -46,7 +46,8 @@ TEST(SetDateToToday, TakesTheLocalMonthAndDayLimitedToTheMonth) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
-    platform::Pc().clock.SetVirtual(platform::Clock::FromMachineLocal(c.year, c.month, c.day, 12, 0));
+    platform::Pc().clock.SetVirtual(
+        platform::Clock::FromMachineLocal(c.year, c.month, c.day, 12, 0));
     SetDateToToday();
     EXPECT_EQ(PredictionDate.month, c.expectedMonth) << c.year << "-" << c.month << "-" << c.day;
     EXPECT_EQ(PredictionDate.day, c.expectedDay);
@@ -60,18 +61,16 @@ TEST(CalendarMove, WalksDaysAndWeeksAcrossMonthAndYearEnds) {
     int toMonth, toDay;
   };
   const Case cases[] = {
-      {0, 1, 4, 0, 1},     // January 1, one day back
-      {0, 1, 1, 0, 1},     // January 1, one week back
-      {11, 31, 2, 11, 31}, // December 31, one day on
-      {11, 26, 3, 11, 31}, // December 26, one week on
-      {11, 24, 3, 11, 31}, // December 24, one week on: still limited to the 31st
-      {0, 28, 3, 1, 4},    // January 28, one week on
-      {2, 3, 1, 1, 24},    // March 3, one week back
-      {2, 1, 4, 1, 28},    // March 1, one day back
-      {1, 28, 2, 2, 1},    // February 28, one day on
-      {5, 10, 3, 5, 17},
-      {5, 10, 1, 5, 3},
-      {5, 10, 0, 5, 10},
+      {0, 1, 4, 0, 1},      // January 1, one day back
+      {0, 1, 1, 0, 1},      // January 1, one week back
+      {11, 31, 2, 11, 31},  // December 31, one day on
+      {11, 26, 3, 11, 31},  // December 26, one week on
+      {11, 24, 3, 11, 31},  // December 24, one week on: still limited to the 31st
+      {0, 28, 3, 1, 4},     // January 28, one week on
+      {2, 3, 1, 1, 24},     // March 3, one week back
+      {2, 1, 4, 1, 28},     // March 1, one day back
+      {1, 28, 2, 2, 1},     // February 28, one day on
+      {5, 10, 3, 5, 17},   {5, 10, 1, 5, 3}, {5, 10, 0, 5, 10},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
