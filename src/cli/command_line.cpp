@@ -1,9 +1,11 @@
 #include "cli/command_line.h"
 
+#include <charconv>
 #include <ostream>
 #include <sstream>
 
 #include "chart/chart.h"
+#include "chart/tide_arguments.h"
 #include "cli/chart_batch.h"
 #include "cli/date_argument.h"
 #include "cli/place_argument.h"
@@ -169,6 +171,31 @@ bool DateOption::Take(int& month, int& day, std::string& error) const {
     return false;
   }
   return ParseDateText(date_, month, day, error);
+}
+
+YearOption::YearOption(CommandLine& line) : line_(line) {
+  line.AddValue("--year", year_, "YYYY",
+                "the year (" + std::to_string(TIDE_FIRST_YEAR) + "-" +
+                    std::to_string(TIDE_LAST_YEAR) + "; default " +
+                    std::to_string(PREDICTION_YEAR) + ")");
+}
+
+bool YearOption::Take(int& year, std::string& error) const {
+  if (!line_.Given("--year")) return true;
+  int value = 0;
+  const char* end = year_.data() + year_.size();
+  const auto [last, status] = std::from_chars(year_.data(), end, value);
+  if (year_.empty() || status != std::errc() || last != end) {
+    error = "--year wants a year like 2026, not '" + year_ + "'";
+    return false;
+  }
+  if (!IsTideYear(value)) {
+    error = "--year must be from " + std::to_string(TIDE_FIRST_YEAR) + " to " +
+            std::to_string(TIDE_LAST_YEAR) + ", not " + year_;
+    return false;
+  }
+  year = value;
+  return true;
 }
 
 ChartOptions::ChartOptions(CommandLine& line) : line_(line) {

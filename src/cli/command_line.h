@@ -77,6 +77,18 @@ class DateOption {
   std::string date_;
 };
 
+// --year YYYY, a year the tide's arguments can be had for.
+class YearOption {
+ public:
+  explicit YearOption(CommandLine& line);
+  // The year given, or year as it was when none is; false with a message for a bad one.
+  bool Take(int& year, std::string& error) const;
+
+ private:
+  CommandLine& line_;
+  std::string year_;
+};
+
 // The chart's --state N and --graphics vga|ega|cga|none.
 class ChartOptions {
  public:

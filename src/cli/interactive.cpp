@@ -79,6 +79,7 @@ constexpr Command kCommands[] = {
     {"tide", RunTideCommand, "the tide of a coastal place, column by column"},
     {"curve", RunCurveCommand, "the activity curve, column by column"},
     {"ranking", RunRankingCommand, "the fish species of the season, ranked"},
+    {"constituents", RunConstituentsCommand, "the tide constituents of a year"},
     {"chart", RunChartCommand, "the chart as a PNG picture"},
     {"print", RunPrintCommand, "the printer's bytes for the chart"},
 };

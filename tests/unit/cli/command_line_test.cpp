@@ -33,9 +33,15 @@ struct Output {
 Output RunMarshwick(const std::vector<std::string>& args) {
   using Command = int (*)(Arguments, std::ostream&, std::ostream&);
   const std::pair<const char*, Command> commands[] = {
-      {"events", RunEventsCommand}, {"almanac", RunAlmanacCommand}, {"places", RunPlacesCommand},
-      {"tide", RunTideCommand},     {"curve", RunCurveCommand},     {"ranking", RunRankingCommand},
-      {"chart", RunChartCommand},   {"print", RunPrintCommand},
+      {"events", RunEventsCommand},
+      {"almanac", RunAlmanacCommand},
+      {"places", RunPlacesCommand},
+      {"tide", RunTideCommand},
+      {"curve", RunCurveCommand},
+      {"ranking", RunRankingCommand},
+      {"chart", RunChartCommand},
+      {"print", RunPrintCommand},
+      {"constituents", RunConstituentsCommand},
   };
   std::ostringstream out, err;
   Output result;
@@ -81,8 +87,8 @@ class CommandLineTest : public ::testing::Test {
   CurrentSite savedSite_;
 };
 
-const char* const kCommands[] = {"events", "almanac", "places", "tide",
-                                 "curve",  "ranking", "chart",  "print"};
+const char* const kCommands[] = {"events",  "almanac", "places", "tide",        "curve",
+                                 "ranking", "chart",   "print",  "constituents"};
 
 TEST_F(CommandLineTest, EveryCommandHasItsOwnHelpWithinEightyColumns) {
   std::vector<std::vector<std::string>> calls = {{"--help"}, {"-h"}};
@@ -237,6 +243,7 @@ TEST_F(UnicodeNamesTest, JsonOfEveryTableParses) {
       {"ranking", "--date", "06-21", "--state", "0", "--json"},
       {"places", "--json"},
       {"places", "--search", "Seattle", "--json"},
+      {"constituents", "--json"},
   };
   for (const auto& args : calls) {
     const Output r = RunMarshwick(args);
@@ -284,6 +291,7 @@ TEST_F(CommandLineTest, EveryTableHasCsvWithAHeader) {
       {{"curve", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,value"},
       {{"ranking", "--date", "06-21", "--state", "2", "--csv"}, "species,score"},
       {{"places", "--csv"}, "region,area,place,areaName,placeName,"},
+      {{"constituents", "--year", "2026", "--csv"}, "name,degreesPerHour,"},
   };
   for (const Case& c : cases) {
     const Output r = RunMarshwick(c.args);
