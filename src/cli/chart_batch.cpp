@@ -89,8 +89,9 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   const FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
   line.AddFooter(
-      "The values are in pixels of the chosen adapter's chart: the same day peaks\n"
-      "near 208.78 on vga and near 87.28 on cga, whose chart is lower.\n");
+      "The values are heights in pixels of the chosen adapter's screen (vga 640 x 480,\n"
+      "ega 640 x 350, cga 640 x 200), so the same curve is lower on a smaller one:\n"
+      "--site 7,4,6 --date 06-21 peaks at 287.05 on vga and 120.00 on cga.\n");
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   int state = -1;
