@@ -1,5 +1,7 @@
 #include "cli/print_command.h"
 
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 
@@ -82,6 +84,11 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!DrawChartForBatch(state, error)) return line.Fail(err, error);
   PrinterSelection.printerNumber = static_cast<std::int16_t>(number);
   const bool toStandardOutput = output == "-";
+  if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
+    // A terminal would take the bytes as its own controls (and be put in raw mode).
+    return line.Fail(err, "--output - will not write printer bytes to a terminal; redirect "
+                          "standard output to a file or a printer");
+  }
   if (toStandardOutput) out.flush();
   int printed = 0;
   {
