@@ -9,8 +9,8 @@ _marshwick() {
 
   local commands="events almanac places tide constituents curve ranking chart print"
   local place="--site --place --coords"
-  local interactive="--window --terminal --headless --script --out --clock --mono --graphics
-    --pixels --help --version"
+  local interactive="--window --terminal --headless --script --out --clock --year --mono
+    --graphics --pixels --help --version"
 
   # The command is the first word after the program's name that is not an option.
   command=
@@ -59,7 +59,11 @@ _marshwick() {
       COMPREPLY=($(compgen -d -- "$cur"))
       return
       ;;
-    --site | --place | --coords | --date | --search | --year | --printer | --clock)
+    --year)
+      COMPREPLY=($(compgen -W "today" -- "$cur"))
+      return
+      ;;
+    --site | --place | --coords | --date | --search | --printer | --clock)
       return # a value of the user's own
       ;;
   esac
@@ -85,7 +89,7 @@ _marshwick() {
     print) options="$place --date --state --graphics --printer --output" ;;
     *) return ;;
   esac
-  COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+  COMPREPLY=($(compgen -W "$options --year --help" -- "$cur"))
 }
 
 complete -F _marshwick marshwick

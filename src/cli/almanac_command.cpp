@@ -9,6 +9,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/table_output.h"
+#include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 
@@ -22,7 +23,8 @@ constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 3
 std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
   std::vector<DayReport> reports;
   for (int month = 0; month < 12; ++month) {
-    for (int day = 1; day <= MONTH_LENGTHS[month]; ++day) {
+    const int length = MONTH_LENGTHS[month] + (month == 1 ? IsLeapYear(PredictionYear()) : 0);
+    for (int day = 1; day <= length; ++day) {
       PredictionDateRecord date;
       date.month = static_cast<std::int16_t>(month);
       date.day = static_cast<std::int16_t>(day);
@@ -39,7 +41,8 @@ std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
 
 int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
   CommandLine line("almanac",
-                   "The sun and moon events of every day of " + std::to_string(PREDICTION_YEAR) +
+                   "The sun and moon events of every day of the year (" +
+                       std::to_string(PREDICTION_YEAR) + " or that of --year)" +
                        ",\neach as a chart of that date shows them.",
                    "PLACE [--csv|--json]");
   const PlaceOptions place(line);
@@ -71,7 +74,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
       char heading[96];
       std::snprintf(heading, sizeof heading, " (%d %02d'N %d %02d'W, zone %d), %d",
                     Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
-                    Site.longitude % 100, Site.timeZone, PREDICTION_YEAR);
+                    Site.longitude % 100, Site.timeZone, PredictionYear());
       out << name << heading << '\n' << DayReportTableHeader() << '\n';
       for (const DayReport& report : reports) out << DayReportTableRow(report) << '\n';
       out << "--:-- the event does not happen on that date\n";

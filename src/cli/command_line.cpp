@@ -1,11 +1,10 @@
 #include "cli/command_line.h"
 
-#include <charconv>
+#include <ctime>
 #include <ostream>
 #include <sstream>
 
 #include "chart/chart.h"
-#include "chart/tide_arguments.h"
 #include "cli/chart_batch.h"
 #include "cli/date_argument.h"
 #include "cli/place_argument.h"
@@ -59,6 +58,12 @@ CommandLine::CommandLine(std::string name, std::string description, std::string 
   app_.formatter(std::make_shared<HelpFormatter>(std::move(usage)));
   app_.allow_extras(true);  // reported by Parse, in its own words
   app_.set_help_flag("-h,--help", "show this help and exit");
+  if (!name_.empty()) {
+    AddValue("--year", year_, "YYYY|today",
+             "the year (" + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
+                 std::to_string(LAST_PREDICTION_YEAR) + "; default " +
+                 std::to_string(PREDICTION_YEAR) + ")");
+  }
 }
 
 CLI::Option* CommandLine::AddValue(const std::string& name, std::string& value,
@@ -123,6 +128,14 @@ std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostrea
                                  : "unexpected argument '" + first + "'";
     return Fail(err, what + " (see " + app_.get_name() + " --help)");
   }
+  if (!name_.empty() && Given("--year")) {
+    int year = 0;
+    std::string error;
+    if (!ParseYearValue(year_, static_cast<std::int64_t>(std::time(nullptr)), year, error)) {
+      return Fail(err, error);
+    }
+    SetPredictionYear(year);
+  }
   return std::nullopt;
 }
 
@@ -158,7 +171,7 @@ bool PlaceOptions::Select(std::string& error) const {
 }
 
 DateOption::DateOption(CommandLine& line) : line_(line) {
-  line.AddValue("--date", date_, "MM-DD", "the day of " + std::to_string(PREDICTION_YEAR));
+  line.AddValue("--date", date_, "MM-DD", "the day; YYYY-MM-DD chooses the year too");
 }
 
 bool DateOption::Given() const {
@@ -171,31 +184,6 @@ bool DateOption::Take(int& month, int& day, std::string& error) const {
     return false;
   }
   return ParseDateText(date_, month, day, error);
-}
-
-YearOption::YearOption(CommandLine& line) : line_(line) {
-  line.AddValue("--year", year_, "YYYY",
-                "the year (" + std::to_string(TIDE_FIRST_YEAR) + "-" +
-                    std::to_string(TIDE_LAST_YEAR) + "; default " +
-                    std::to_string(PREDICTION_YEAR) + ")");
-}
-
-bool YearOption::Take(int& year, std::string& error) const {
-  if (!line_.Given("--year")) return true;
-  int value = 0;
-  const char* end = year_.data() + year_.size();
-  const auto [last, status] = std::from_chars(year_.data(), end, value);
-  if (year_.empty() || status != std::errc() || last != end) {
-    error = "--year wants a year like 2026, not '" + year_ + "'";
-    return false;
-  }
-  if (!IsTideYear(value)) {
-    error = "--year must be from " + std::to_string(TIDE_FIRST_YEAR) + " to " +
-            std::to_string(TIDE_LAST_YEAR) + ", not " + year_;
-    return false;
-  }
-  year = value;
-  return true;
 }
 
 ChartOptions::ChartOptions(CommandLine& line) : line_(line) {

@@ -1,6 +1,8 @@
 // The batch commands' command line, on CLI11: each command parses its arguments with a
-// CommandLine of its own, and the options that several commands share (the place, the date,
-// the chart's display state and adapter, the table formats) are defined here once. Every
+// CommandLine of its own, and the options that several commands share (the year, the place,
+// the date, the chart's display state and adapter, the table formats) are defined here once.
+// The program takes a command's --year (and the year of a --date YYYY-MM-DD) before the
+// command runs (TakeYearArgument); a --year that reaches the command is set by Parse. Every
 // option takes "--opt value" and "--opt=value", may be given once, and every mistake comes
 // out as one line "marshwick COMMAND: message" with status 2.
 #pragma once
@@ -48,6 +50,7 @@ class CommandLine {
   std::string name_;
   CLI::App app_;
   std::string footer_;
+  std::string year_;
 };
 
 // The place, chosen by one of --site R,A,P, --place NAME and --coords LAT,LON[,ZONE].
@@ -75,18 +78,6 @@ class DateOption {
  private:
   CommandLine& line_;
   std::string date_;
-};
-
-// --year YYYY, a year the tide's arguments can be had for.
-class YearOption {
- public:
-  explicit YearOption(CommandLine& line);
-  // The year given, or year as it was when none is; false with a message for a bad one.
-  bool Take(int& year, std::string& error) const;
-
- private:
-  CommandLine& line_;
-  std::string year_;
 };
 
 // The chart's --state N and --graphics vga|ega|cga|none.

@@ -39,15 +39,13 @@ int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err)
                    "The tide constituents of a year: each one's speed, node factor and\n"
                    "equilibrium argument (V0 + u), as the tide prediction uses them.",
                    "[--year YYYY] [--csv|--json]");
-  const YearOption yearOption(line);
   const FormatOptions formats(line, true, true);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  int year = PREDICTION_YEAR;
+  // The command line's year: of --year, or the default one.
+  const int year = PredictionYear();
   TableFormat format = TableFormat::kText;
-  if (!yearOption.Take(year, error) || !formats.Take(format, error)) {
-    return line.Fail(err, error);
-  }
+  if (!formats.Take(format, error)) return line.Fail(err, error);
 
   const TideYearTable& table = TideConstituentsForYear(year);
   if (format == TableFormat::kJson) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,13 +16,16 @@
 #include "cli/chart_commands.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/date_argument.h"
 #include "cli/print_command.h"
+#include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "shell/chart_return.h"
 #include "shell/program.h"
 
 namespace marshwick::cli {
@@ -90,7 +94,9 @@ class InteractiveCommandLine {
   explicit InteractiveCommandLine(InteractiveOptions& options)
       : line_("",
               "Predicts the best fishing and hunting times at a place in Washington state\n"
-              "on a day of 1994. Without a command it runs the interactive program.",
+              "on a day of 1994, or of any year from 1901 to 2099 with --year. Without a\n"
+              "command it runs the interactive program. For this year's predictions:\n"
+              "  marshwick --year today",
               "[OPTIONS]\n       marshwick COMMAND [ARGUMENTS]  (marshwick COMMAND --help)") {
     line_.AddFlag("--window", window_, "run in a window (the default with a display)");
     line_.AddFlag("--terminal", terminal_, "run in this terminal (the default otherwise)");
@@ -100,6 +106,8 @@ class InteractiveCommandLine {
                    "where --headless writes its snaps (default: .)");
     line_.AddValue("--clock", options.clock, "YYYY-MM-DDTHH:MM",
                    "start the clock there (default: now)");
+    line_.AddValue("--year", options.year, "YYYY|today",
+                   "the year of the predictions (default: 1994)");
     line_.AddFlag("--mono", options.monochrome, "a monochrome display (so does NO_COLOR)");
     line_.AddValue("--graphics", graphics_, "ADAPTER",
                    "vga (default), ega, cga, or none: text only");
@@ -132,6 +140,10 @@ class InteractiveCommandLine {
         error = "--clock wants a time like 1994-06-21T08:00, not '" + options.clock + "'";
         return false;
       }
+    }
+    if (line_.Given("--year")) {
+      int year = 0;
+      if (!ParseYearValue(options.year, platform::Clock().Now(), year, error)) return false;
     }
     if (line_.Given("--graphics") && !ParseGraphicsAdapter(graphics_, options.graphicsAdapter)) {
       error = "--graphics wants vga, ega, cga or none, not '" + graphics_ + "'";
@@ -194,6 +206,16 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     ParseClock(options.clock, seconds);
     pc.clock.SetVirtual(seconds);
   }
+  // The year of the run; "today" is the year of the clock the program starts with.
+  int year = PREDICTION_YEAR;
+  if (!options.year.empty()) {
+    std::string error;
+    if (!ParseYearValue(options.year, pc.clock.Now(), year, error)) {
+      err << "marshwick: " << error << "\n";
+      return 2;
+    }
+  }
+  SetPredictionYear(year);
   const ShellServices services = DefaultShellServices();
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
@@ -272,7 +294,24 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       // The user's special places come from the profile in the current directory, which the
       // batch commands read and never write.
       LoadProfile();
-      return command.run(Arguments(args.begin() + 1, args.end()), out, err);
+      // The year is every command's: taken here, once, with a --date YYYY-MM-DD's year.
+      Arguments commandArgs(args.begin() + 1, args.end());
+      std::string error;
+      if (!TakeYearArgument(commandArgs, error)) {
+        err << "marshwick " << command.name << ": " << error << '\n';
+        return 2;
+      }
+      try {
+        return command.run(std::move(commandArgs), out, err);
+      } catch (const ProgramEnding& ending) {
+        // A fatal graphics error in a batch command: an error like any other.
+        std::string message = ending.message;
+        message.erase(0, std::min(message.find_first_not_of(' '), message.size()));
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        err << "marshwick " << command.name << ": "
+            << (message.empty() ? "the chart's graphics could not be set up" : message) << '\n';
+        return 2;
+      }
     }
     err << "marshwick: unknown command '" << args[0] << "' (see marshwick --help)\n";
     return 2;

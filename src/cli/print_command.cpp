@@ -86,8 +86,9 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const bool toStandardOutput = output == "-";
   if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
     // A terminal would take the bytes as its own controls (and be put in raw mode).
-    return line.Fail(err, "--output - will not write printer bytes to a terminal; redirect "
-                          "standard output to a file or a printer");
+    return line.Fail(err,
+                     "--output - will not write printer bytes to a terminal; redirect "
+                     "standard output to a file or a printer");
   }
   if (toStandardOutput) out.flush();
   int printed = 0;

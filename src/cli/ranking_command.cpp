@@ -35,7 +35,7 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   const int state = stateText == "0" ? 0 : 2;
   // The ranking follows the reading of the chart's last column.
-  const std::int32_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
+  const std::int64_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
   const auto entries = RankSpeciesScores(state, rankingDay);
   if (format == TableFormat::kCsv) out << "species,score\n";

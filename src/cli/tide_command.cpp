@@ -65,10 +65,10 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const TideStation& station = *Site.tideStation;
   localMSL = TideLocalMSL(station);
   PrepareTideFor(station, Site.tideTimeOffset, month, day);
-  const std::int32_t start = ChartStartClock(month, day);
+  const std::int64_t start = ChartStartClock(month, day);
 
   char dateText[40];
-  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PREDICTION_YEAR, month + 1, day);
+  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PredictionYear(), month + 1, day);
   char ratio[16];
   std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
   switch (format) {
