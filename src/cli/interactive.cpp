@@ -175,23 +175,6 @@ class InteractiveCommandLine {
 
 }  // namespace
 
-std::string Usage() {
-  InteractiveOptions options;
-  InteractiveCommandLine line(options);
-  return line.Line().Help();
-}
-
-bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOptions& options,
-                             std::string& error) {
-  InteractiveCommandLine line(options);
-  std::ostringstream out, err;
-  if (const auto status = line.Line().Parse(args, out, err)) {
-    error = err.str();
-    return false;
-  }
-  return line.Finish(options, error);
-}
-
 int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   platform::ResetPc();
   platform::Machine& pc = platform::Pc();
