@@ -45,8 +45,8 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
                        std::to_string(PREDICTION_YEAR) + " or that of --year)" +
                        ",\neach as a chart of that date shows them.",
                    "PLACE [--csv|--json]");
-  const PlaceOptions place(line);
-  const FormatOptions formats(line, true, true);
+  PlaceOptions place(line);
+  FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
   AddClockHelp(line);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;

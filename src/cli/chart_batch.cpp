@@ -83,10 +83,10 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
                    "curve above the chart's base line at each of its 640 columns.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           [--csv|--json]");
-  const PlaceOptions place(line);
-  const DateOption date(line);
-  const ChartOptions chart(line);
-  const FormatOptions formats(line, true, true);
+  PlaceOptions place(line);
+  DateOption date(line);
+  ChartOptions chart(line);
+  FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
   line.AddFooter(
       "The values are heights in pixels of the chosen adapter's screen (vga 640 x 480,\n"
@@ -139,9 +139,9 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   CommandLine line("chart", "The chart exactly as the screen shows it, as a PNG picture.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           --png FILE");
-  const PlaceOptions place(line);
-  const DateOption date(line);
-  const ChartOptions chart(line);
+  PlaceOptions place(line);
+  DateOption date(line);
+  ChartOptions chart(line);
   std::string png;
   line.AddValue("--png", png, "FILE", "the picture's file; - for standard output");
   AddPlaceHelp(line);

@@ -22,6 +22,8 @@ class CommandLine {
  public:
   // name is the command's (events), usage its arguments' summary for the usage line.
   CommandLine(std::string name, std::string description, std::string usage);
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
 
   CLI::App& App() { return app_; }
   const std::string& Name() const { return name_; }
@@ -57,6 +59,9 @@ class CommandLine {
 class PlaceOptions {
  public:
   explicit PlaceOptions(CommandLine& line);
+  // The parser writes into the object: it stays where it was made.
+  PlaceOptions(const PlaceOptions&) = delete;
+  PlaceOptions& operator=(const PlaceOptions&) = delete;
   // Selects the place given as the current Site; false with a message when none, more than
   // one or a bad one is given.
   bool Select(std::string& error) const;
@@ -70,6 +75,9 @@ class PlaceOptions {
 class DateOption {
  public:
   explicit DateOption(CommandLine& line);
+  // The parser writes into the object: it stays where it was made.
+  DateOption(const DateOption&) = delete;
+  DateOption& operator=(const DateOption&) = delete;
   // The month (0-11) and day given; false with a message when it is missing or not a day
   // of the year.
   bool Take(int& month, int& day, std::string& error) const;
@@ -84,6 +92,9 @@ class DateOption {
 class ChartOptions {
  public:
   explicit ChartOptions(CommandLine& line);
+  // The parser writes into the object: it stays where it was made.
+  ChartOptions(const ChartOptions&) = delete;
+  ChartOptions& operator=(const ChartOptions&) = delete;
   // Sets up a fresh machine with the adapter given; state is -1 when not given (the chart's
   // initial state). False with a message for a bad value or an adapter without graphics.
   bool Take(int& state, std::string& error) const;
@@ -99,6 +110,8 @@ enum class TableFormat { kText, kCsv, kJson };
 class FormatOptions {
  public:
   FormatOptions(CommandLine& line, bool csv, bool json);
+  FormatOptions(const FormatOptions&) = delete;
+  FormatOptions& operator=(const FormatOptions&) = delete;
   // The format chosen; false with a message when both are given.
   bool Take(TableFormat& format, std::string& error) const;
 

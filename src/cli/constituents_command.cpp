@@ -39,7 +39,7 @@ int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err)
                    "The tide constituents of a year: each one's speed, node factor and\n"
                    "equilibrium argument (V0 + u), as the tide prediction uses them.",
                    "[--year YYYY] [--csv|--json]");
-  const FormatOptions formats(line, true, true);
+  FormatOptions formats(line, true, true);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   // The command line's year: of --year, or the default one.

@@ -30,9 +30,9 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "The sun and moon events of the four days a chart covers: the day before\n"
                    "the date, the date and the two days after.",
                    "PLACE --date MM-DD [--csv|--json]");
-  const PlaceOptions place(line);
-  const DateOption date(line);
-  const FormatOptions formats(line, true, true);
+  PlaceOptions place(line);
+  DateOption date(line);
+  FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
   AddClockHelp(line);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;

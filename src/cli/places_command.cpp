@@ -114,7 +114,7 @@ int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "[--search TEXT] [--csv|--json]");
   std::string search;
   line.AddValue("--search", search, "TEXT", "the places whose names sound like TEXT");
-  const FormatOptions formats(line, true, true);
+  FormatOptions formats(line, true, true);
   line.AddFooter(
       "Fields: region, area and place numbers (for --site), area name, place name as\n"
       "stored, latitude and longitude (degrees * 100 + minutes, north and west), time\n"

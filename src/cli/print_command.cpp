@@ -62,9 +62,9 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "them to the port, written into a file instead.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           --printer N --output FILE");
-  const PlaceOptions place(line);
-  const DateOption date(line);
-  const ChartOptions chart(line);
+  PlaceOptions place(line);
+  DateOption date(line);
+  ChartOptions chart(line);
   std::string printer, output;
   line.AddValue("--printer", printer, "N",
                 "the printer model, 0-" + std::to_string(kPrinterCount - 1) +

@@ -16,10 +16,10 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "The fish species of the season, ranked as the chart lists them beside its\n"
                    "Best scale, with their scores.",
                    "--date MM-DD --state 0|2 [--csv|--json]");
-  const DateOption date(line);
+  DateOption date(line);
   std::string stateText;
   line.AddValue("--state", stateText, "0|2", "0 the freshwater species, 2 the saltwater ones");
-  const FormatOptions formats(line, true, true);
+  FormatOptions formats(line, true, true);
   line.AddFooter("The text form is one species a line: its name, a tab and its score.\n");
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;

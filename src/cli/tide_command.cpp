@@ -41,9 +41,9 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "The tide of a coastal place as the chart draws it: the height at each of\n"
                    "the chart's columns 1-638, with the column's clock time.",
                    "PLACE --date MM-DD [--csv|--json]");
-  const PlaceOptions place(line);
-  const DateOption date(line);
-  const FormatOptions formats(line, true, true);
+  PlaceOptions place(line);
+  DateOption date(line);
+  FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
   line.AddFooter(
       "Heights are in feet above the station's datum, before the place's height\n"
