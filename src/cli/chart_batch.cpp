@@ -1,8 +1,6 @@
 #include "cli/chart_batch.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 
 #include "chart/chart.h"
@@ -27,24 +25,6 @@ const char* AdapterName(platform::GraphicsAdapter adapter) {
     default:
       return "vga";
   }
-}
-
-// Writes bytes into the file at path; false with the system's reason otherwise.
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-               std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -152,14 +132,14 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if (!line.Given("--png") || png.empty()) return line.Fail(err, "--png FILE is required");
   if (!DrawChartForBatch(state, error)) return line.Fail(err, error);
   CloseChartGraphics();
+  if (png != "-") {
+    if (!platform::WritePng(platform::Pc().graphics, png, error)) return line.Fail(err, error);
+    return 0;
+  }
   std::vector<std::uint8_t> bytes;
   if (!platform::EncodePng(platform::Pc().graphics, bytes, error)) return line.Fail(err, error);
-  if (png == "-") {
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  } else if (!WriteFile(png, bytes, error)) {
-    return line.Fail(err, error);
-  }
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return 0;
 }
 

@@ -41,15 +41,6 @@ bool DisplayAvailable() {
   return false;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return !file.bad();
-}
-
 }  // namespace
 
 bool ParseClock(const std::string& text, long long& seconds) {
@@ -203,12 +194,12 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
     std::string text;
-    if (!ReadFile(options.script, text)) {
-      err << "marshwick: cannot read the script " << options.script << "\n";
+    std::string error;
+    if (!frontends::ReadScriptFile(options.script, text, error)) {
+      err << "marshwick: " << error << "\n";
       return 2;
     }
     std::vector<frontends::ScriptStep> steps;
-    std::string error;
     if (!frontends::ParseScript(text, steps, error)) {
       err << "marshwick: " << options.script << ", " << error << "\n";
       return 2;
@@ -275,8 +266,14 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     for (const Command& command : kCommands) {
       if (args[0] != command.name) continue;
       // The user's special places come from the profile in the current directory, which the
-      // batch commands read and never write.
-      LoadProfile();
+      // batch commands read and never write; one that cannot be read is refused as an error.
+      std::string refusal = ProfileLoadMessage(LoadProfile());
+      if (!refusal.empty()) {
+        const std::string program = "marshwick: ";
+        if (refusal.rfind(program, 0) == 0) refusal.erase(0, program.size());
+        err << "marshwick " << command.name << ": " << refusal;
+        return 2;
+      }
       // The year is every command's: taken here, once, with a --date YYYY-MM-DD's year.
       Arguments commandArgs(args.begin() + 1, args.end());
       std::string error;

@@ -89,7 +89,7 @@ TEST(Mistakes, SayWhatIsWrongWithTheOutput) {
       {"chart", "--site", "7,4,6", "--date", "06-21", "--png", "nowhere/chart.png"}, folder.Path());
   EXPECT_EQ(png.status, 2);
   EXPECT_EQ(png.err,
-            "marshwick chart: cannot create nowhere/chart.png: No such file or directory\n");
+            "marshwick chart: cannot write nowhere/chart.png: No such file or directory\n");
 }
 
 TEST(Installation, InstallsTheProgramItsManualPageAndItsCompletion) {
