@@ -7,7 +7,7 @@ _marshwick() {
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-  local commands="events almanac places tide constituents curve ranking chart print"
+  local commands="events almanac places tide constituents curve ranking chart print outlook"
   local place="--site --place --coords"
   local interactive="--window --terminal --headless --script --out --clock --year --mono
     --graphics --pixels --help --version"
@@ -63,7 +63,7 @@ _marshwick() {
       COMPREPLY=($(compgen -W "today" -- "$cur"))
       return
       ;;
-    --site | --place | --coords | --date | --search | --printer | --clock)
+    --site | --place | --coords | --date | --search | --printer | --clock | --month)
       return # a value of the user's own
       ;;
   esac
@@ -87,6 +87,7 @@ _marshwick() {
     ranking) options="--date --state --csv --json" ;;
     chart) options="$place --date --state --graphics --png" ;;
     print) options="$place --date --state --graphics --printer --output" ;;
+    outlook) options="$place --month --csv --json --ics --png" ;;
     *) return ;;
   esac
   COMPREPLY=($(compgen -W "$options --year --help" -- "$cur"))

@@ -17,6 +17,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/date_argument.h"
+#include "cli/outlook_command.h"
 #include "cli/print_command.h"
 #include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
@@ -77,6 +78,7 @@ constexpr Command kCommands[] = {
     {"constituents", RunConstituentsCommand, "the tide constituents of a year"},
     {"chart", RunChartCommand, "the chart as a PNG picture"},
     {"print", RunPrintCommand, "the printer's bytes for the chart"},
+    {"outlook", RunOutlookCommand, "a month of days rated, with their best periods"},
 };
 
 // The interactive program's command line; its options are written into options.

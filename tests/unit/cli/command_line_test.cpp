@@ -12,8 +12,10 @@
 #include "cli/chart_commands.h"
 #include "cli/commands.h"
 #include "cli/interactive.h"
+#include "cli/outlook_command.h"
 #include "cli/print_command.h"
 #include "cli/table_output.h"
+#include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 #include "printing/raster_dump.h"
@@ -42,10 +44,12 @@ Output RunMarshwick(const std::vector<std::string>& args) {
       {"chart", RunChartCommand},
       {"print", RunPrintCommand},
       {"constituents", RunConstituentsCommand},
+      {"outlook", RunOutlookCommand},
   };
   std::ostringstream out, err;
   Output result;
   result.status = -1;
+  SetPredictionYear(PREDICTION_YEAR);  // as every run of the program starts
   for (const auto& [name, run] : commands) {
     if (!args.empty() && args[0] == name) {
       result.status = run(Arguments(args.begin() + 1, args.end()), out, err);
@@ -87,8 +91,8 @@ class CommandLineTest : public ::testing::Test {
   CurrentSite savedSite_;
 };
 
-const char* const kCommands[] = {"events",  "almanac", "places", "tide",        "curve",
-                                 "ranking", "chart",   "print",  "constituents"};
+const char* const kCommands[] = {"events",  "almanac", "places", "tide",         "curve",
+                                 "ranking", "chart",   "print",  "constituents", "outlook"};
 
 TEST_F(CommandLineTest, EveryCommandHasItsOwnHelpWithinEightyColumns) {
   std::vector<std::vector<std::string>> calls = {{"--help"}, {"-h"}};
@@ -244,6 +248,7 @@ TEST_F(UnicodeNamesTest, JsonOfEveryTableParses) {
       {"places", "--json"},
       {"places", "--search", "Seattle", "--json"},
       {"constituents", "--json"},
+      {"outlook", "--place", "Caf\u00E9 Lac", "--month", "1994-06", "--json"},
   };
   for (const auto& args : calls) {
     const Output r = RunMarshwick(args);
@@ -292,6 +297,7 @@ TEST_F(CommandLineTest, EveryTableHasCsvWithAHeader) {
       {{"ranking", "--date", "06-21", "--state", "2", "--csv"}, "species,score"},
       {{"places", "--csv"}, "region,area,place,areaName,placeName,"},
       {{"constituents", "--year", "2026", "--csv"}, "name,degreesPerHour,"},
+      {{"outlook", "--site", "7,4,6", "--month", "1994-06", "--csv"}, "date,weekday,rating,"},
   };
   for (const Case& c : cases) {
     const Output r = RunMarshwick(c.args);
