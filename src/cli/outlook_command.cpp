@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "date/prediction_date.h"
@@ -11,7 +12,9 @@
 #include "outlook/outlook_calendar.h"
 #include "outlook/outlook_format.h"
 #include "outlook/outlook_picture.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/png_file.h"
 
 namespace marshwick::cli {
 
@@ -65,7 +68,7 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   line.AddFlag("--csv", csv, "comma-separated values with a header line");
   line.AddFlag("--json", json, "JSON");
   line.AddFlag("--ics", ics, "an iCalendar file (a place in Pacific time)");
-  line.AddValue("--png", png, "FILE", "also the month as a picture");
+  line.AddValue("--png", png, "FILE", "also the month as a picture; - for it alone on output");
   AddPlaceHelp(line);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   const auto fail = [&](const std::string& message) { return line.Fail(err, message); };
@@ -79,6 +82,11 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
                                : Format::kTable;
   if (!line.Given("--month")) return fail("--month YYYY-MM is required");
   if (line.Given("--png") && png.empty()) return fail("--png needs a value (FILE)");
+  if (png == "-" && format != Format::kTable) {
+    return fail(
+        "--png - takes standard output for the picture; write it to a file with --csv, "
+        "--json or --ics");
+  }
   int year = 0;
   int month = 0;
   if (!ParseMonthArgument(monthText, year, month, error)) return fail(error);
@@ -94,6 +102,18 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   outlook::MonthOutlook outlook;
   if (!outlook::ComputeMonthOutlook(year, month, outlook, error)) return fail(error);
+  if (png == "-") {
+    // Standard output takes the picture alone.
+    platform::Graphics graphics;
+    std::vector<std::uint8_t> bytes;
+    if (!outlook::DrawOutlookPicture(outlook, graphics, error) ||
+        !platform::EncodePng(graphics, bytes, error)) {
+      return fail(error);
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return 0;
+  }
   if (!png.empty() && !outlook::WriteOutlookPng(outlook, png, error)) return fail(error);
   switch (format) {
     case Format::kTable:

@@ -70,6 +70,19 @@ TEST(StandardOutput, DashWritesThePictureAndThePrinterBytesToStandardOutput) {
   ASSERT_EQ(bytes.status, 0) << bytes.err;
   EXPECT_FALSE(bytes.out.empty());
   EXPECT_EQ(bytes.out, ReadText(folder.Path() / "chart.prn"));
+  // The outlook's picture alone, as with a file.
+  const std::vector<std::string> outlook = {"outlook", "--site", "7,4,6", "--month", "1994-04"};
+  std::vector<std::string> outlookFile = outlook, outlookOutput = outlook;
+  outlookFile.insert(outlookFile.end(), {"--png", "april.png"});
+  outlookOutput.insert(outlookOutput.end(), {"--png", "-"});
+  ASSERT_EQ(RunBinary(outlookFile, folder.Path()).status, 0);
+  const RunResult month = RunBinary(outlookOutput, folder.Path());
+  ASSERT_EQ(month.status, 0) << month.err;
+  EXPECT_EQ(month.out, ReadText(folder.Path() / "april.png"));
+  outlookOutput.push_back("--csv");
+  const RunResult both = RunBinary(outlookOutput, folder.Path());
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err.rfind("marshwick outlook: --png - takes standard output", 0), 0u) << both.err;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "-")) << "a file named - was made";
 }
 
