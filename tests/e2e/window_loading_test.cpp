@@ -74,7 +74,11 @@ TEST(WindowLoading, AWindowThatCannotComeIsRefusedAtOnce) {
   for (const Case& c : cases) {
     const RunResult result = RunBinaryAt(c.binary, {"--window"}, folder.Path(), c.environment);
     EXPECT_EQ(result.status, 2) << c.what << "\n" << result.err;
+#ifdef MARSHWICK_WINDOW_BUILT
     EXPECT_TRUE(Contains(result.err, c.message)) << c.what << "\n" << result.err;
+#else
+    EXPECT_TRUE(Contains(result.err, "built without the window front end")) << result.err;
+#endif
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "userpro.fil")) << c.what;
   }
 }

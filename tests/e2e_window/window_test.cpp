@@ -375,6 +375,15 @@ TEST_F(WindowEndToEnd, MenuDialogueAndChartAsHeadlessThenEscapeEndsIt) {
       "snap back2 Esc"));
   ASSERT_NO_FATAL_FAILURE(StartWindow());
   EXPECT_EQ(WaitForSnap("menu"), 0);
+  // The title names the banner's place and date.
+  const std::string banner = headless_.Text("menu").at(2);
+  const std::size_t from = banner.find("Predictions for ") + 16;
+  const std::size_t on = banner.find(" on ", from);
+  const std::size_t to = banner.find(" \u25C4", on);
+  ASSERT_NE(to, std::string::npos) << banner;
+  const std::string title = "Marshwick: " + banner.substr(from, on - from) + ", " +
+                            banner.substr(on + 4, to - on - 4) + "\n";
+  EXPECT_EQ(Xdotool("getwindowname " + std::to_string(window_)).out, title);
   Xdotool("mousemove --window " + std::to_string(window_) + " 640 332");
   EXPECT_EQ(WaitForSnap("moved"), 0);
   Xdotool("click 1");
