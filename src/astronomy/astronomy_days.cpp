@@ -7,7 +7,7 @@
 #include "astronomy/nutation.h"
 #include "astronomy/rise_set.h"
 #include "astronomy/sun.h"
-#include "platform/clock.h"
+#include "date/local_clock.h"
 
 namespace marshwick {
 
@@ -45,13 +45,13 @@ void StoreEvents(const DayRiseSetResult& result, double& rise, double& set) {
 
 std::int64_t ChartStartTime(int month, int day, int timeZone) {
   using namespace std::chrono;
-  const sys_days chosen = year{PREDICTION_YEAR} / (month + 1) / day;
+  const sys_days chosen = year{PredictionYear()} / (month + 1) / day;
   const std::int64_t dayBefore = (chosen - days{1}).time_since_epoch().count();
   return dayBefore * SECONDS_PER_DAY + (16 + timeZone) * 3600;
 }
 
 bool IsDaylightSavingDay(std::int64_t chartStartTime, int dayIndex) {
-  return platform::Clock::ToLocal(chartStartTime + dayIndex * SECONDS_PER_DAY).daylightSaving;
+  return ReadLocalClock(chartStartTime + dayIndex * SECONDS_PER_DAY).daylightSaving;
 }
 
 int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex) {
@@ -85,7 +85,7 @@ void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& d
   // 14:24 UT of the day before the chosen date: for every zone from -9 to +14 hours its
   // local date is that day.
   DayNumber d = DayNumberFromDate(static_cast<std::int16_t>(date.month + 1),
-                                  static_cast<double>(date.day), PREDICTION_YEAR) -
+                                  static_cast<double>(date.day), PredictionYear()) -
                 0.4;
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     const auto u = static_cast<std::size_t>(i);

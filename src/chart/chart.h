@@ -55,8 +55,10 @@ void ShowReadout(std::string_view text);
 void DrawMoonSummary();
 // The summary line of the moon for the chosen date and the next day.
 std::string MoonSummaryText();
+// "Chart of Seattle Predictions { 1994 }": the place and the prediction year.
+std::string ChartHeaderText();
 // "am Mon Jan 03 pm" for the local date of clock.
-std::string DayCaptionText(std::int32_t clock);
+std::string DayCaptionText(std::int64_t clock);
 
 // ---- Activity curve ----
 
@@ -87,7 +89,7 @@ int TideScreenY(int v);
 void DrawHourMark(int x, int hour, int dayIndex);
 void MarkMoonUp(int x);
 void DrawMoonTimes(int riseColumn, int riseDay, int setColumn, int setDay);
-void DrawMoonWords(int riseColumn, int setColumn);
+void DrawMoonWords(int riseColumn, int riseDay, int setColumn, int setDay);
 void MarkSunUp(int x);
 void DrawSunTexts(int riseColumn, int setColumn, int dayIndex);
 void DrawScales();

@@ -8,6 +8,7 @@
 #include "astronomy/day_report.h"
 #include "cli/commands.h"
 #include "cli/place_argument.h"
+#include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 
@@ -23,7 +24,8 @@ enum class Format { Text, Csv, Json };
 std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
   std::vector<DayReport> reports;
   for (int month = 0; month < 12; ++month) {
-    for (int day = 1; day <= MONTH_LENGTHS[month]; ++day) {
+    const int length = MONTH_LENGTHS[month] + (month == 1 ? IsLeapYear(PredictionYear()) : 0);
+    for (int day = 1; day <= length; ++day) {
       PredictionDateRecord date;
       date.month = static_cast<std::int16_t>(month);
       date.day = static_cast<std::int16_t>(day);
@@ -79,7 +81,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
       char heading[96];
       std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d", place.c_str(),
                     Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
-                    Site.longitude % 100, Site.timeZone, PREDICTION_YEAR);
+                    Site.longitude % 100, Site.timeZone, PredictionYear());
       out << heading << '\n' << DayReportTableHeader() << '\n';
       for (const DayReport& report : reports) out << DayReportTableRow(report) << '\n';
       out << "--:-- the event does not happen on that date\n";

@@ -59,7 +59,7 @@ std::string PlaceDateBannerText() {
   char text[128];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ",
                 PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
-                PredictionDate.day, PREDICTION_YEAR);
+                PredictionDate.day, PredictionYear());
   return text;
 }
 
@@ -79,7 +79,7 @@ std::string WindowTitleText() {
   char text[128];
   std::snprintf(text, sizeof text, "Marshwick: %s, %s %d, %d",
                 PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
-                PredictionDate.day, PREDICTION_YEAR);
+                PredictionDate.day, PredictionYear());
   return text;
 }
 
