@@ -114,6 +114,8 @@ class XServer {
     if (number.empty()) return;
     name_ = ":" + number;
     display_ = XOpenDisplay(name_.c_str());
+    // A window that went away is not a reason to end the test: the request just fails.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
   ~XServer() {
     if (display_ != nullptr) XCloseDisplay(display_);
@@ -281,7 +283,9 @@ class WindowEndToEnd : public ::testing::Test {
     ASSERT_GT(program_, 0);
     const auto deadline = Clock::now() + 20s;
     while (window_ == 0 && Clock::now() < deadline) {
-      const RunResult found = Xdotool("search --onlyvisible --name '^Marshwick'");
+      // The title names the place once the program runs: SDL may replace the window it
+      // first made when it sets up drawing.
+      const RunResult found = Xdotool("search --onlyvisible --name '^Marshwick: '");
       if (found.status == 0 && !found.out.empty()) window_ = std::stoul(found.out);
       if (window_ == 0) std::this_thread::sleep_for(20ms);
     }

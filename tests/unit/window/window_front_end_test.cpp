@@ -240,6 +240,8 @@ TEST_F(WindowFrontEndTest, GraphicsModeShowsTheFramebuffer) {
 }
 
 TEST(WindowFrontEndSignals, SignalsAskForAShutdownAndEndTheWait) {
+  struct sigaction before {};
+  sigaction(SIGHUP, nullptr, &before);
   UseOffscreenVideo();
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     platform::Machine pc;
@@ -256,7 +258,7 @@ TEST(WindowFrontEndSignals, SignalsAskForAShutdownAndEndTheWait) {
   // Closed, the window leaves the signals as they were.
   struct sigaction now {};
   sigaction(SIGHUP, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  EXPECT_EQ(now.sa_handler, before.sa_handler);
   ForgetOffscreenVideo();
 }
 
