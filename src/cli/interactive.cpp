@@ -96,15 +96,6 @@ bool DisplayAvailable() {
   return false;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return !file.bad();
-}
-
 }  // namespace
 
 bool ParseClock(const std::string& text, long long& seconds) {
@@ -204,12 +195,12 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
     std::string text;
-    if (!ReadFile(options.script, text)) {
-      err << "marshwick: cannot read the script " << options.script << "\n";
+    std::string error;
+    if (!frontends::ReadScriptFile(options.script, text, error)) {
+      err << "marshwick: " << error << "\n";
       return 2;
     }
     std::vector<frontends::ScriptStep> steps;
-    std::string error;
     if (!frontends::ParseScript(text, steps, error)) {
       err << "marshwick: " << options.script << ", " << error << "\n";
       return 2;
@@ -295,7 +286,11 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     }
     // The user's special places come from the profile in the current directory, which the
     // batch commands read and never write.
-    LoadProfile();
+    const std::string refusal = ProfileLoadMessage(LoadProfile());
+    if (!refusal.empty()) {
+      err << refusal;
+      return 1;
+    }
     Arguments commandArgs(args.begin() + 1, args.end());
     std::string error;
     if (!TakeYearArgument(commandArgs, error)) {
