@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +44,12 @@ bool CommandMissing(const std::string& name) {
 pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& folder,
             const std::vector<std::string>& environment, const std::string& logName,
             int keepFd = -1) {
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  // Should the test itself die, the process it started ends too.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) ::_exit(126);
   if (::chdir(folder.c_str()) != 0) ::_exit(126);
   for (const std::string& e : environment) {
     if (!e.empty() && e[0] == '-') {
