@@ -15,6 +15,7 @@
 #include "cli/chart_commands.h"
 #include "cli/commands.h"
 #include "cli/date_argument.h"
+#include "cli/outlook_command.h"
 #include "cli/print_command.h"
 #include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
@@ -69,6 +70,8 @@ const char kUsage[] =
     "                                          the chart as a picture\n"
     "  print    PLACE --date MM-DD [--state N] [--graphics M] --printer N --output FILE\n"
     "                                          the printer's bytes for the chart\n"
+    "  outlook  PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]\n"
+    "                                          a month of days rated, with their best periods\n"
     "\n"
     "DATE: --date MM-DD is a day of the year of --year; --date YYYY-MM-DD also\n"
     "chooses the year (it must agree with a --year given too).\n"
@@ -277,6 +280,7 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       {"chart", RunChartCommand},
       {"print", RunPrintCommand},
       {"constituents", RunConstituentsCommand},
+      {"outlook", RunOutlookCommand},
   };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);
