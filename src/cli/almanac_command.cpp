@@ -6,8 +6,9 @@
 
 #include "astronomy/astronomy_days.h"
 #include "astronomy/day_report.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/place_argument.h"
+#include "cli/table_output.h"
 #include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -17,8 +18,6 @@ namespace marshwick::cli {
 namespace {
 
 constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-enum class Format { Text, Csv, Json };
 
 // Day index 1 of the table a chart of each date would compute.
 std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
@@ -41,35 +40,29 @@ std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
 }  // namespace
 
 int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
+  CommandLine line("almanac",
+                   "The sun and moon events of every day of the year (" +
+                       std::to_string(PREDICTION_YEAR) + " or that of --year)" +
+                       ",\neach as a chart of that date shows them.",
+                   "PLACE [--csv|--json]");
+  PlaceOptions place(line);
+  FormatOptions formats(line, true, true);
+  AddPlaceHelp(line);
+  AddClockHelp(line);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  if (!TakePlaceArgument(args, error)) {
-    err << "almanac: " << error << '\n';
-    return 2;
-  }
-  Format format = Format::Text;
-  for (const std::string& arg : args) {
-    if (arg == "--csv" && format == Format::Text) {
-      format = Format::Csv;
-    } else if (arg == "--json" && format == Format::Text) {
-      format = Format::Json;
-    } else if (arg == "--csv" || arg == "--json") {
-      err << "almanac: give only one of --csv and --json\n";
-      return 2;
-    } else {
-      err << "almanac: unknown argument '" << arg << "'\n";
-      return 2;
-    }
-  }
+  TableFormat format = TableFormat::kText;
+  if (!place.Select(error) || !formats.Take(format, error)) return line.Fail(err, error);
 
   const std::vector<DayReport> reports = ComputeAlmanac(Site);
-  const std::string place = PlaceDisplayName(Site.placeName);
+  const std::string name = Utf8Name(Site.placeName);
   switch (format) {
-    case Format::Csv:
+    case TableFormat::kCsv:
       out << DayReportCsvHeader() << '\n';
       for (const DayReport& report : reports) out << DayReportCsv(report) << '\n';
       break;
-    case Format::Json:
-      out << "{\"place\": " << JsonString(place) << ", \"latitude\": " << Site.latitude
+    case TableFormat::kJson:
+      out << "{\"place\": " << JsonString(name) << ", \"latitude\": " << Site.latitude
           << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
           << ", \"days\": [\n";
       for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -77,12 +70,12 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
       }
       out << "]}\n";
       break;
-    case Format::Text: {
+    case TableFormat::kText: {
       char heading[96];
-      std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d", place.c_str(),
+      std::snprintf(heading, sizeof heading, " (%d %02d'N %d %02d'W, zone %d), %d",
                     Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
                     Site.longitude % 100, Site.timeZone, PredictionYear());
-      out << heading << '\n' << DayReportTableHeader() << '\n';
+      out << name << heading << '\n' << DayReportTableHeader() << '\n';
       for (const DayReport& report : reports) out << DayReportTableRow(report) << '\n';
       out << "--:-- the event does not happen on that date\n";
       break;

@@ -6,6 +6,7 @@
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
+#include "platform/machine.h"
 #include "printing/printer_selection.h"
 #include "ui/text_screen.h"
 
@@ -71,7 +72,16 @@ std::string LocationBannerText() {
   return text;
 }
 
+std::string WindowTitleText() {
+  char text[128];
+  std::snprintf(text, sizeof text, "Marshwick: %s, %s %d, %d",
+                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
+                PredictionDate.day, PredictionYear());
+  return text;
+}
+
 void DrawPlaceDateBanners() {
+  platform::Pc().SetTitle(WindowTitleText());
   DrawBanner(PlaceDateBannerText(), 2);
   DrawBanner(AreaBannerText(), 5);
   DrawBanner(LocationBannerText(), 22);

@@ -16,6 +16,8 @@ void ShowInformation();
 
 // The texts, for tests.
 std::string PlaceDateBannerText();
+// The window's title for the place and date: "Marshwick: PLACE, Month D, YYYY".
+std::string WindowTitleText();
 std::string AreaBannerText();
 std::string LocationBannerText();
 

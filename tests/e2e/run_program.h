@@ -57,11 +57,11 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the binary with args in folder; standard input is /dev/null. Environment entries are
+// Runs binary with args in folder; standard input is /dev/null. Environment entries are
 // NAME=VALUE to set, or -NAME to remove.
-inline RunResult RunBinary(const std::vector<std::string>& args,
-                           const std::filesystem::path& folder,
-                           const std::vector<std::string>& environment = {}) {
+inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<std::string>& args,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& environment = {}) {
   const std::filesystem::path outPath = folder / ".stdout";
   const std::filesystem::path errPath = folder / ".stderr";
   const pid_t pid = ::fork();
@@ -79,7 +79,7 @@ inline RunResult RunBinary(const std::vector<std::string>& args,
     std::FILE* err = std::freopen(errPath.c_str(), "w", stderr);
     if (in == nullptr || out == nullptr || err == nullptr) ::_exit(126);
     std::vector<char*> argv;
-    std::string binary = MARSHWICK_BINARY;
+    std::string binary = binaryPath;
     argv.push_back(binary.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
@@ -98,6 +98,13 @@ inline RunResult RunBinary(const std::vector<std::string>& args,
   std::filesystem::remove(outPath, ec);
   std::filesystem::remove(errPath, ec);
   return result;
+}
+
+// Runs the marshwick binary of the build, as RunBinaryAt.
+inline RunResult RunBinary(const std::vector<std::string>& args,
+                           const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment = {}) {
+  return RunBinaryAt(MARSHWICK_BINARY, args, folder, environment);
 }
 
 // The screen snaps of one headless run.

@@ -1,30 +1,17 @@
 // Turns the terminal's input units (characters and curses key codes) into PC keys: plain
-// codes, extended codes (sent as 0 followed by the code) and the break request. An Escape
-// followed at once by a letter is Alt with that letter; on its own it is the Escape key.
+// codes, extended codes (sent as 0 followed by the code), the break request and the
+// request to suspend. An Escape followed at once by a letter is Alt with that letter; on its
+// own it is the Escape key.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "frontends/keys/key_action.h"
+
 namespace marshwick::frontends {
 
-struct KeyAction {
-  enum class Kind {
-    kPlain,     // PC code 1..255
-    kExtended,  // the code after the 0
-    kBreak,     // Ctrl-C
-    kMouse,     // a mouse report is waiting (curses KEY_MOUSE)
-    kResize,    // the terminal changed size (curses KEY_RESIZE)
-  };
-  Kind kind;
-  int code = 0;
-
-  friend bool operator==(const KeyAction&, const KeyAction&) = default;
-};
-
-// The PC scan code that Alt gives with a letter, or 0 for anything but a letter.
-int AltScanCode(char32_t letter);
 
 class KeyDecoder {
  public:
