@@ -185,9 +185,9 @@ void SweepChartColumns(ChartState& chart) {
       const int r = moonStart;
       const int s = x;
       const int setDay = dayBeforeAtMidnight && !MoonUpBy(day - 1, 24.0) ? day - 1 : day;
-      const double stretchNearness = MoonNearness[moonStartDay];
-      const double riseNearness = MoonNearness[moonRiseDay];
-      const double setNearness = MoonNearness[setDay];
+      const auto stretchNearness = static_cast<double>(MoonNearness[moonStartDay]);
+      const auto riseNearness = static_cast<double>(MoonNearness[moonRiseDay]);
+      const auto setNearness = static_cast<double>(MoonNearness[setDay]);
       DrawMoonTimes(chart, r, moonRiseDay, s, setDay);
       AddWindow(chart, r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, chart.ScreenLastColumn);
       AddWindow(chart, s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, chart.ScreenLastColumn);

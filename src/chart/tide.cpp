@@ -93,7 +93,7 @@ void PrepareTide() {
 
 TideTableRead TideTableIndex(float theta) {
   // The table covers a quarter revolution; the other quarters read it mirrored.
-  const double t = theta;
+  const auto t = static_cast<double>(theta);
   if (t <= kQuarter) return {static_cast<int>(t + 1.5), false};
   if (t > 3 * kQuarter) return {static_cast<int>(kTurn - t + 1.5), false};
   if (t > 2 * kQuarter) return {static_cast<int>(t - 2 * kQuarter + 1.5), true};

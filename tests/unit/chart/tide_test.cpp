@@ -245,7 +245,7 @@ Expected HarmonicHeight(const TideStation& station, int month, int day, int offs
     const double amplitude = a * c.nodeFactor / 1e6;
     double degrees = (c.equilibriumArgument - epoch) / 10.0;
     if (degrees < 0) degrees += 360;
-    const double speed = c.speed;
+    const auto speed = static_cast<double>(c.speed);
     const double units = speed * t + degrees * 8192 / 360;
     e.height += amplitude * std::cos(2 * kPi * units / 8192);
     const double phaseError =
