@@ -17,13 +17,13 @@ namespace marshwick::cli {
 
 namespace {
 
-constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Day index 1 of the table a chart of each date would compute.
 std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
   std::vector<DayReport> reports;
   for (int month = 0; month < 12; ++month) {
-    const int length = MONTH_LENGTHS[month] + (month == 1 ? IsLeapYear(PredictionYear()) : 0);
+    const int length = kMonthLengths[month] + (month == 1 ? IsLeapYear(PredictionYear()) : 0);
     for (int day = 1; day <= length; ++day) {
       PredictionDateRecord date;
       date.month = static_cast<std::int16_t>(month);

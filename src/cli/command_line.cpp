@@ -60,8 +60,8 @@ CommandLine::CommandLine(std::string name, std::string description, std::string 
   app_.set_help_flag("-h,--help", "show this help and exit");
   if (!name_.empty()) {
     AddValue("--year", year_, "YYYY|today",
-             "the year (" + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
-                 std::to_string(LAST_PREDICTION_YEAR) + "; default " +
+             "the year (" + std::to_string(kFirstPredictionYear) + "-" +
+                 std::to_string(kLastPredictionYear) + "; default " +
                  std::to_string(PREDICTION_YEAR) + ")");
   }
 }

@@ -45,9 +45,9 @@ ClockMinutes MinutesOf(const ColumnReading& reading) {
 }  // namespace
 
 bool SupportsYear(int year, std::string& error) {
-  if (year >= FIRST_PREDICTION_YEAR && year <= LAST_PREDICTION_YEAR) return true;
-  error = "the predictions are for the years " + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
-          std::to_string(LAST_PREDICTION_YEAR) + ", not " + std::to_string(year);
+  if (year >= kFirstPredictionYear && year <= kLastPredictionYear) return true;
+  error = "the predictions are for the years " + std::to_string(kFirstPredictionYear) + "-" +
+          std::to_string(kLastPredictionYear) + ", not " + std::to_string(year);
   return false;
 }
 
