@@ -40,6 +40,7 @@ struct ChartLayoutRow {
 };
 
 // Per display mode: 0 for 200 lines, 1 for 350, 2 for 480.
+// clang-format off
 inline constexpr std::array<ChartLayoutRow, 3> ChartLayout = {{
     {-76, 0, 18, 25, 25, 31, 33, 34, 35, 36, 37, 44, 110, 153, 171, 177, 179, 178, 185, 186, 185,
      191, 192, 192},
@@ -48,6 +49,7 @@ inline constexpr std::array<ChartLayoutRow, 3> ChartLayout = {{
     {-183, 4, 49, 56, 70, 75, 79, 80, 84, 89, 94, 99, 263, 366, 439, 446, 448, 449, 457, 458, 459,
      467, 468, 470},
 }};
+// clang-format on
 
 // What the chart shows (DisplayState). T flips the lowest bit: the tide and the saltwater
 // ranking for a coastal place, the freshwater ranking or none for an inland one.

@@ -18,8 +18,8 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
 // Takes the chart's options, then sets up a fresh machine with the adapter given, the Site
-// and the PredictionDate from the options given. state is -1 when not given (the chart's initial state). False with a
-// message on bad arguments.
+// and the PredictionDate from the options given. state is -1 when not given (the chart's initial
+// state). False with a message on bad arguments.
 bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
                   int& state, std::string& error);
 

@@ -12,14 +12,13 @@
 
 namespace marshwick {
 
-const std::array<const char*, 12> MonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+const std::array<const char*, 12> MonthNames = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
 
 std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-const std::array<int, 12> DaysBeforeMonth = {0,   31,  59,  90,  120, 151,
-                                             181, 212, 243, 273, 304, 334};
+const std::array<int, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 namespace {
 
@@ -33,7 +32,9 @@ constexpr char kDayPrompt[] = "Enter the beginning day: ";
 
 int dayWindow = -1;
 
-int MonthLength() { return DaysInMonth[PredictionDate.month]; }
+int MonthLength() {
+  return DaysInMonth[PredictionDate.month];
+}
 
 void DrawDay(int day, int attribute) {
   const int cell = PredictionDate.firstWeekday + day - 1;
@@ -58,7 +59,9 @@ int IsLeapYear(int year) {
   return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
-void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28; }
+void PrepareDaysInMonth() {
+  DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28;
+}
 
 int FirstWeekdayOf(int month) {
   const int y = PredictionYear() - 1;
@@ -200,8 +203,7 @@ void SelectDate(const std::function<void()>& drawBanners) {
     if (chosen < 0) {
       PredictionDate.month = rememberedMonth;
       PredictionDate.day = rememberedDay;
-      PredictionDate.firstWeekday =
-          static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+      PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
       break;
     }
     PredictionDate.month = static_cast<std::int16_t>(chosen);
@@ -217,10 +219,10 @@ void SelectDate(const std::function<void()>& drawBanners) {
       PredictionDate.day = static_cast<std::int16_t>(MonthLength());
     }
     int day = PredictionDate.day;
-    const auto accepted =
-        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, MonthLength(),
-                                           PredictionDate.day, true, day)
-                       : std::nullopt;
+    const auto accepted = dayWindow >= 0
+                              ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
+                                                  MonthLength(), PredictionDate.day, true, day)
+                              : std::nullopt;
     if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;

@@ -14,9 +14,13 @@ std::unique_ptr<Machine>& Instance() {
 }
 }  // namespace
 
-Machine& Pc() { return *Instance(); }
+Machine& Pc() {
+  return *Instance();
+}
 
-void ResetPc() { Instance() = std::make_unique<Machine>(); }
+void ResetPc() {
+  Instance() = std::make_unique<Machine>();
+}
 
 void Machine::Poll() {
   if (frontEnd_ != nullptr) frontEnd_->Pump(false);

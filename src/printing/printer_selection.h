@@ -13,7 +13,7 @@ inline constexpr char kDefaultPortName[] = "LPT1";
 
 struct PrinterSelectionRecord {
   std::int16_t printerNumber = kDefaultPrinterNumber;  // 0-123
-  std::string portName = kDefaultPortName;              // at most 9 characters
+  std::string portName = kDefaultPortName;             // at most 9 characters
 };
 
 extern PrinterSelectionRecord PrinterSelection;

@@ -62,7 +62,9 @@ bool IsExitKey(int code) {
 
 }  // namespace
 
-void SetCalendarHooks(CalendarHooks hooks) { Hooks() = std::move(hooks); }
+void SetCalendarHooks(CalendarHooks hooks) {
+  Hooks() = std::move(hooks);
+}
 
 NumberEntry ReadNumber(int window, int row, int column, int width, int defaultValue,
                        bool calendarMode) {

@@ -16,7 +16,9 @@ std::array<PickList, kPickListSlots>& Slots() {
   return slots;
 }
 
-bool Bordered(const PickList& list) { return WindowRecord(list.window).bordered != 0; }
+bool Bordered(const PickList& list) {
+  return WindowRecord(list.window).bordered != 0;
+}
 
 bool IsSeparator(const PickList& list, int i) {
   return Bordered(list) && !list.itemTexts[i].empty() && list.itemTexts[i][0] == '-';
@@ -33,7 +35,9 @@ void DrawItem(int slot, int i, int attribute) {
   PutString(list.itemTexts[i], attribute);
 }
 
-int UpperCase(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
+int UpperCase(int code) {
+  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
 
 }  // namespace
 
@@ -46,7 +50,9 @@ void PickListReset() {
   PickListColours = PickListColourSet{};
 }
 
-const PickList& PickListRecord(int slot) { return Slots()[slot]; }
+const PickList& PickListRecord(int slot) {
+  return Slots()[slot];
+}
 
 int CreatePickList(int row, int column, std::string_view title,
                    const std::vector<std::string>& items, int boxStyle) {
@@ -77,8 +83,8 @@ int CreatePickList(int row, int column, std::string_view title,
     }
     const bool heading = !text.empty() && text[0] == '#';
     std::string line = {' ', letter, '.', ' '};
-    line += TrimAndPad(heading ? std::string_view(text).substr(1) : std::string_view(text),
-                       width - 4);
+    line +=
+        TrimAndPad(heading ? std::string_view(text).substr(1) : std::string_view(text), width - 4);
     list.itemTexts.push_back(std::move(line));
     list.hotKeys.push_back(heading ? kNotChoosable : letter);
   }

@@ -12,7 +12,6 @@
 
 namespace marshwick::frontends {
 
-
 class KeyDecoder {
  public:
   // Keys whose curses codes the terminal description assigns at run time (Ctrl+Left and

@@ -91,14 +91,18 @@ TEST_F(FieldTest, ReadNumberInRangeCancelsAndSkipsInputForASingleValue) {
 TEST_F(FieldTest, CalendarModeWalksWithTheArrowsAndTheirLetters) {
   int day = 10;
   std::vector<int> moves;
-  SetCalendarHooks(
-      {[] {},
-       [&](int code) {
-         moves.push_back(code);
-         day += code == platform::key::kRight ? 1 : code == platform::key::kLeft ? -1 : code == platform::key::kUp ? -7 : 7;
-       },
-       [&] { return day; }, [] { return 28; }});
-  fe.Extended(platform::key::kRight).Key('P').Key(platform::key::kEnter);  // 'P' is 80, the code of Down
+  SetCalendarHooks({[] {},
+                    [&](int code) {
+                      moves.push_back(code);
+                      day += code == platform::key::kRight  ? 1
+                             : code == platform::key::kLeft ? -1
+                             : code == platform::key::kUp   ? -7
+                                                            : 7;
+                    },
+                    [&] { return day; }, [] { return 28; }});
+  fe.Extended(platform::key::kRight)
+      .Key('P')
+      .Key(platform::key::kEnter);  // 'P' is 80, the code of Down
   NumberEntry entry = ReadNumber(window, 0, 5, 2, 10, true);
   EXPECT_EQ(entry.value, 18);
   EXPECT_EQ(moves, (std::vector<int>{platform::key::kRight, platform::key::kDown}));
@@ -137,14 +141,20 @@ TEST_F(FieldTest, EditTextEditingKeys) {
        [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kInsert).Type("X\r"); }, 0,
        "aXbc"},
       {"delete closes the gap", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kDelete).Key(platform::key::kEnter); },
+       [](ScriptedFrontEnd& f) {
+         f.Extended(key::kRight).Extended(key::kDelete).Key(platform::key::kEnter);
+       },
        0, "ac"},
       {"backspace inside the text only alerts", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Key(platform::key::kBackspace).Key(platform::key::kEnter); }, 0,
-       "abc"},
+       [](ScriptedFrontEnd& f) {
+         f.Extended(key::kRight).Key(platform::key::kBackspace).Key(platform::key::kEnter);
+       },
+       0, "abc"},
       {"Alt+X empties, Alt+D puts back", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Extended(key::kAltD).Key(platform::key::kEnter); }, 0,
-       "abc"},
+       [](ScriptedFrontEnd& f) {
+         f.Extended(key::kAltX).Extended(key::kAltD).Key(platform::key::kEnter);
+       },
+       0, "abc"},
       {"Alt+X then typing", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Type("zz\r"); },
        0, "zz"},
       {"escape keeps what was typed in the target", "abc",

@@ -61,11 +61,11 @@ TEST_F(PickListTest, ArrowsWrapAroundAndSkipHeadingsAndSeparators) {
     int expected;
   };
   const Case cases[] = {
-      {{platform::key::kUp}, 1, 3},          // from the first choosable item up to the last
-      {{platform::key::kDown}, 3, 1},        // from the last down to the first
-      {{platform::key::kDown}, 1, 3},        // over the separator
+      {{platform::key::kUp}, 1, 3},    // from the first choosable item up to the last
+      {{platform::key::kDown}, 3, 1},  // from the last down to the first
+      {{platform::key::kDown}, 1, 3},  // over the separator
       {{platform::key::kUp, platform::key::kUp}, 1, 1},  // round and back
-      {{}, 0, 1},                // a start on a heading moves on
+      {{}, 0, 1},                                        // a start on a heading moves on
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
@@ -114,7 +114,8 @@ TEST_F(PickListTest, EscapeAndTheSidewaysArrows) {
   EXPECT_EQ(PickListRecord(slot).selection, -1);
   EXPECT_EQ(HighlightedItem(4), -1);
   fe.Extended(platform::key::kRight).Key(platform::key::kEnter);
-  EXPECT_EQ(RunPickList(slot, PickFrom(0)), 0);  // sideways arrows are ignored without a negative start
+  EXPECT_EQ(RunPickList(slot, PickFrom(0)),
+            0);  // sideways arrows are ignored without a negative start
   fe.Extended(platform::key::kDown).Extended(platform::key::kRight);
   EXPECT_EQ(RunPickList(slot, PickFromWithSideways(1)), kPickListRight);
   EXPECT_EQ(HighlightedItem(4), 2);
@@ -136,7 +137,8 @@ TEST_F(PickListTest, ReleaseRestoresTheScreenAndFreesTheSlot) {
   std::vector<std::uint8_t> before(platform::Pc().video.Memory(),
                                    platform::Pc().video.Memory() + kScreenBytes);
   std::vector<int> slots;
-  for (int i = 0; i < kPickListSlots; ++i) slots.push_back(CreatePickList(i, i, "T", kItems, kSingleBox));
+  for (int i = 0; i < kPickListSlots; ++i)
+    slots.push_back(CreatePickList(i, i, "T", kItems, kSingleBox));
   EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox), -1);
   for (auto it = slots.rbegin(); it != slots.rend(); ++it) ReleasePickList(*it);
   EXPECT_EQ(std::vector<std::uint8_t>(platform::Pc().video.Memory(),

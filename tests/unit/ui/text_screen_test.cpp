@@ -227,7 +227,7 @@ TEST(WindowPrint, HandlesControlCharactersWrapAndScroll) {
   ScriptedFrontEnd fe;
   SetColours(0x1F, 0x1F);
   const int w = OpenWindow(0, 0, 4, 11, kSingleBox);  // interior: 3 rows, columns 0-9
-  WindowPrint(w, "abcdefghijKL");            // wraps after the last column
+  WindowPrint(w, "abcdefghijKL");                     // wraps after the last column
   EXPECT_EQ(ScreenRow(1, 1, 10), "abcdefghij");
   EXPECT_EQ(ScreenRow(2, 1, 2), "KL");
   WindowPrint(w, "\rX");
@@ -301,8 +301,10 @@ TEST(ReadKey, MouseMovementBeyondThirtyMickeysIsAnArrow) {
     int code;
   };
   const Case cases[] = {
-      {31, 0, platform::key::kRight},  {-31, 0, platform::key::kLeft}, {0, 31, platform::key::kDown},  {0, -31, platform::key::kUp},
-      {48, 48, platform::key::kRight}, {20, -40, platform::key::kUp},  {-48, 0, platform::key::kLeft},
+      {31, 0, platform::key::kRight},  {-31, 0, platform::key::kLeft},
+      {0, 31, platform::key::kDown},   {0, -31, platform::key::kUp},
+      {48, 48, platform::key::kRight}, {20, -40, platform::key::kUp},
+      {-48, 0, platform::key::kLeft},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
