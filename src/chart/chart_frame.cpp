@@ -115,7 +115,11 @@ void DrawChartFrame() {
   SetLabelStyle();
 
   ShowStatus("Performing Astronomy Calculations ...");
-  if (!ReuseAstronomy) ComputeAstronomyDays(start);
+  if (!ReuseAstronomy) {
+    AstronomyContext astronomy;
+    astronomy.progressHook = ToggleBusyIndicator;
+    ComputeAstronomyDays(astronomy, start);
+  }
   DrawMoonSummary();
   if (DisplayState == 3) {
     ShowStatus("Calculating Oceanographics and Plotting ...");

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "astronomy/rise_set.h"
 #include "chart/chart.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
@@ -23,13 +22,9 @@ platform::Graphics& G() {
 // out of it.
 class ChartSession {
  public:
-  ChartSession() {
-    platform::Pc().InstallBreakHandler();
-    SetRiseSetProgressHook(ToggleBusyIndicator);
-  }
+  ChartSession() { platform::Pc().InstallBreakHandler(); }
   ~ChartSession() {
     if (G().IsOpen()) G().Close();
-    SetRiseSetProgressHook(nullptr);
     platform::Pc().RemoveBreakHandler();
   }
   ChartSession(const ChartSession&) = delete;

@@ -1,57 +1,85 @@
-// marshwick almanac: the chosen-date astronomy of every date of the prediction year.
+// marshwick almanac: the chosen-date astronomy of every date of the prediction year, for one
+// place or (--all) for every place of the database that can be chosen.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "astronomy/astronomy_days.h"
-#include "astronomy/day_report.h"
+#include "astronomy/almanac.h"
 #include "cli/commands.h"
 #include "cli/place_argument.h"
-#include "locations/place_database.h"
 #include "locations/site.h"
 
 namespace marshwick::cli {
 
 namespace {
 
-constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-enum class Format { Text, Csv, Json };
-
-// Day index 1 of the table a chart of each date would compute.
-std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
-  std::vector<DayReport> reports;
-  for (int month = 0; month < 12; ++month) {
-    for (int day = 1; day <= MONTH_LENGTHS[month]; ++day) {
-      PredictionDateRecord date;
-      date.month = static_cast<std::int16_t>(month);
-      date.day = static_cast<std::int16_t>(day);
-      const std::int64_t start = ChartStartTime(month, day, site.timeZone);
-      AstronomyDays days;
-      ComputeAstronomyDays(site, date, start, days);
-      reports.push_back(MakeDayReport(days, 1, month, day, site.timeZone, start));
-    }
+// A bar on standard error, redrawn when it grows; cleared at the end.
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::ostream& err) : err_(err) {}
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+  ~ProgressBar() {
+    if (shown_) err_ << '\r' << std::string(kWidth + 32, ' ') << '\r' << std::flush;
   }
-  return reports;
+
+  void Show(std::size_t done, std::size_t total) {
+    if (total == 0) return;
+    const std::size_t filled = done * kWidth / total;
+    if (shown_ && filled == filled_ && done != total) return;
+    filled_ = filled;
+    shown_ = true;
+    char counts[48];
+    std::snprintf(counts, sizeof counts, "] %zu/%zu places", done, total);
+    err_ << "\ralmanac [" << std::string(filled, '#') << std::string(kWidth - filled, '.') << counts
+         << std::flush;
+  }
+
+ private:
+  static constexpr std::size_t kWidth = 40;
+  std::ostream& err_;
+  std::size_t filled_ = 0;
+  bool shown_ = false;
+};
+
+bool Write(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out);
+}
+
+int WriteFailed(std::ostream& err) {
+  err << "almanac: the output could not be written\n";
+  return 1;
 }
 
 }  // namespace
 
 int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
+  bool all = false;
+  std::erase_if(args, [&all](const std::string& arg) {
+    if (arg != "--all") return false;
+    all = true;
+    return true;
+  });
   std::string error;
-  if (!TakePlaceArgument(args, error)) {
+  if (!all && !TakePlaceArgument(args, error)) {
     err << "almanac: " << error << '\n';
     return 2;
   }
-  Format format = Format::Text;
+  AlmanacFormat format = AlmanacFormat::Text;
   for (const std::string& arg : args) {
-    if (arg == "--csv" && format == Format::Text) {
-      format = Format::Csv;
-    } else if (arg == "--json" && format == Format::Text) {
-      format = Format::Json;
+    if (arg == "--csv" && format == AlmanacFormat::Text) {
+      format = AlmanacFormat::Csv;
+    } else if (arg == "--json" && format == AlmanacFormat::Text) {
+      format = AlmanacFormat::Json;
     } else if (arg == "--csv" || arg == "--json") {
       err << "almanac: give only one of --csv and --json\n";
+      return 2;
+    } else if (all && (arg == "--site" || arg == "--place" || arg == "--coords")) {
+      err << "almanac: --all takes no place\n";
       return 2;
     } else {
       err << "almanac: unknown argument '" << arg << "'\n";
@@ -59,33 +87,26 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
     }
   }
 
-  const std::vector<DayReport> reports = ComputeAlmanac(Site);
-  const std::string place = PlaceDisplayName(Site.placeName);
-  switch (format) {
-    case Format::Csv:
-      out << DayReportCsvHeader() << '\n';
-      for (const DayReport& report : reports) out << DayReportCsv(report) << '\n';
-      break;
-    case Format::Json:
-      out << "{\"place\": " << JsonString(place) << ", \"latitude\": " << Site.latitude
-          << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
-          << ", \"days\": [\n";
-      for (std::size_t i = 0; i < reports.size(); ++i) {
-        out << "  " << DayReportJson(reports[i]) << (i + 1 < reports.size() ? ",\n" : "\n");
-      }
-      out << "]}\n";
-      break;
-    case Format::Text: {
-      char heading[96];
-      std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d", place.c_str(),
-                    Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
-                    Site.longitude % 100, Site.timeZone, PREDICTION_YEAR);
-      out << heading << '\n' << DayReportTableHeader() << '\n';
-      for (const DayReport& report : reports) out << DayReportTableRow(report) << '\n';
-      out << "--:-- the event does not happen on that date\n";
-      break;
+  if (!all) {
+    const std::vector<DayReport> days = ComputeYearAlmanac(Site, AlmanacThreadCount());
+    if (!Write(out, FormatPlaceAlmanac(format, Site, days)) || !out.flush()) {
+      return WriteFailed(err);
     }
+    return 0;
   }
+
+  bool written = false;
+  {
+    ProgressBar bar(err);
+    const bool showProgress = isatty(STDERR_FILENO) == 1;
+    written = StreamStateAlmanac(
+        ChoosablePlaces(), format, AlmanacThreadCount(),
+        [&out](std::string_view text) { return Write(out, text); },
+        [&](std::size_t done, std::size_t total) {
+          if (showProgress) bar.Show(done, total);
+        });
+  }
+  if (!written || !out.flush()) return WriteFailed(err);
   return 0;
 }
 

@@ -50,6 +50,7 @@ const char kUsage[] =
     "Commands:\n"
     "  events   PLACE --date MM-DD [--json]    sun and moon events of four days\n"
     "  almanac  PLACE [--csv|--json]           the events of every day of 1994\n"
+    "  almanac  --all [--csv|--json]           the same for every place of the database\n"
     "  places   [--search TEXT]                the place database, or the places whose\n"
     "                                          names sound like TEXT\n"
     "  tide     PLACE --date MM-DD [--csv]     the tide of a coastal place, column by column\n"
