@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -223,13 +224,14 @@ bool HasMenu(const std::string& screen) {
 // contain it), remembers the shell's terminal modes, then starts the program and waits for
 // its main menu.
 void StartProgram(const TmuxPane& pane, std::string& shellFlags, std::string& screen,
-                  const std::string& redirection = "") {
+                  const std::string& redirection = "", const std::string& environment = "") {
   pane.Type("echo MARKER-$((6 * 7))");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return Contains(s, "\nMARKER-42"); }, screen))
       << screen;
   shellFlags = pane.Flags();
-  pane.Type(Quote(MARSHWICK_BINARY) + " --terminal" + redirection + "; echo exit-status=$?");
+  pane.Type(environment + Quote(MARSHWICK_BINARY) + " --terminal" + redirection +
+            "; echo exit-status=$?");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
 }
@@ -457,6 +459,51 @@ TEST(TerminalEndToEnd, ChartIsShownInSymbolsAndTheMenuComesBackExactly) {
       << screen;
   EXPECT_TRUE(Contains(screen, "\u2563 Marshwick Predictions \u2560")) << screen;
 
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
+}
+
+// What the dynamic loader reported (LD_DEBUG_OUTPUT=folder/ld) so far.
+std::string LoaderReport(const std::filesystem::path& folder) {
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    report.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return report;
+}
+
+// The menus come without chafa and glib: the picture module brings them with the first
+// picture.
+TEST(TerminalEndToEnd, PictureLibrariesAreLoadedForTheChartOnly) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  const std::string environment =
+      "LD_DEBUG=files LD_DEBUG_OUTPUT=" + Quote((pane.Directory() / "ld").string()) + " ";
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen, "", environment));
+  const std::string menus = LoaderReport(pane.Directory());
+  ASSERT_TRUE(Contains(menus, "libncursesw")) << menus;
+  for (const char* library : {"marshwick-chafa", "libchafa", "libglib"}) {
+    EXPECT_FALSE(Contains(menus, library)) << "the menus load " << library;
+  }
+
+  pane.Keys("c");
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) {
+        return !Contains(s, "Marshwick Predictions") && DrawnCells(s) > 600;
+      },
+      screen, std::chrono::seconds(60)))
+      << screen;
+  const std::string chart = LoaderReport(pane.Directory());
+  for (const char* library : {"marshwick-chafa.so", "libchafa", "libglib"}) {
+    EXPECT_TRUE(Contains(chart, library)) << "the chart does not load " << library;
+  }
+
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
   pane.Keys("Escape");
   ExpectShellBack(pane, shellFlags);
 }
