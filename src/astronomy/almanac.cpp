@@ -119,7 +119,7 @@ std::string Heading(const CurrentSite& site) {
   char heading[128];
   std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d",
                 PlaceDisplayName(site.placeName).c_str(), site.latitude / 100, site.latitude % 100,
-                site.longitude / 100, site.longitude % 100, site.timeZone, PREDICTION_YEAR);
+                site.longitude / 100, site.longitude % 100, site.timeZone, PredictionYear());
   return heading;
 }
 
@@ -163,19 +163,16 @@ std::string SiteText(const CurrentSite& site) {
 
 }  // namespace
 
-const std::vector<AlmanacDate>& AlmanacDates() {
-  static const std::vector<AlmanacDate> dates = [] {
-    using namespace std::chrono;
-    std::vector<AlmanacDate> all;
-    for (unsigned month = 1; month <= 12; ++month) {
-      const unsigned length =
-          static_cast<unsigned>(year_month_day_last{year{PREDICTION_YEAR} / month / last}.day());
-      for (unsigned day = 1; day <= length; ++day) {
-        all.push_back({static_cast<int>(month) - 1, static_cast<int>(day)});
-      }
+std::vector<AlmanacDate> AlmanacDates() {
+  using namespace std::chrono;
+  std::vector<AlmanacDate> dates;
+  for (unsigned month = 1; month <= 12; ++month) {
+    const unsigned length =
+        static_cast<unsigned>(year_month_day_last{year{PredictionYear()} / month / last}.day());
+    for (unsigned day = 1; day <= length; ++day) {
+      dates.push_back({static_cast<int>(month) - 1, static_cast<int>(day)});
     }
-    return all;
-  }();
+  }
   return dates;
 }
 
@@ -194,7 +191,7 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
       ComputeAstronomyDay(context, ObserverFromStored(site.latitude, site.longitude),
                           FirstTableInstant(date.month, date.day) + 1.0, zone);
   DayReport report;
-  report.year = PREDICTION_YEAR;
+  report.year = PredictionYear();
   report.month = date.month + 1;
   report.day = date.day;
   report.zone = zone;
@@ -209,7 +206,7 @@ unsigned AlmanacThreadCount() {
 }
 
 std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, unsigned threads) {
-  const std::vector<AlmanacDate>& dates = AlmanacDates();
+  const std::vector<AlmanacDate> dates = AlmanacDates();
   const std::vector<int> zones = AlmanacZones(site.timeZone);
   std::vector<DayReport> days(dates.size());
   ForEachIndex(dates.size(), threads, DATE_BLOCK, [&](AstronomyContext& context, std::size_t i) {
@@ -313,7 +310,7 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
       zones.emplace(site.timeZone, AlmanacZones(site.timeZone));
     }
   }
-  const std::vector<AlmanacDate>& dates = AlmanacDates();
+  const std::vector<AlmanacDate> dates = AlmanacDates();
   const auto part = [&](AstronomyContext& context, std::size_t index) {
     const CurrentSite& site = places[index];
     const std::vector<int>& siteZones = zones.at(site.timeZone);

@@ -24,7 +24,7 @@ struct AlmanacDate {
 };
 
 // Every date of the prediction year, in order.
-const std::vector<AlmanacDate>& AlmanacDates();
+std::vector<AlmanacDate> AlmanacDates();
 
 // The zone of each date of the year (AlmanacDates' order) for a place timeZone hours behind
 // Greenwich: one hour less on daylight-saving days, as a chart of that date has it.

@@ -7,7 +7,7 @@
 #include "astronomy/nutation.h"
 #include "astronomy/rise_set.h"
 #include "astronomy/sun.h"
-#include "platform/clock.h"
+#include "date/local_clock.h"
 
 namespace marshwick {
 
@@ -49,13 +49,13 @@ void StoreEvents(const DayRiseSetResult& result, double& rise, double& set) {
 
 std::int64_t ChartStartTime(int month, int day, int timeZone) {
   using namespace std::chrono;
-  const sys_days chosen = year{PREDICTION_YEAR} / (month + 1) / day;
+  const sys_days chosen = year{PredictionYear()} / (month + 1) / day;
   const std::int64_t dayBefore = (chosen - days{1}).time_since_epoch().count();
   return dayBefore * SECONDS_PER_DAY + (16 + timeZone) * 3600;
 }
 
 bool IsDaylightSavingDay(std::int64_t chartStartTime, int dayIndex) {
-  return platform::Clock::ToLocal(chartStartTime + dayIndex * SECONDS_PER_DAY).daylightSaving;
+  return ReadLocalClock(chartStartTime + dayIndex * SECONDS_PER_DAY).daylightSaving;
 }
 
 int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex) {
@@ -92,7 +92,7 @@ ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude) {
 
 DayNumber FirstTableInstant(int month, int day) {
   return DayNumberFromDate(static_cast<std::int16_t>(month + 1), static_cast<double>(day),
-                           PREDICTION_YEAR) -
+                           static_cast<std::int16_t>(PredictionYear())) -
          0.4;
 }
 

@@ -42,8 +42,8 @@ extern std::array<float, ASTRONOMY_DAY_COUNT> MoonNearness;
 // the day before month (0 = January) and day of the prediction year: the chart's start.
 std::int64_t ChartStartTime(int month, int day, int timeZone);
 
-// Whether day dayIndex of a chart starting at chartStartTime keeps daylight saving, by the
-// platform's local-time conversion of the same clock time that day.
+// Whether day dayIndex of a chart starting at chartStartTime keeps daylight saving: the
+// United States rule of that year on the Pacific clock, at the same clock time that day.
 bool IsDaylightSavingDay(std::int64_t chartStartTime, int dayIndex);
 
 // The zone of that day: timeZone, one hour less on daylight-saving days.

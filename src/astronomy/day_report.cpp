@@ -29,7 +29,7 @@ DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int 
                         std::int64_t chartStartTime) {
   using namespace std::chrono;
   const sys_days date =
-      sys_days{year{PREDICTION_YEAR} / (month + 1) / day} + std::chrono::days{dayIndex - 1};
+      sys_days{year{PredictionYear()} / (month + 1) / day} + std::chrono::days{dayIndex - 1};
   const year_month_day ymd{date};
   const auto index = static_cast<std::size_t>(dayIndex);
   DayReport report;

@@ -55,8 +55,10 @@ void ShowReadout(std::string_view text);
 void DrawMoonSummary();
 // The summary line of the moon for the chosen date and the next day.
 std::string MoonSummaryText();
+// "Chart of Seattle Predictions { 1994 }": the place and the prediction year.
+std::string ChartHeaderText();
 // "am Mon Jan 03 pm" for the local date of clock.
-std::string DayCaptionText(std::int32_t clock);
+std::string DayCaptionText(std::int64_t clock);
 
 // ---- Activity curve ----
 

@@ -1,20 +1,18 @@
 #include "chart/chart_clock.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "date/date_selection.h"
+#include "date/local_clock.h"
 #include "date/prediction_date.h"
-#include "platform/clock.h"
 
 namespace marshwick {
 
 namespace {
 
-constexpr std::int32_t kStartOf1990 = 631152000;
-constexpr std::int32_t kCommonYear = 31536000;
-constexpr std::int32_t kLeapYear = 31622400;
-constexpr std::int32_t kDay = 86400;
-constexpr std::int32_t kStartBeforeMidnight = 8 * 3600;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kStartBeforeMidnight = 8 * 3600;
 
 int DayOfYear(int year, int month, int day) {
   int days = DaysBeforeMonth[static_cast<std::size_t>(month)] + day - 1;
@@ -24,23 +22,22 @@ int DayOfYear(int year, int month, int day) {
 
 }  // namespace
 
-std::int32_t ChartStartClock(int month, int day) {
-  std::int32_t clock = kStartOf1990;
-  for (int year = 1990; year < PREDICTION_YEAR; ++year) {
-    clock += IsLeapYear(year) ? kLeapYear : kCommonYear;
-  }
+std::int64_t ChartStartClock(int month, int day) {
+  const int year = PredictionYear();
+  const std::chrono::sys_days newYear = std::chrono::year{year} / 1 / 1;
   // Midnight local standard time at the start of the chosen date, then 8 hours back.
-  clock += static_cast<std::int32_t>(platform::Clock::StandardOffsetWest());
-  clock += kDay * DayOfYear(PREDICTION_YEAR, month, day);
-  return clock - kStartBeforeMidnight;
+  const std::int64_t midnight =
+      (newYear.time_since_epoch().count() + DayOfYear(year, month, day)) * kDay +
+      PACIFIC_STANDARD_OFFSET_WEST;
+  return midnight - kStartBeforeMidnight;
 }
 
-std::int32_t ColumnClock(std::int32_t start, int column) {
+std::int64_t ColumnClock(std::int64_t start, int column) {
   return start + CHART_COLUMN_SECONDS * (column - 1);
 }
 
-ColumnReading ReadColumnClock(std::int32_t clock) {
-  const platform::LocalTime local = platform::Clock::ToLocal(clock);
+ColumnReading ReadColumnClock(std::int64_t clock) {
+  const LocalClockReading local = ReadLocalClock(clock);
   ColumnReading reading;
   reading.hour = local.hour;
   reading.minute = local.minute;

@@ -1,5 +1,6 @@
 // The chart's clock: the calendar time of its first column and the wall-clock reading of any
-// column. Column x stands for the start + 360 * (x - 1) seconds.
+// column. Column x stands for the start + 360 * (x - 1) seconds. The clock is the place's:
+// Pacific time with the daylight saving of the year, whatever the machine's zone.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,14 @@ inline constexpr int CHART_COLUMN_SECONDS = 360;
 inline constexpr int CHART_FIRST_COLUMN = 1;
 inline constexpr int CHART_LAST_COLUMN = 638;
 
-// Seconds since 1970 of 16:00 local standard time on the day before the chosen date
+// Seconds since 1970 of 16:00 Pacific standard time on the day before the chosen date
 // (month 0-11, day 1-31 of the prediction year).
-std::int32_t ChartStartClock(int month, int day);
+std::int64_t ChartStartClock(int month, int day);
 // The clock value of column x for a chart that starts at start.
-std::int32_t ColumnClock(std::int32_t start, int column);
+std::int64_t ColumnClock(std::int64_t start, int column);
 // Hour, minute and day of the year (from 0) of the local-time reading of a clock value; an
 // hour ahead while daylight saving applies.
-ColumnReading ReadColumnClock(std::int32_t clock);
+ColumnReading ReadColumnClock(std::int64_t clock);
 // "%d:%2.2d" of the reading's hour and minute, as in 7:06 or 23:54.
 std::string FormatColumnLabel(const ColumnReading& reading);
 

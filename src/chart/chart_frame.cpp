@@ -7,6 +7,7 @@
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
 #include "chart/tide.h"
+#include "date/local_clock.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/clock.h"
@@ -67,8 +68,15 @@ std::string ScrambleText(std::string_view text) {
   return stored;
 }
 
-std::string DayCaptionText(std::int32_t clock) {
-  const platform::LocalTime t = platform::Clock::ToLocal(clock);
+std::string ChartHeaderText() {
+  char header[96];
+  std::snprintf(header, sizeof header, "Chart of %s Predictions { %d }",
+                PlaceDisplayName(Site.placeName).c_str(), PredictionYear());
+  return header;
+}
+
+std::string DayCaptionText(std::int64_t clock) {
+  const LocalClockReading t = ReadLocalClock(clock);
   char date[64];
   std::snprintf(date, sizeof date, "%s %s %02d %02d:%02d:%02d %4d\n", kWeekdays[t.weekday % 7],
                 kMonths[(t.month - 1) % 12], t.day, t.hour, t.minute, t.second, t.year);
@@ -91,9 +99,7 @@ void DrawChartFrame() {
   ActivityCurve.fill(0.0F);
   platform::Pc().Delay(500);
 
-  char header[96];
-  std::snprintf(header, sizeof header, "Chart of %s Predictions { %d }",
-                PlaceDisplayName(Site.placeName).c_str(), PREDICTION_YEAR);
+  const std::string header = ChartHeaderText();
   G().SetWriteMode(kCopyPut);
   G().SetColour(kWhite);
   G().SetTextJustify(kCentreText, kTopText);
@@ -104,7 +110,7 @@ void DrawChartFrame() {
   G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
   G().Rectangle(0, DisplayMode == 0 ? 8 : 10, ScreenLastColumn, ScreenLastRow);
 
-  const std::int32_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
+  const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
   DayCaption = {"", DayCaptionText(start + 8 * 3600), DayCaptionText(start + 8 * 3600 + 86400), ""};
   ChartClock = start;
 

@@ -13,7 +13,7 @@ float pixelsPerUnit = -1.83F;
 float localMSL = 0.0F;
 bool ReuseAstronomy = false;
 
-std::int32_t ChartClock = 0;
+std::int64_t ChartClock = 0;
 ColumnReading LastColumnReading;
 std::array<float, kChartColumns> ActivityCurve{};
 

@@ -70,7 +70,7 @@ struct ColumnReading {
   int minute = 0;
   int dayOfYear = 0;  // counted from 0
 };
-extern std::int32_t ChartClock;
+extern std::int64_t ChartClock;
 // The reading of the last column the sweep visited (column 638 after a whole sweep).
 extern ColumnReading LastColumnReading;
 extern std::array<float, kChartColumns> ActivityCurve;

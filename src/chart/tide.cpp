@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "chart/chart_state.h"
+#include "chart/tide_arguments.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 
@@ -50,7 +51,7 @@ double TideOffsetHours(int tideTimeOffset) {
 
 float TideStartHours(int month, int day, int tideTimeOffset) {
   int dayOfYear = DaysBeforeMonth[static_cast<std::size_t>(month)] + day - 1;
-  if (IsLeapYear(PREDICTION_YEAR) && month > 1) ++dayOfYear;
+  if (IsLeapYear(PredictionYear()) && month > 1) ++dayOfYear;
   // The chart starts 8 hours before midnight of the chosen date on the place's clock; the
   // station's clock is the place's less the offset.
   float hours = static_cast<float>(24.0 * dayOfYear - 8.0 - TideOffsetHours(tideTimeOffset));
@@ -60,12 +61,13 @@ float TideStartHours(int month, int day, int tideTimeOffset) {
 
 void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day) {
   const float start = TideStartHours(month, day, tideTimeOffset);
+  const TideYearTable& constituents = TideConstituentsForYear(PredictionYear());
   preparedCount = 0;
   for (int k = 0; k < TIDE_CONSTITUENT_COUNT; ++k) {
     const int amplitude = station.words[static_cast<std::size_t>(TIDE_AMPLITUDE_WORD + k)];
     if (amplitude == 0) continue;
     const int epoch = station.words[static_cast<std::size_t>(TIDE_EPOCH_WORD + k)];
-    const TideConstituent& constituent = TideConstituents[static_cast<std::size_t>(k)];
+    const TideConstituent& constituent = constituents[static_cast<std::size_t>(k)];
 
     PreparedConstituent& entry = prepared[static_cast<std::size_t>(preparedCount++)];
     entry.amplitude = static_cast<float>(amplitude * constituent.nodeFactor / 1.0e6);

@@ -14,5 +14,8 @@ namespace marshwick::cli {
 int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err);
 // marshwick ranking --date MM-DD --state 0|2: the ranked species, "name<TAB>score" a line.
 int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err);
+// marshwick constituents [--year Y] [--csv]: the 37 tide constituents of the year with their
+// speeds, node factors and equilibrium arguments.
+int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err);
 
 }  // namespace marshwick::cli

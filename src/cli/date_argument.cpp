@@ -1,10 +1,12 @@
 #include "cli/date_argument.h"
 
 #include <charconv>
+#include <ctime>
 #include <string_view>
 
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
+#include "platform/clock.h"
 
 namespace marshwick::cli {
 
@@ -23,7 +25,7 @@ bool ParseDate(std::string_view text, int& month, int& day, std::string& error) 
   int d = 0;
   if (dash == std::string_view::npos || !ParseNumber(text.substr(0, dash), m) ||
       !ParseNumber(text.substr(dash + 1), d)) {
-    error = "--date needs MM-DD, not '" + std::string(text) + "'";
+    error = "--date needs MM-DD or YYYY-MM-DD, not '" + std::string(text) + "'";
     return false;
   }
   if (m < 1 || m > 12) {
@@ -32,7 +34,7 @@ bool ParseDate(std::string_view text, int& month, int& day, std::string& error) 
   }
   PrepareDaysInMonth();
   if (d < 1 || d > DaysInMonth[m - 1]) {
-    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PREDICTION_YEAR);
+    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PredictionYear());
     return false;
   }
   month = m - 1;
@@ -40,7 +42,103 @@ bool ParseDate(std::string_view text, int& month, int& day, std::string& error) 
   return true;
 }
 
+// Where the value of an option lies in args: the next argument, or after "--name=".
+struct OptionValue {
+  std::size_t index = 0;   // of the option
+  std::size_t taken = 0;   // arguments it takes: 1 or 2, 0 when it is missing
+  std::size_t offset = 0;  // of the value in args[index + taken - 1]
+};
+
+OptionValue FindOption(const std::vector<std::string>& args, std::string_view name,
+                       std::size_t from = 0) {
+  const std::string joined = std::string(name) + "=";
+  for (std::size_t i = from; i < args.size(); ++i) {
+    if (args[i] == name) return {i, i + 1 < args.size() ? std::size_t{2} : std::size_t{0}, 0};
+    if (args[i].rfind(joined, 0) == 0) return {i, 1, joined.size()};
+  }
+  return {args.size(), 0, 0};
+}
+
+bool IsYearDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+bool CheckYearRange(int year, std::string_view option, std::string& error) {
+  if (year >= FIRST_PREDICTION_YEAR && year <= LAST_PREDICTION_YEAR) return true;
+  error = std::string(option) + ": " + std::to_string(year) + " is outside the years " +
+          std::to_string(FIRST_PREDICTION_YEAR) + " to " + std::to_string(LAST_PREDICTION_YEAR) +
+          " that predictions are made for";
+  return false;
+}
+
 }  // namespace
+
+bool ParseYearValue(std::string_view text, std::int64_t now, int& year, std::string& error) {
+  if (text == "today") {
+    year = platform::Clock::MachineLocal(now).year;
+    return CheckYearRange(year, "--year today", error);
+  }
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.size() != 4 || ec != std::errc{} || ptr != end) {
+    error = "--year needs a year like 2026, or today, not '" + std::string(text) + "'";
+    return false;
+  }
+  if (!CheckYearRange(value, "--year", error)) return false;
+  year = value;
+  return true;
+}
+
+bool TakeYearArgument(std::vector<std::string>& args, std::string& error) {
+  SetPredictionYear(PREDICTION_YEAR);
+  int year = 0;
+  bool yearGiven = false;
+  const OptionValue option = FindOption(args, "--year");
+  if (option.index < args.size()) {
+    if (option.taken == 0) {
+      error = "--year needs a year like 2026, or today";
+      return false;
+    }
+    const std::string& value = args[option.index + option.taken - 1];
+    if (!ParseYearValue(std::string_view(value).substr(option.offset),
+                        static_cast<std::int64_t>(std::time(nullptr)), year, error)) {
+      return false;
+    }
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(option.index),
+               args.begin() + static_cast<std::ptrdiff_t>(option.index + option.taken));
+    if (FindOption(args, "--year").index < args.size()) {
+      error = "--year is given twice";
+      return false;
+    }
+    yearGiven = true;
+  }
+
+  const OptionValue date = FindOption(args, "--date");
+  if (date.index < args.size() && date.taken > 0) {
+    std::string& value = args[date.index + date.taken - 1];
+    const std::string_view text = std::string_view(value).substr(date.offset);
+    if (IsYearDate(text)) {
+      int dateYear = 0;
+      std::from_chars(text.data(), text.data() + 4, dateYear);
+      if (yearGiven && dateYear != year) {
+        error = "--date " + std::string(text) + " is not in " + std::to_string(year) +
+                ", the year of --year";
+        return false;
+      }
+      if (!CheckYearRange(dateYear, "--date", error)) return false;
+      year = dateYear;
+      yearGiven = true;
+      value = value.substr(0, date.offset) + std::string(text.substr(5));
+    }
+  }
+  if (yearGiven) SetPredictionYear(year);
+  return true;
+}
 
 bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,7 +146,7 @@ bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std:
     std::size_t taken = 1;
     if (args[i] == "--date") {
       if (i + 1 >= args.size()) {
-        error = "--date needs MM-DD";
+        error = "--date needs MM-DD or YYYY-MM-DD";
         return false;
       }
       value = args[i + 1];

@@ -14,7 +14,9 @@
 #include "cli/chart_batch.h"
 #include "cli/chart_commands.h"
 #include "cli/commands.h"
+#include "cli/date_argument.h"
 #include "cli/print_command.h"
+#include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
@@ -30,7 +32,9 @@ const char kUsage[] =
     "       marshwick COMMAND [ARGUMENTS]\n"
     "\n"
     "Predicts the best fishing and hunting times at a place in Washington state\n"
-    "on a day of 1994. Without a command it runs the interactive program.\n"
+    "on a day of 1994, or of any year from 1901 to 2099 with --year. Without a\n"
+    "command it runs the interactive program. For this year's predictions:\n"
+    "  marshwick --year today\n"
     "\n"
     "Options of the interactive program:\n"
     "  --window              run in a window (the default when there is a display)\n"
@@ -39,6 +43,8 @@ const char kUsage[] =
     "  --script FILE         the keys, mouse moves and screen snaps for --headless\n"
     "  --out DIR             where --headless writes its snaps (default: .)\n"
     "  --clock YYYY-MM-DDTHH:MM  start the clock there (headless; default: now)\n"
+    "  --year YYYY|today     the year of the predictions (default: 1994; today: the\n"
+    "                        year of the machine's date); also for every command\n"
     "  --mono                a monochrome display\n"
     "  --graphics vga|ega|cga|none  the graphics adapter of the chart (default: vga;\n"
     "                        none: a text display only)\n"
@@ -49,7 +55,7 @@ const char kUsage[] =
     "\n"
     "Commands:\n"
     "  events   PLACE --date MM-DD [--json]    sun and moon events of four days\n"
-    "  almanac  PLACE [--csv|--json]           the events of every day of 1994\n"
+    "  almanac  PLACE [--csv|--json]           the events of every day of the year\n"
     "  almanac  --all [--csv|--json]           the same for every place of the database\n"
     "  places   [--search TEXT]                the place database, or the places whose\n"
     "                                          names sound like TEXT\n"
@@ -57,11 +63,15 @@ const char kUsage[] =
     "  curve    PLACE --date MM-DD [--state N] [--graphics M] [--csv]\n"
     "                                          the activity curve, column by column\n"
     "  ranking  --date MM-DD --state 0|2       the fish species of the season, ranked\n"
+    "  constituents [--year YYYY] [--csv]      the tide constituents of a year (1901-2099):\n"
+    "                                          speeds, node factors, equilibrium arguments\n"
     "  chart    PLACE --date MM-DD [--state N] [--graphics M] --png FILE\n"
     "                                          the chart as a picture\n"
     "  print    PLACE --date MM-DD [--state N] [--graphics M] --printer N --output FILE\n"
     "                                          the printer's bytes for the chart\n"
     "\n"
+    "DATE: --date MM-DD is a day of the year of --year; --date YYYY-MM-DD also\n"
+    "chooses the year (it must agree with a --year given too).\n"
     "PLACE is --site R,A,P (region, area and place numbers), --place NAME, or\n"
     "--coords LAT,LON[,ZONE] (degrees*100+minutes, north and west; zone 8).\n";
 
@@ -134,6 +144,10 @@ bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOp
         error = "--clock wants a time like 1994-06-21T08:00, not '" + options.clock + "'";
         return false;
       }
+    } else if (a == "--year") {
+      if (!TakeValue(args, i, options.year, error)) return false;
+      int year = 0;
+      if (!ParseYearValue(options.year, platform::Clock().Now(), year, error)) return false;
     } else if (a == "--graphics") {
       std::string name;
       if (!TakeValue(args, i, name, error)) return false;
@@ -176,6 +190,16 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     ParseClock(options.clock, seconds);
     pc.clock.SetVirtual(seconds);
   }
+  // The year of the run; "today" is the year of the clock the program starts with.
+  int year = PREDICTION_YEAR;
+  if (!options.year.empty()) {
+    std::string error;
+    if (!ParseYearValue(options.year, pc.clock.Now(), year, error)) {
+      err << "marshwick: " << error << "\n";
+      return 2;
+    }
+  }
+  SetPredictionYear(year);
   const ShellServices services = DefaultShellServices();
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
@@ -252,9 +276,15 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   }
   using Command = int (*)(Arguments, std::ostream&, std::ostream&);
   static const std::map<std::string, Command> commands = {
-      {"events", RunEventsCommand}, {"almanac", RunAlmanacCommand}, {"places", RunPlacesCommand},
-      {"tide", RunTideCommand},     {"curve", RunCurveCommand},     {"ranking", RunRankingCommand},
-      {"chart", RunChartCommand},   {"print", RunPrintCommand},
+      {"events", RunEventsCommand},
+      {"almanac", RunAlmanacCommand},
+      {"places", RunPlacesCommand},
+      {"tide", RunTideCommand},
+      {"curve", RunCurveCommand},
+      {"ranking", RunRankingCommand},
+      {"chart", RunChartCommand},
+      {"print", RunPrintCommand},
+      {"constituents", RunConstituentsCommand},
   };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);
@@ -265,7 +295,13 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     // The user's special places come from the profile in the current directory, which the
     // batch commands read and never write.
     LoadProfile();
-    return found->second(Arguments(args.begin() + 1, args.end()), out, err);
+    Arguments commandArgs(args.begin() + 1, args.end());
+    std::string error;
+    if (!TakeYearArgument(commandArgs, error)) {
+      err << args[0] << ": " << error << '\n';
+      return 2;
+    }
+    return found->second(std::move(commandArgs), out, err);
   }
   InteractiveOptions options;
   std::string error;

@@ -17,6 +17,7 @@ struct InteractiveOptions {
   std::string script;
   std::string outputFolder;
   std::string clock;  // YYYY-MM-DDTHH:MM, or empty for now
+  std::string year;   // YYYY, "today", or empty for the default year
   bool monochrome = false;
   int graphicsAdapter = static_cast<int>(platform::GraphicsAdapter::kVga);
   std::string pixels = "auto";  // how the terminal shows the chart: auto, sixel, kitty, symbols

@@ -37,7 +37,7 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
     return 2;
   }
   // The ranking follows the reading of the chart's last column.
-  const std::int32_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
+  const std::int64_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
   for (const RankingEntry& entry : RankSpeciesScores(state, rankingDay)) {
     out << entry.name << '\t' << entry.score << '\n';

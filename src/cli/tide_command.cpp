@@ -72,14 +72,14 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const TideStation& station = *Site.tideStation;
   localMSL = TideLocalMSL(station);
   PrepareTideFor(station, Site.tideTimeOffset, month, day);
-  const std::int32_t start = ChartStartClock(month, day);
+  const std::int64_t start = ChartStartClock(month, day);
 
   if (csv) {
     out << "column,label,height\n";
   } else {
     char ratio[16];
     std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
-    out << "Tide at " << place << ", " << PREDICTION_YEAR << '-' << (month + 1 < 10 ? "0" : "")
+    out << "Tide at " << place << ", " << PredictionYear() << '-' << (month + 1 < 10 ? "0" : "")
         << month + 1 << '-' << (day < 10 ? "0" : "") << day << ": station "
         << StationNumber(&station) << ", time offset " << Offset(Site.tideTimeOffset)
         << ", height ratio " << ratio << '\n'

@@ -1,6 +1,11 @@
 // The 37 harmonic constituents of the tide prediction for 1994: speed in 1/8192 revolution
 // per hour (degrees per hour in the comment), node factor x 1000 and V0 + u in tenths of a
 // degree. The order is the order of the amplitudes and epochs in the station records.
+//
+// Other years' tables are computed (chart/tide_arguments.h). The computation gives this table
+// for 1994 except for one unit of rounding in seven places, where this table is kept as it
+// is: N2 V0 + u 3349 (334.936 degrees), OO1 node factor 688 (0.68763), J1 3250 (324.954),
+// Q1 3130 (313.031), 2MK3 1779 (177.926), K2 2154 (215.358) and M8 319 (31.938).
 #include "chart/tide.h"
 
 namespace marshwick {

@@ -59,17 +59,19 @@ int IsLeapYear(int year) {
   return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
-void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PREDICTION_YEAR) ? 29 : 28; }
+void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28; }
 
 int FirstWeekdayOf(int month) {
-  const int y = PREDICTION_YEAR - 1;
+  const int y = PredictionYear() - 1;
   // Weekday of January 1 by the Gregorian calendar (0 = Sunday).
   const int january1 = (1 + 5 * (y % 4) + 4 * (y % 100) + 6 * (y % 400)) % 7;
-  const int leapDay = month > 1 && IsLeapYear(PREDICTION_YEAR) ? 1 : 0;
+  const int leapDay = month > 1 && IsLeapYear(PredictionYear()) ? 1 : 0;
   return (january1 + DaysBeforeMonth[month] + leapDay) % 7;
 }
 
 void SetDateToToday() {
+  // Today's month and day in the prediction year; February 29 becomes February 28 in a
+  // common year.
   const platform::LocalTime today = platform::Clock::MachineLocal(platform::Pc().clock.Now());
   PredictionDate.month = static_cast<std::int16_t>(today.month - 1);
   PredictionDate.day = static_cast<std::int16_t>(std::min(today.day, MonthLength()));

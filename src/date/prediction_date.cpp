@@ -1,7 +1,26 @@
 #include "date/prediction_date.h"
 
+#include "date/date_selection.h"
+
 namespace marshwick {
 
 PredictionDateRecord PredictionDate;
+
+namespace {
+
+int predictionYear = PREDICTION_YEAR;
+
+}  // namespace
+
+int PredictionYear() {
+  return predictionYear;
+}
+
+bool SetPredictionYear(int year) {
+  if (year < FIRST_PREDICTION_YEAR || year > LAST_PREDICTION_YEAR) return false;
+  predictionYear = year;
+  PrepareDaysInMonth();
+  return true;
+}
 
 }  // namespace marshwick

@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 
 namespace marshwick::platform {
@@ -10,11 +9,6 @@ namespace {
 
 using std::chrono::days;
 using std::chrono::sys_days;
-
-std::int64_t DaysFromCivil(int y, int m, int d) {
-  const sys_days sd = std::chrono::year{y} / m / d;
-  return sd.time_since_epoch().count();
-}
 
 LocalTime FromSeconds(std::int64_t t) {
   std::int64_t dayCount = t / 86400;
@@ -62,36 +56,6 @@ void Clock::Advance(int milliseconds) {
   virtualMillis_ += milliseconds;
   *virtual_ += virtualMillis_ / 1000;
   virtualMillis_ %= 1000;
-}
-
-LocalTime Clock::ToLocalDefaultRule(std::int64_t t) {
-  constexpr std::int64_t kStandardOffset = -5 * 3600;
-  const int year = FromSeconds(t + kStandardOffset).year;
-  // First Sunday in April, 2:00 standard time; last Sunday in October, 2:00 daylight time.
-  const std::int64_t april1 = DaysFromCivil(year, 4, 1);
-  const std::int64_t april1Weekday = (april1 + 4) % 7;  // 1970-01-01 was a Thursday
-  const std::int64_t startDay = april1 + (7 - april1Weekday) % 7;
-  const std::int64_t october31 = DaysFromCivil(year, 10, 31);
-  const std::int64_t october31Weekday = (october31 + 4) % 7;
-  const std::int64_t endDay = october31 - october31Weekday;
-  const std::int64_t start = startDay * 86400 + 2 * 3600 - kStandardOffset;
-  const std::int64_t end = endDay * 86400 + 1 * 3600 - kStandardOffset;
-  const bool dst = t >= start && t < end;
-  LocalTime lt = FromSeconds(t + kStandardOffset + (dst ? 3600 : 0));
-  lt.daylightSaving = dst;
-  return lt;
-}
-
-LocalTime Clock::ToLocal(std::int64_t t) {
-  const char* tz = std::getenv("TZ");
-  if (tz == nullptr) return ToLocalDefaultRule(t);
-  return MachineLocal(t);
-}
-
-std::int64_t Clock::StandardOffsetWest() {
-  if (std::getenv("TZ") == nullptr) return 5 * 3600;
-  tzset();
-  return static_cast<std::int64_t>(timezone);
 }
 
 LocalTime Clock::MachineLocal(std::int64_t t) {

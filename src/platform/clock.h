@@ -1,9 +1,8 @@
-// Calendar time and its local-time conversion with the daylight-saving flag.
+// Calendar time: the machine's clock (or a virtual one) and the machine's own local date.
 //
-// The conversion follows the TZ environment variable when it is set. Without TZ it uses the
-// rule of the DOS platform the program was written for: five hours west of Greenwich, with
-// United States daylight saving as in 1994 (first Sunday in April to last Sunday in October,
-// switching at 2:00).
+// Only today's date at start-up and the --clock option read the machine's zone. The clock of
+// the predictions, Pacific time with the United States daylight saving of the chosen year,
+// is pure arithmetic (date/local_clock.h) and never depends on the machine's zone.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +30,6 @@ class Clock {
   bool IsVirtual() const { return virtual_.has_value(); }
   void Advance(int milliseconds);
 
-  // The program's local-time conversion (TZ, or the default rule above).
-  static LocalTime ToLocal(std::int64_t t);
-  // The default rule alone, whatever TZ says.
-  static LocalTime ToLocalDefaultRule(std::int64_t t);
-  // The local standard time's offset west of Greenwich, in seconds, of the conversion above:
-  // 18000 under the default rule, else the zone's standard offset.
-  static std::int64_t StandardOffsetWest();
   // The machine's own local time (the system zone), for today's date.
   static LocalTime MachineLocal(std::int64_t t);
   // Seconds since 1970 of a wall-clock time in the machine's zone.

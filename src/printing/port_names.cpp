@@ -38,7 +38,7 @@ int MonthLengthInPredictionYear(int month) {
   if (month == 11) return 31;
   const int length = DaysBeforeMonth[static_cast<std::size_t>(month + 1)] -
                      DaysBeforeMonth[static_cast<std::size_t>(month)];
-  return month == 1 ? length + IsLeapYear(PREDICTION_YEAR) : length;
+  return month == 1 ? length + IsLeapYear(PredictionYear()) : length;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::string PlaceDateBannerText() {
   char text[128];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ",
                 PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
-                PredictionDate.day, PREDICTION_YEAR);
+                PredictionDate.day, PredictionYear());
   return text;
 }
 

@@ -11,6 +11,7 @@
 
 #include "astronomy/astronomy_days.h"
 #include "locations/place_database.h"
+#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
@@ -93,25 +94,51 @@ TEST_F(AlmanacTest, ZonesFollowTheDaylightSavingDaysOfTheChart) {
   }
 }
 
+TEST_F(AlmanacTest, ALeapYearHasFebruary29AndItsOwnDaylightSavingDays) {
+  const testing::ScopedPredictionYear year(2024);
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  ASSERT_EQ(dates.size(), 366u);
+  EXPECT_EQ(dates[59].month, 1);
+  EXPECT_EQ(dates[59].day, 29);
+  // March 10 to November 2 keep daylight saving in 2024.
+  const std::vector<int> zones = AlmanacZones(8);
+  const std::size_t march10 = 31 + 29 + 9;
+  const std::size_t november2 = 366 - 31 - 30 + 1;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    EXPECT_EQ(zones[i], i >= march10 && i <= november2 ? 7 : 8) << i;
+  }
+}
+
+struct ComparisonCase {
+  int year;
+  int region, area, place;  // place -1: a special place, by its index
+};
+
 // Each day computed once, on any number of threads, gives byte for byte what the chart's
 // four-day table of that date gives: an inland place, a coastal row, and special places at
-// the two ends of the zones the editor accepts.
+// the two ends of the zones the editor accepts; and a leap year.
 TEST_F(AlmanacTest, SameAsTheChartOfEachDate) {
   ClearSpecialPlaces();
   ASSERT_TRUE(AddSpecialPlace("Far West", 4500, 12459, 10));
   ASSERT_TRUE(AddSpecialPlace("Far East", 4959, 11600, 5));
   const int special = AreaCount(INLAND_REGION_COUNT);
-  const CurrentSite places[] = {Row(0, 1, 16), Row(7, 4, 6), Row(INLAND_REGION_COUNT, special, 0),
-                                Row(INLAND_REGION_COUNT, special, 1)};
-  ASSERT_EQ(places[0].placeName, "Ritzville");
-  ASSERT_EQ(places[2].timeZone, 10);
-  for (const CurrentSite& site : places) {
+  const ComparisonCase cases[] = {
+      {1994, 0, 1, 16},                         // Ritzville
+      {1994, 7, 4, 6},                          // Seattle, a coastal row
+      {1994, INLAND_REGION_COUNT, special, 0},  // zone 10
+      {1994, INLAND_REGION_COUNT, special, 1},  // zone 5
+      {2024, 0, 1, 16},
+  };
+  for (const ComparisonCase& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const CurrentSite site = Row(c.region, c.area, c.place);
     const std::vector<std::string> expected = PerDateRows(site);
     for (const unsigned threads : {1u, 6u}) {
       const std::vector<std::string> rows = CsvRows(ComputeYearAlmanac(site, threads));
       ASSERT_EQ(rows.size(), expected.size());
       for (std::size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i], expected[i]) << site.placeName << " with " << threads << " threads";
+        ASSERT_EQ(rows[i], expected[i])
+            << site.placeName << " " << c.year << " with " << threads << " threads";
       }
     }
   }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "support/prediction_year.h"
+
 namespace marshwick {
 namespace {
 
@@ -80,10 +82,17 @@ TEST_F(AstronomyDaysTest, DaylightSavingSwitchDays) {
   }
 }
 
-TEST_F(AstronomyDaysTest, DaylightSavingFollowsTz) {
-  setenv("TZ", "UTC0", 1);
-  const std::int64_t start = ChartStartTime(5, 21, 8);
-  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) EXPECT_EQ(DayZone(8, start, i), 8);
+TEST_F(AstronomyDaysTest, DaylightSavingIgnoresTz) {
+  for (const char* tz : {"UTC0", "UTC", "Europe/London", "PST8PDT"}) {
+    setenv("TZ", tz, 1);
+    tzset();
+    const std::int64_t june = ChartStartTime(5, 21, 8);
+    const std::int64_t april = ChartStartTime(2, 31, 8);  // Europe/London changes on 27 March
+    for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+      EXPECT_EQ(DayZone(8, june, i), 7) << tz;
+      EXPECT_EQ(DayZone(8, april, i), 8) << tz;
+    }
+  }
 }
 
 TEST_F(AstronomyDaysTest, SwitchDayShiftsTheClockByAnHour) {
@@ -97,6 +106,49 @@ TEST_F(AstronomyDaysTest, SwitchDayShiftsTheClockByAnHour) {
   const double back = october.events[1].sunrise - october.events[0].sunrise;
   EXPECT_GT(back, -1.0);
   EXPECT_LT(back, -0.9);
+}
+
+// The rule of the chosen year: in 2026 daylight saving runs from March 8 to November 1.
+TEST_F(AstronomyDaysTest, TheSwitchDaysFollowTheChosenYear) {
+  struct Case {
+    int year;
+    std::int16_t month, day;
+    int zones[ASTRONOMY_DAY_COUNT];
+    double clockShift;  // of day 1's sunrise against day 0's, in hours, about
+  };
+  const Case cases[] = {
+      {2026, 2, 8, {8, 7, 7, 7}, 1.0},    // March 8, 2026: saving starts
+      {2026, 10, 1, {7, 8, 8, 8}, -1.0},  // November 1, 2026: it ends
+      {2026, 3, 3, {7, 7, 7, 7}, 0.0},    // April 3 was a switch day in 1994 only
+      {2026, 9, 30, {7, 7, 7, 8}, 0.0},   // and so was October 30
+      {1994, 3, 3, {8, 7, 7, 7}, 1.0},
+      {1974, 0, 6, {8, 7, 7, 7}, 1.0},    // January 6, 1974
+      {2099, 2, 8, {8, 7, 7, 7}, 1.0},    // the second Sunday in March 2099
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const std::int64_t start = ChartStartTime(c.month, c.day, 8);
+    for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+      EXPECT_EQ(DayZone(8, start, i), c.zones[i]) << c.year << "-" << c.month + 1 << "-" << c.day;
+    }
+    const AstronomyDays days = Compute(seattle_, c.month, c.day);
+    // The sunrise moves by less than three minutes a day, plus the clock's hour.
+    EXPECT_NEAR(days.events[1].sunrise - days.events[0].sunrise, c.clockShift, 0.05)
+        << c.year << "-" << c.month + 1 << "-" << c.day;
+  }
+}
+
+TEST_F(AstronomyDaysTest, TheChosenYearsAstronomy) {
+  // Seattle, 2026 June 21 (daylight saving): the Sun rises at 5:11 and sets at 21:11 by an
+  // independent ephemeris; the method is within a minute or two of it.
+  const testing::ScopedPredictionYear year(2026);
+  const AstronomyDays june = Compute(seattle_, 5, 21);
+  EXPECT_NEAR(june.events[1].sunrise, 5.0 + 11.0 / 60.0, 2.0 / 60.0);
+  EXPECT_NEAR(june.events[1].sunset, 21.0 + 11.0 / 60.0, 2.0 / 60.0);
+  // 2026 January 3 is a full Moon.
+  const AstronomyDays full = Compute(seattle_, 0, 3);
+  EXPECT_GT(full.illumination[1], full.illumination[0]);
+  EXPECT_GT(full.illumination[1], full.illumination[2]);
 }
 
 TEST_F(AstronomyDaysTest, SeattleJune21) {

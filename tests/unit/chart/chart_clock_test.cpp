@@ -5,14 +5,14 @@
 #include <chrono>
 #include <string>
 
-#include "platform/clock.h"
 #include "support/default_zone.h"
+#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
 
-// Every test runs under the default rule: TZ unset, five hours west with the United States
-// daylight-saving rule.
+// Every test runs with TZ unset; the chart's clock is Pacific time with the United States
+// daylight-saving rule of the year whatever TZ says.
 class ChartClockTest : public ::testing::Test {
  private:
   testing::DefaultZone zone_;
@@ -36,11 +36,10 @@ TEST_F(ChartClockTest, StartsAtFourInTheAfternoonStandardTimeOfTheDayBefore) {
       {3, 3, 1994, 4, 2},   {5, 15, 1994, 6, 14}, {11, 31, 1994, 12, 30},
   };
   for (const Case& c : cases) {
-    // 16:00 five hours west of Greenwich is 21:00 UTC, whether or not daylight saving holds.
-    EXPECT_EQ(ChartStartClock(c.month, c.day), UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 21))
+    // 16:00 Pacific standard time is 24:00 UTC, whether or not daylight saving holds.
+    EXPECT_EQ(ChartStartClock(c.month, c.day), UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 24))
         << c.month + 1 << "-" << c.day;
   }
-  EXPECT_EQ(platform::Clock::StandardOffsetWest(), 18000);
 }
 
 TEST_F(ChartClockTest, ColumnsReadTheLocalClockOneHourAheadInDaylightSaving) {
@@ -74,23 +73,53 @@ TEST_F(ChartClockTest, ColumnsReadTheLocalClockOneHourAheadInDaylightSaving) {
   }
 }
 
-TEST_F(ChartClockTest, FollowsTheConfiguredZone) {
+TEST_F(ChartClockTest, IgnoresTheMachineZone) {
   struct Case {
     const char* tz;
-    std::int64_t offsetWest;
-    int month, day;
-    const char* firstLabel;
+    int month, day, column;
+    const char* label;
   };
   const Case cases[] = {
-      {"PST8PDT", 28800, 0, 15, "16:00"},
-      {"PST8PDT", 28800, 5, 15, "17:00"},
-      {"UTC0", 0, 5, 15, "16:00"},
+      {"PST8PDT", 0, 15, 1, "16:00"},       {"PST8PDT", 5, 15, 1, "17:00"},
+      {"UTC0", 0, 15, 1, "16:00"},          {"UTC0", 5, 15, 1, "17:00"},
+      {"UTC", 3, 3, 101, "3:00"},           {"Europe/London", 2, 30, 1, "16:00"},
+      {"Europe/London", 2, 31, 1, "16:00"}, {"Europe/London", 3, 3, 100, "1:54"},
+      {"Asia/Tokyo", 9, 30, 1, "17:00"},    {"Asia/Tokyo", 9, 31, 1, "16:00"},
   };
   for (const Case& c : cases) {
     const testing::DefaultZone zone(c.tz);
-    EXPECT_EQ(platform::Clock::StandardOffsetWest(), c.offsetWest) << c.tz;
-    const ColumnReading first = ReadColumnClock(ChartStartClock(c.month, c.day));
-    EXPECT_EQ(FormatColumnLabel(first), c.firstLabel) << c.tz << " " << c.month + 1;
+    const ColumnReading reading =
+        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+    EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.tz << " " << c.month + 1 << "-" << c.day;
+  }
+}
+
+TEST_F(ChartClockTest, ColumnsFollowTheRuleOfTheChosenYear) {
+  struct Case {
+    int year, month, day, column;
+    const char* label;
+    int dayOfYear;
+    const char* why;
+  };
+  const Case cases[] = {
+      {2026, 2, 8, 1, "16:00", 65, "7 March 2026, standard time"},
+      {2026, 2, 8, 100, "1:54", 66, "before daylight saving starts at 2:00 on 8 March"},
+      {2026, 2, 8, 101, "3:00", 66, "after it starts"},
+      {2026, 10, 1, 1, "17:00", 303, "31 October 2026, daylight saving"},
+      {2026, 10, 1, 90, "1:54", 304, "1:54 daylight time on 1 November"},
+      {2026, 10, 1, 91, "1:00", 304, "an hour later the clock reads 1:00 standard time"},
+      {2026, 3, 3, 1, "17:00", 91, "2 April 2026 keeps daylight saving"},
+      {2024, 2, 1, 1, "16:00", 59, "29 February 2024"},
+      {2024, 11, 30, 638, "7:42", 0, "1 January 2025 after a leap year"},
+      {2099, 5, 15, 638, "8:42", 167, "a summer chart of 2099"},
+      {1901, 0, 1, 1, "16:00", 364, "31 December 1900"},
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const ColumnReading reading =
+        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+    EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.why;
+    EXPECT_EQ(reading.dayOfYear, c.dayOfYear) << c.why;
   }
 }
 

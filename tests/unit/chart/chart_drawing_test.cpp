@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "shell/chart_return.h"
 #include "support/default_zone.h"
+#include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
 #include "support/select_place.h"
 
@@ -143,6 +144,29 @@ TEST(ChartFrame, MoonSummaryAndCaptions) {
   EXPECT_EQ(MoonSummaryText().find("NEW"), std::string::npos);
   testing::DefaultZone zone;
   EXPECT_EQ(DayCaptionText(ChartStartClock(0, 3) + 8 * 3600), "am Mon Jan 03 pm");
+}
+
+TEST(ChartFrame, TheHeaderAndCaptionsShowTheChosenYear) {
+  struct Case {
+    int year, month, day;
+    const char* header;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {1994, 0, 3, "Chart of Seattle Predictions { 1994 }", "am Mon Jan 03 pm"},
+      {2026, 0, 3, "Chart of Seattle Predictions { 2026 }", "am Sat Jan 03 pm"},
+      {2024, 1, 29, "Chart of Seattle Predictions { 2024 }", "am Thu Feb 29 pm"},
+      {2099, 11, 31, "Chart of Seattle Predictions { 2099 }", "am Thu Dec 31 pm"},
+      {1901, 0, 1, "Chart of Seattle Predictions { 1901 }", "am Tue Jan 01 pm"},
+  };
+  const CurrentSite saved = Site;
+  Site.placeName = "Seattle";
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    EXPECT_EQ(ChartHeaderText(), c.header);
+    EXPECT_EQ(DayCaptionText(ChartStartClock(c.month, c.day) + 8 * 3600), c.caption) << c.year;
+  }
+  Site = saved;
 }
 
 TEST(ChartFrame, ThePromptIsStoredScrambled) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
 
 namespace marshwick {
@@ -83,6 +86,73 @@ TEST(CalendarMove, WalksDaysAndWeeksAcrossMonthAndYearEnds) {
     EXPECT_EQ(PredictionDate.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
     EXPECT_EQ(PredictionDate.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
     EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(PredictionDate.month));
+  }
+}
+
+TEST(PredictionYear, OnlyYearsFrom1901To2099CanBeChosen) {
+  struct Case {
+    int year;
+    bool accepted;
+  };
+  for (const Case c : {Case{1900, false}, Case{1901, true}, Case{2026, true}, Case{2099, true},
+                       Case{2100, false}, Case{0, false}}) {
+    const testing::ScopedPredictionYear scoped(2000);
+    EXPECT_EQ(SetPredictionYear(c.year), c.accepted) << c.year;
+    EXPECT_EQ(PredictionYear(), c.accepted ? c.year : 2000) << c.year;
+  }
+  EXPECT_EQ(PredictionYear(), PREDICTION_YEAR);
+}
+
+TEST(DateTables, FollowTheChosenYear) {
+  for (const int year : {1901, 1994, 2000, 2024, 2026, 2099}) {
+    const testing::ScopedPredictionYear scoped(year);
+    EXPECT_EQ(DaysInMonth[1], IsLeapYear(year) ? 29 : 28) << year;
+    for (unsigned m = 1; m <= 12; ++m) {
+      const std::chrono::weekday first{std::chrono::sys_days{std::chrono::year{year} / m / 1}};
+      EXPECT_EQ(FirstWeekdayOf(static_cast<int>(m) - 1), static_cast<int>(first.c_encoding()))
+          << year << "-" << m;
+    }
+  }
+}
+
+TEST(SetDateToToday, KeepsTheLeapDayInALeapYear) {
+  struct Case {
+    int predictionYear;
+    int expectedDay;
+  };
+  for (const Case c : {Case{2024, 29}, Case{2000, 29}, Case{2026, 28}, Case{1994, 28}}) {
+    const testing::ScopedPredictionYear scoped(c.predictionYear);
+    ScriptedFrontEnd fe;
+    platform::Pc().clock.SetVirtual(platform::Clock::FromMachineLocal(2024, 2, 29, 12, 0));
+    SetDateToToday();
+    EXPECT_EQ(PredictionDate.month, 1) << c.predictionYear;
+    EXPECT_EQ(PredictionDate.day, c.expectedDay) << c.predictionYear;
+    EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(1)) << c.predictionYear;
+  }
+}
+
+TEST(CalendarMove, WalksToAndFromTheLeapDay) {
+  struct Case {
+    int month, day, direction;
+    int toMonth, toDay;
+  };
+  const Case cases[] = {
+      {1, 28, 2, 1, 29},  // February 28, one day on
+      {1, 29, 2, 2, 1},   // February 29, one day on
+      {2, 1, 4, 1, 29},   // March 1, one day back
+      {2, 3, 1, 1, 25},   // March 3, one week back
+      {1, 22, 3, 1, 29},  // February 22, one week on
+      {1, 26, 3, 2, 4},   // February 26, one week on
+  };
+  const testing::ScopedPredictionYear scoped(2024);
+  for (const Case& c : cases) {
+    ScriptedFrontEnd fe;
+    PredictionDate.month = static_cast<std::int16_t>(c.month);
+    PredictionDate.day = static_cast<std::int16_t>(c.day);
+    PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(c.month));
+    CalendarMove(c.direction);
+    EXPECT_EQ(PredictionDate.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
+    EXPECT_EQ(PredictionDate.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
   }
 }
 

@@ -1,5 +1,6 @@
-// Runs a test under the default local-time rule (TZ unset: five hours west of Greenwich with
-// the United States daylight-saving rule of 1994) and puts the caller's TZ back afterwards.
+// Runs a test with TZ unset, or under a given TZ, and puts the caller's TZ back afterwards.
+// The program's results do not depend on TZ; tests set it to show that, and to read the
+// time-zone database through the C library.
 #pragma once
 
 #include <stdlib.h>
