@@ -1,5 +1,7 @@
 #include "astronomy/almanac.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -202,6 +204,12 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
 }
 
 unsigned AlmanacThreadCount() {
+  // The cores this process may run on (taskset, cgroups), else all the machine has.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
+  }
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 

@@ -34,7 +34,7 @@ std::vector<int> AlmanacZones(int timeZone);
 DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
                             const AlmanacDate& date, int zone);
 
-// How many threads "every core" is: at least 1.
+// How many threads "every core" is: the cores the process may run on, at least 1.
 unsigned AlmanacThreadCount();
 
 // Every date of the year at a place, in date order, on up to threads threads.
