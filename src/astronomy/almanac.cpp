@@ -133,16 +133,59 @@ std::string TextTable(const CurrentSite& site, const std::vector<DayReport>& day
   return text;
 }
 
+// The line of day index of count in one place's document.
+std::string DayLine(AlmanacFormat format, const DayReport& day, std::size_t index,
+                    std::size_t count) {
+  switch (format) {
+    case AlmanacFormat::Csv:
+      return DayReportCsv(day) + '\n';
+    case AlmanacFormat::Json: {
+      std::string line = "  ";
+      line += DayReportJson(day);
+      line += index + 1 < count ? ",\n" : "\n";
+      return line;
+    }
+    case AlmanacFormat::Text:
+      break;
+  }
+  return DayReportTableRow(day) + '\n';
+}
+
+std::string JsonHead(const CurrentSite& site, const std::string& before) {
+  return "{" + before + "\"place\": " + JsonString(PlaceDisplayName(site.placeName)) +
+         ", \"latitude\": " + std::to_string(site.latitude) +
+         ", \"longitude\": " + std::to_string(site.longitude) +
+         ", \"timeZone\": " + std::to_string(site.timeZone) + ", \"days\": [\n";
+}
+
 std::string JsonObject(const CurrentSite& site, const std::vector<DayReport>& days,
                        const std::string& before) {
-  std::string text = "{" + before + "\"place\": " + JsonString(PlaceDisplayName(site.placeName)) +
-                     ", \"latitude\": " + std::to_string(site.latitude) +
-                     ", \"longitude\": " + std::to_string(site.longitude) +
-                     ", \"timeZone\": " + std::to_string(site.timeZone) + ", \"days\": [\n";
+  std::string text = JsonHead(site, before);
   for (std::size_t i = 0; i < days.size(); ++i) {
-    text += "  " + DayReportJson(days[i]) + (i + 1 < days.size() ? ",\n" : "\n");
+    text += DayLine(AlmanacFormat::Json, days[i], i, days.size());
   }
   text += "]}";
+  return text;
+}
+
+// One place's document around its day lines.
+std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site,
+                          const std::vector<std::string>& lines) {
+  std::string text;
+  switch (format) {
+    case AlmanacFormat::Csv:
+      text = DayReportCsvHeader() + '\n';
+      break;
+    case AlmanacFormat::Json:
+      text = JsonHead(site, "");
+      break;
+    case AlmanacFormat::Text:
+      text = Heading(site) + '\n' + DayReportTableHeader() + '\n';
+      break;
+  }
+  for (const std::string& line : lines) text += line;
+  if (format == AlmanacFormat::Json) text += "]}\n";
+  if (format == AlmanacFormat::Text) text += FOOTNOTE;
   return text;
 }
 
@@ -243,18 +286,22 @@ std::vector<CurrentSite> ChoosablePlaces() {
 
 std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
                                const std::vector<DayReport>& days) {
-  switch (format) {
-    case AlmanacFormat::Csv: {
-      std::string text = DayReportCsvHeader() + '\n';
-      for (const DayReport& day : days) text += DayReportCsv(day) + '\n';
-      return text;
-    }
-    case AlmanacFormat::Json:
-      return JsonObject(site, days, "") + '\n';
-    case AlmanacFormat::Text:
-      break;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    lines.push_back(DayLine(format, days[i], i, days.size()));
   }
-  return TextTable(site, days) + FOOTNOTE;
+  return PlaceDocument(format, site, lines);
+}
+
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, unsigned threads) {
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<int> zones = AlmanacZones(site.timeZone);
+  std::vector<std::string> lines(dates.size());
+  ForEachIndex(dates.size(), threads, DATE_BLOCK, [&](AstronomyContext& context, std::size_t i) {
+    lines[i] =
+        DayLine(format, ComputeAlmanacDay(context, site, dates[i], zones[i]), i, dates.size());
+  });
+  return PlaceDocument(format, site, lines);
 }
 
 std::string StateAlmanacStart(AlmanacFormat format) {

@@ -50,6 +50,8 @@ enum class AlmanacFormat { Text, Csv, Json };
 // The document of one place's year.
 std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
                                const std::vector<DayReport>& days);
+// The same, each day computed and formatted on one of up to threads threads.
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, unsigned threads);
 
 // The document of many places is its start, each place's part in order (with the index of the
 // place in the document) and its end.

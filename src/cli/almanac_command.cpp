@@ -88,8 +88,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
 
   if (!all) {
-    const std::vector<DayReport> days = ComputeYearAlmanac(Site, AlmanacThreadCount());
-    if (!Write(out, FormatPlaceAlmanac(format, Site, days)) || !out.flush()) {
+    if (!Write(out, PlaceAlmanacDocument(format, Site, AlmanacThreadCount())) || !out.flush()) {
       return WriteFailed(err);
     }
     return 0;

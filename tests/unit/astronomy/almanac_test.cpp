@@ -144,6 +144,18 @@ TEST_F(AlmanacTest, SameAsTheChartOfEachDate) {
   }
 }
 
+TEST_F(AlmanacTest, ThePlaceDocumentIsTheSameOnAnyNumberOfThreads) {
+  const CurrentSite seattle = Row(7, 4, 6);
+  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, 1);
+  for (const AlmanacFormat format :
+       {AlmanacFormat::Csv, AlmanacFormat::Json, AlmanacFormat::Text}) {
+    const std::string expected = FormatPlaceAlmanac(format, seattle, days);
+    for (const unsigned threads : {1u, 5u}) {
+      EXPECT_EQ(PlaceAlmanacDocument(format, seattle, threads), expected) << threads;
+    }
+  }
+}
+
 TEST_F(AlmanacTest, ChoosablePlacesAreTheDatabaseRowsWithoutHeadingsOrSpecials) {
   ClearSpecialPlaces();
   ASSERT_TRUE(AddSpecialPlace("Cabin", 4700, 12000, 8));
