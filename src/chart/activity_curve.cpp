@@ -42,6 +42,48 @@ struct ColumnLabelsInUse {
   ColumnLabelsInUse& operator=(const ColumnLabelsInUse&) = delete;
 };
 
+// Whether the moon is up at hour t by the events of one day.
+bool MoonUpBy(int day, double t) {
+  const double rise = DayEvents[day].moonrise;
+  const double set = DayEvents[day].moonset;
+  return (rise < set && rise <= t && t <= set) || (rise >= set && (t < set || t > rise));
+}
+
+// Follows the wall clock from column to column and tells a reading that the sweep has passed
+// already: when the clocks go back, the repeated hour reads times that have been swept, and
+// none of its events may count a second time. Readings are taken in minutes from the first;
+// a step to the next day of the year (or from the year's last day to the first) adds a day.
+class WallClockTrack {
+ public:
+  // True when the reading is not later than the latest reading before it.
+  bool Repeated(const ColumnReading& reading) {
+    const int minuteOfDay = reading.hour * 60 + reading.minute;
+    if (first_) {
+      first_ = false;
+    } else {
+      int dayStep = reading.dayOfYear - previousDay_;
+      if (dayStep < -1) dayStep = 1;  // from December 31 to January 1
+      position_ += dayStep * 24 * 60 + minuteOfDay - previousMinute_;
+    }
+    previousDay_ = reading.dayOfYear;
+    previousMinute_ = minuteOfDay;
+    if (!started_ || position_ > latest_) {
+      started_ = true;
+      latest_ = position_;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool first_ = true;
+  bool started_ = false;
+  int previousDay_ = 0;
+  int previousMinute_ = 0;
+  long position_ = 0;
+  long latest_ = 0;
+};
+
 }  // namespace
 
 float DailyBaseLevel(int dayIndex) {
@@ -72,8 +114,10 @@ void SweepChartColumns() {
   int d = 0;
   int moonStart = 0;
   int moonStartDay = 0;
+  int moonRiseDay = 0;  // the day on which the stretch's moonrise happened
   int lastMoonset = 0;
   int sunStart = 0;
+  WallClockTrack wallClock;
 
   for (int x = 1; x <= lastVisited; ++x) {
     PollChart();
@@ -105,9 +149,15 @@ void SweepChartColumns() {
       heightOneBack = h;
     }
 
-    if (reading.minute == 0 && reading.hour % 2 == 0) {
+    // A repeated reading has been swept already: its hour marks, midnight and events have
+    // counted, and the bands stay as they were at its first pass. Column 638 still closes
+    // the moon band.
+    const bool repeated = wallClock.Repeated(reading);
+    bool newDay = false;
+    if (!repeated && reading.minute == 0 && reading.hour % 2 == 0) {
       if (reading.hour == 0) {
         ++d;
+        newDay = true;
         DrawHourMark(x, reading.hour, d);
         baseLevel = DailyBaseLevel(std::min(d, ASTRONOMY_DAY_COUNT - 1));
       } else {
@@ -116,40 +166,45 @@ void SweepChartColumns() {
     }
     const int day = std::min(d, ASTRONOMY_DAY_COUNT - 1);
     const double t = reading.hour + reading.minute / 60.0;
+    // At the midnight column an event found there may have happened in the last minutes of
+    // the day before: the moon then rose, or set, by that day's own times before 24:00.
+    const bool dayBeforeAtMidnight = newDay && day > 0;
 
     // Moon.
-    const double rise = DayEvents[day].moonrise;
-    const double set = DayEvents[day].moonset;
-    const bool moonUp = x < lastVisited && ((rise < set && rise <= t && t <= set) ||
-                                            (rise >= set && (t < set || t > rise)));
+    const bool moonUp = x < lastVisited && (repeated ? moonStart != 0 : MoonUpBy(day, t));
     if (moonUp) {
       MarkMoonUp(x);
       if (moonStart == 0) {
         moonStart = x;
         moonStartDay = day;
+        moonRiseDay = dayBeforeAtMidnight && MoonUpBy(day - 1, 24.0) ? day - 1 : day;
       }
     } else if (moonStart != 0) {
       const int r = moonStart;
       const int s = x;
-      const double riseNearness = MoonNearness[moonStartDay];
-      const double setNearness = MoonNearness[day];
-      DrawMoonTimes(r, moonStartDay, s, day);
+      const int setDay = dayBeforeAtMidnight && !MoonUpBy(day - 1, 24.0) ? day - 1 : day;
+      const double stretchNearness = MoonNearness[moonStartDay];
+      const double riseNearness = MoonNearness[moonRiseDay];
+      const double setNearness = MoonNearness[setDay];
+      DrawMoonTimes(r, moonRiseDay, s, setDay);
       AddWindow(r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, ScreenLastColumn);
       AddWindow(s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, ScreenLastColumn);
       const int overhead = (r + s) / 2;
-      AddWindow(overhead - 8, overhead + 7, 6.0 * (1.0 - riseNearness / 2.0), 1, ScreenLastColumn);
+      AddWindow(overhead - 8, overhead + 7, 6.0 * (1.0 - stretchNearness / 2.0), 1,
+                ScreenLastColumn);
       if (lastMoonset != 0) {
         const int underfoot = (r + lastMoonset) / 2;
-        AddWindow(underfoot - 8, underfoot + 7, 5.0 * (1.0 - riseNearness / 2.0), 1,
+        AddWindow(underfoot - 8, underfoot + 7, 5.0 * (1.0 - stretchNearness / 2.0), 1,
                   ScreenLastColumn);
       }
-      DrawMoonWords(r, s);
+      DrawMoonWords(r, moonRiseDay, s, setDay);
       moonStart = 0;
       lastMoonset = s;
     }
 
     // Sun.
-    const bool sunUp = DayEvents[day].sunrise <= t && t <= DayEvents[day].sunset;
+    const bool sunUp =
+        repeated ? sunStart != 0 : DayEvents[day].sunrise <= t && t <= DayEvents[day].sunset;
     if (sunUp) {
       MarkSunUp(x);
       if (sunStart == 0) sunStart = x;

@@ -89,7 +89,7 @@ int TideScreenY(int v);
 void DrawHourMark(int x, int hour, int dayIndex);
 void MarkMoonUp(int x);
 void DrawMoonTimes(int riseColumn, int riseDay, int setColumn, int setDay);
-void DrawMoonWords(int riseColumn, int setColumn);
+void DrawMoonWords(int riseColumn, int riseDay, int setColumn, int setDay);
 void MarkSunUp(int x);
 void DrawSunTexts(int riseColumn, int setColumn, int dayIndex);
 void DrawScales();

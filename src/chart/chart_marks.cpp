@@ -3,6 +3,8 @@
 // activity curve.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "astronomy/astronomy_days.h"
 #include "chart/chart.h"
@@ -22,18 +24,66 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-// Text steps draw in COPY mode and return to the sweep's XOR mode.
-void TextInColour(int colour, int x, int y, std::string_view text) {
-  G().SetWriteMode(kCopyPut);
-  G().SetColour(colour);
-  G().OutTextXY(x, y, text);
-}
-
 void ShortTick(int x) {
   G().Line(x, Layout().tickTop, x, Layout().shortTickBottom);
 }
 void LongTick(int x) {
   G().Line(x, Layout().tickTop, x, Layout().longTickBottom);
+}
+
+// How far a centred text at x must move to lie wholly inside the frame's sides; 0 when it
+// does already, and when none of it falls on the screen (it shows nothing either way).
+int InwardShift(int x, std::string_view text) {
+  const int width = G().TextWidth(text);
+  const int left = x - width / 2;
+  const int end = left + width;  // one past the text's last column
+  if (end <= 0 || left > ScreenLastColumn) return 0;
+  if (left < 1) return 1 - left;
+  if (end > ScreenLastColumn - 1) return ScreenLastColumn - 1 - end;
+  return 0;
+}
+
+// One event's texts: its time on the band (empty when it is not shown) and its word beside
+// the band. A time that would be cut moves inward and takes its word along, so that the two
+// keep their places beside each other; a word that would still be cut moves inward alone.
+struct EventTexts {
+  int timeX = 0;
+  std::string time;
+  int wordX = 0;
+  std::string_view word;
+
+  EventTexts(int timeAt, std::string timeText, int wordAt, std::string_view wordText)
+      : time(std::move(timeText)), word(wordText) {
+    const int timeShift = time.empty() ? 0 : InwardShift(timeAt, time);
+    timeX = timeAt + timeShift;
+    wordX = wordAt + timeShift;
+    wordX += InwardShift(wordX, word);
+    wordMoved = wordX != wordAt + timeShift;
+  }
+  void DrawTime(int y) const {
+    if (!time.empty()) G().OutTextXY(timeX, y, time);
+  }
+  // Draws the word; true when it had to move on its own (it may then lie over a time).
+  bool DrawWord(int y) const {
+    G().OutTextXY(wordX, y, word);
+    return wordMoved;
+  }
+
+ private:
+  bool wordMoved = false;
+};
+
+struct MoonTexts {
+  EventTexts rise, set;
+};
+
+MoonTexts PlaceMoonTexts(int riseColumn, int riseDay, int setColumn, int setDay) {
+  return {{riseColumn + 22,
+           setColumn > 80 ? FormatClockTime(DayEvents[riseDay].moonrise) : std::string(),
+           riseColumn - 22, "Rise"},
+          {setColumn - 24,
+           riseColumn < 560 ? FormatClockTime(DayEvents[setDay].moonset) : std::string(),
+           setColumn + 16, "Set"}};
 }
 
 int LowerBy200LineOffset(int y) {
@@ -116,21 +166,24 @@ void MarkMoonUp(int x) {
 }
 
 void DrawMoonTimes(int riseColumn, int riseDay, int setColumn, int setDay) {
-  const ChartLayoutRow& layout = Layout();
+  const MoonTexts m = PlaceMoonTexts(riseColumn, riseDay, setColumn, setDay);
+  const int y = Layout().moonTextY;
   G().SetColour(kBlack);
   G().SetWriteMode(kCopyPut);
-  if (setColumn > 80) {
-    G().OutTextXY(riseColumn + 22, layout.moonTextY, FormatClockTime(DayEvents[riseDay].moonrise));
-  }
-  if (riseColumn < 560) {
-    G().OutTextXY(setColumn - 24, layout.moonTextY, FormatClockTime(DayEvents[setDay].moonset));
-  }
+  m.rise.DrawTime(y);
+  m.set.DrawTime(y);
 }
 
-void DrawMoonWords(int riseColumn, int setColumn) {
-  const ChartLayoutRow& layout = Layout();
-  TextInColour(kYellow, riseColumn - 22, layout.moonTextY, "Rise");
-  G().OutTextXY(setColumn + 16, layout.moonTextY, "Set");
+void DrawMoonWords(int riseColumn, int riseDay, int setColumn, int setDay) {
+  const MoonTexts m = PlaceMoonTexts(riseColumn, riseDay, setColumn, setDay);
+  const int y = Layout().moonTextY;
+  G().SetWriteMode(kCopyPut);
+  G().SetColour(kYellow);
+  bool moved = m.rise.DrawWord(y);
+  moved = m.set.DrawWord(y) || moved;
+  // A word moved inward on its own may lie over the band's times: they are drawn again on
+  // top, so that no value is spoilt.
+  if (moved) DrawMoonTimes(riseColumn, riseDay, setColumn, setDay);
   G().SetWriteMode(kXorPut);
 }
 
@@ -140,13 +193,24 @@ void MarkSunUp(int x) {
 }
 
 void DrawSunTexts(int riseColumn, int setColumn, int dayIndex) {
-  const ChartLayoutRow& layout = Layout();
-  TextInColour(kBlack, riseColumn + 16, layout.sunTextY,
-               FormatClockTime(DayEvents[dayIndex].sunrise));
-  G().OutTextXY(setColumn - 24, layout.sunTextY, FormatClockTime(DayEvents[dayIndex].sunset));
+  const int y = Layout().sunTextY;
+  const EventTexts rise(riseColumn + 16, FormatClockTime(DayEvents[dayIndex].sunrise),
+                        riseColumn - 26, "Rise");
+  const EventTexts set(setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset), setColumn + 16,
+                       "Set");
+  G().SetWriteMode(kCopyPut);
+  G().SetColour(kBlack);
+  rise.DrawTime(y);
+  set.DrawTime(y);
   G().SetColour(kLightRed);
-  G().OutTextXY(riseColumn - 26, layout.sunTextY, "Rise");
-  G().OutTextXY(setColumn + 16, layout.sunTextY, "Set");
+  bool moved = rise.DrawWord(y);
+  moved = set.DrawWord(y) || moved;
+  // As for the moon: the times stay whole over a word moved inward.
+  if (moved) {
+    G().SetColour(kBlack);
+    rise.DrawTime(y);
+    set.DrawTime(y);
+  }
   G().SetWriteMode(kXorPut);
 }
 

@@ -1,7 +1,5 @@
 // Opening and closing graphics mode for the chart, the fatal error path, the break request
 // and the display modes.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "chart/chart.h"
@@ -31,10 +29,10 @@ class ChartSession {
   ChartSession& operator=(const ChartSession&) = delete;
 };
 
+// Asks for the end of the program; whoever runs it writes the profile, puts the screen back
+// and prints the message.
 [[noreturn]] void EndProgram(int status, const std::string& message) {
-  if (!message.empty()) platform::Pc().WriteConsole(message);
-  std::fflush(stdout);
-  std::exit(status);
+  throw ProgramEnding{status, message};
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "shell/chart_return.h"
 #include "shell/program.h"
 
 namespace marshwick::cli {
@@ -301,7 +302,14 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       err << args[0] << ": " << error << '\n';
       return 2;
     }
-    return found->second(std::move(commandArgs), out, err);
+    try {
+      return found->second(std::move(commandArgs), out, err);
+    } catch (const ProgramEnding& ending) {
+      // A fatal graphics error in a batch command: its message, and the status it asks for.
+      platform::Pc().WriteConsole(ending.message);
+      std::fflush(stdout);
+      return ending.status;
+    }
   }
   InteractiveOptions options;
   std::string error;

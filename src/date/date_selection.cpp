@@ -98,7 +98,7 @@ void DrawCalendar() {
         line += "   ";
       }
     }
-    line += ' ';
+    // The last cell's own space falls on column 70; column 71 is the window's border.
     SetCursorPos(14 + week, 49);
     PutString(line, normal);
   }

@@ -97,6 +97,42 @@ std::uint8_t ReversedBits(std::uint8_t v) {
   return r;
 }
 
+// Where the placeholder that a '<' at i opens ends: the index of its closing '>', or npos
+// when the '<' opens none (no value character and '>' follow it) and is an ordinary byte.
+std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
+  if (text[i] != '<' || i + 2 >= text.size() || text[i + 1] == '>') {
+    return std::string_view::npos;
+  }
+  return text.find('>', i + 2);
+}
+
+bool IsFormatCharacter(char format) {
+  switch (format) {
+    case '0':
+    case '>':
+    case 'A':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case 'C':
+    case 'F':
+    case 'H':
+    case 'L':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a placeholder's text (after its '<', up to and with its '>') sends without error.
+bool PlaceholderIsDefined(std::string_view text) {
+  const char valueCode = Folded(text[0]);
+  if (valueCode == 'S' || valueCode == 'T' || valueCode == 'Z') return true;
+  return IsFormatCharacter(Folded(text[1]));
+}
+
 }  // namespace
 
 std::string DecodeTemplateNotation(std::string_view text) {
@@ -180,15 +216,43 @@ int SelectPrinterRecord(int id, std::string_view portName) {
 void SendTemplate(std::string_view text) {
   text = UpToTerminator(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '<') {
+    const std::size_t close = PlaceholderEnd(text, i);
+    if (close == std::string_view::npos) {
       PutByte(static_cast<std::uint8_t>(text[i]));
       continue;
     }
     ExpandPlaceholder(text.substr(i + 1));
-    const std::size_t close = text.find('>', i + 1);
-    if (close == std::string_view::npos) return;
     i = close;
   }
+}
+
+bool TemplateCanBeSent(std::string_view text) {
+  text = UpToTerminator(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t close = PlaceholderEnd(text, i);
+    if (close == std::string_view::npos) continue;
+    if (!PlaceholderIsDefined(text.substr(i + 1, close - i))) return false;
+    i = close;
+  }
+  return true;
+}
+
+bool RecordCanBeSent() {
+  for (std::size_t t = 0; t < Dump.templates.size(); ++t) {
+    std::string_view text = Dump.templates[t];
+    if (t != kPositionTemplate) {
+      if (!TemplateCanBeSent(text)) return false;
+      continue;
+    }
+    // The Position template is sent one sub-command at a time, between its bars.
+    while (true) {
+      const std::size_t bar = text.find('|');
+      if (!TemplateCanBeSent(text.substr(0, bar))) return false;
+      if (bar == std::string_view::npos) break;
+      text.remove_prefix(bar + 1);
+    }
+  }
+  return true;
 }
 
 void ExpandPlaceholder(std::string_view text) {

@@ -64,8 +64,15 @@ std::string DecodeTemplateNotation(std::string_view text);
 // name (up to 39 characters), positions 0 and no error. 0 with dumpError 1 when there is no
 // such record.
 int SelectPrinterRecord(int id, std::string_view portName);
-// Sends a template up to its terminator, expanding its placeholders.
+// Sends a template up to its terminator, expanding its placeholders. A '<' opens a
+// placeholder when a value character and a closing '>' follow it; any other '<' is sent as it
+// stands.
 void SendTemplate(std::string_view text);
+// Whether a template sends without error: every placeholder in it has a defined format.
+bool TemplateCanBeSent(std::string_view text);
+// Whether every template of the selected record can be sent, so that a dump that would fail
+// on one of them is refused before its first byte.
+bool RecordCanBeSent();
 // Sends one placeholder; text is what follows its '<'.
 void ExpandPlaceholder(std::string_view text);
 // n in decimal with at least minimumDigits digits.

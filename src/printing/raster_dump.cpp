@@ -303,6 +303,10 @@ void SetInkTable(const std::array<std::uint8_t, 16>& inks) {
 int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height, int xOffset,
                      int yOffset) {
   Dump.planeCount = 1;
+  if (!RecordCanBeSent()) {
+    NoteDumpError(kDumpBadPlaceholder);
+    return 0;
+  }
   if (!OpenOutput(Dump.output.portName)) {
     NoteDumpError(kDumpCannotOpen);
     return 0;
@@ -362,7 +366,10 @@ int PrintChart() {
     return 0;
   }
   SetDumpOptions(0, -1, -1, 1, 1, 1);  // rotated, form feed and final reset
-  SetInkTable(kChartInks);
+  // In the two-colour mode a pixel is 0 or 1, and 1 is white on the screen: it prints.
+  std::array<std::uint8_t, 16> inks = kChartInks;
+  if (CurrentScreenClass().colours == 2) inks[1] = 1;
+  SetInkTable(inks);
   // 8.00 inches along the screen's x axis, one inch from the left and the top.
   return DumpScreenRegion(0, 0, ScreenLastColumn, ScreenLastRow, 800, 0, 100, 100);
 }

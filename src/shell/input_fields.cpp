@@ -69,7 +69,6 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
   PutString(std::to_string(defaultValue), kFieldAttribute);
   WindowGoto(window, row, column);
   std::string typed;
-  bool lastWasCalendarMove = false;
   if (calendarMode && Hooks().drawCurrentDay) {
     Hooks().drawCurrentDay();
     WindowGoto(window, row, column);
@@ -83,18 +82,17 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
       if (!typed.empty()) {
         value = 0;
         for (char digit : typed) value = value * 10 + (digit - '0');
-      } else if (lastWasCalendarMove && Hooks().currentDay) {
+      } else if (calendarMode && Hooks().currentDay) {
+        // With nothing typed, the day chosen in the calendar on the screen.
         value = Hooks().currentDay();
       }
       return {0, value};
     }
     if (calendarMode && IsCalendarCode(key.code)) {
       if (Hooks().move) Hooks().move(key.code);
-      lastWasCalendarMove = true;
       WindowGoto(window, row, column + static_cast<int>(typed.size()));
       continue;
     }
-    lastWasCalendarMove = false;
     if (plain && key.code == kKeyBackspace) {
       if (!typed.empty()) {
         typed.pop_back();
@@ -110,6 +108,9 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
       WindowGoto(window, row, column + static_cast<int>(typed.size()));
       typed += static_cast<char>(key.code);
       PutCellAdvance(static_cast<std::uint8_t>(key.code), kFieldAttribute);
+    } else if (calendarMode) {
+      // A stray key in the calendar sounds and leaves the day walked to as it is.
+      Alert();
     }
   }
 }

@@ -37,8 +37,9 @@ constexpr int kMainAttribute = 0x1E;
 constexpr int kMenuRow = 7;
 constexpr int kMenuColumn = 18;
 constexpr int kMouseEvents = 0x55;  // movement and release of the left, right or middle button
+constexpr char kProfileWriteFailure[] = "marshwick: could not write the profile userpro.fil\n";
 
-enum ExitState { kRunning = 0, kQuitChosen = 1, kProfileNotCreatable = 2 };
+enum ExitState { kRunning = 0, kQuitChosen = 1, kProfileNotCreatable = 2, kEndRequested = 3 };
 
 void Call(const std::function<void()>& f) {
   if (f) f();
@@ -46,7 +47,8 @@ void Call(const std::function<void()>& f) {
 
 void StandardPickListColours() { SetPickListColours(0x70, 0x6E, 0x4E); }
 
-void CallChart(const ShellServices& services) {
+// Runs the chart; returns the request to end the program when the chart made one.
+std::optional<ProgramEnding> CallChart(const ShellServices& services) {
   std::optional<SavedScreen> saved = SaveScreen();
   try {
     if (services.showPredictionChart) {
@@ -54,9 +56,12 @@ void CallChart(const ShellServices& services) {
     }
   } catch (const ChartAbandoned&) {
     // Came back through the break request: nothing further in this step.
+  } catch (const ProgramEnding& ending) {
+    return ending;
   }
   platform::Pc().Delay(500);
   if (saved) saved->Restore();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -152,6 +157,7 @@ int RunProgram(const ShellServices& services) {
   Call(services.drawPlaceDateBanners);
 
   int lastChoice = 3;
+  std::optional<ProgramEnding> ending;
   while (exitState == kRunning && menu.Valid()) {
     LimitMouseToList(kMenuRow + 3, kMenuColumn + 1, 7, MainMenuItems);
     lastChoice = RunPickList(menu.Slot(), NextHighlight(lastChoice));
@@ -164,7 +170,8 @@ int RunProgram(const ShellServices& services) {
         Call(services.drawPrinterBanner);
         break;
       case 2:
-        CallChart(services);
+        ending = CallChart(services);
+        if (ending) exitState = kEndRequested;
         break;
       case 3:
         Call(services.searchNames);
@@ -190,7 +197,10 @@ int RunProgram(const ShellServices& services) {
     }
   }
 
-  // The end of the run.
+  // The end of the run. A fatal end writes the profile first, so that the run's choices are
+  // kept whatever follows.
+  const bool profileWritten =
+      exitState != kEndRequested || !services.writeProfile || services.writeProfile();
   MouseInit(0);
   SetMickeyRatio(8, 16);
   menu.Release();
@@ -198,12 +208,17 @@ int RunProgram(const ShellServices& services) {
   SetCursorPos(startRow, startColumn);
   NormalCursor();
   platform::Pc().Poll();
+  if (exitState == kEndRequested && ending) {
+    platform::Pc().WriteConsole(ending->message);
+    if (!profileWritten) platform::Pc().WriteConsole(kProfileWriteFailure);
+    return ending->status;
+  }
   if (exitState == kProfileNotCreatable) {
     platform::Pc().WriteConsole(kProfileErrorMessage);
     return 1;
   }
   if (services.writeProfile && !services.writeProfile()) {
-    platform::Pc().WriteConsole("marshwick: could not write the profile userpro.fil\n");
+    platform::Pc().WriteConsole(kProfileWriteFailure);
     return 1;
   }
   return 0;

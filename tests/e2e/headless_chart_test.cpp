@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/png_file.h"
 #include "run_program.h"
@@ -129,32 +130,54 @@ TEST(HeadlessChart, WithoutGraphicsHardwareTheProgramEndsWithTheGraphicsError) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.png"));
 }
 
+// The fatal graphics error still ends the run in order: the place chosen in it is kept in the
+// profile, the text screen is put back, and only then the message and status 1.
+TEST(HeadlessChart, TheGraphicsErrorKeepsTheRunsChoicesInTheProfile) {
+  TempFolder folder;
+  const HeadlessRun run = RunHeadless(folder.Path(), "d \"Seattle\" Enter J c snap never Esc",
+                                      "1994-06-21T08:00", {"--graphics", "none"});
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_EQ(run.result.out, " Graphics System Error: Graphics hardware not detected\n");
+  ASSERT_TRUE(std::filesystem::exists(folder.Path() / "userpro.fil"));
+  EXPECT_EQ(ReadText(folder.Path() / "userpro.fil").substr(0, 6), "H E G ");
+}
+
 // The whole chart, pixel for pixel, against pictures looked at and kept on purpose
 // (tools/regenerate-golden-charts draws them again).
 TEST(ChartPictures, MatchTheGoldenPictures) {
+  struct Case {
+    std::string site, date, adapter, label;
+  };
+  std::vector<Case> cases;
   for (const char* place : {"inland:0,1,16", "coastal:7,4,6"}) {
     const std::string spec = place;
     const std::string name = spec.substr(0, spec.find(':'));
     const std::string site = spec.substr(spec.find(':') + 1);
     for (const char* adapter : {"vga", "ega", "cga"}) {
-      TempFolder folder;
-      const std::string label = name + "-" + adapter;
-      const RunResult result = RunBinary(
-          {"chart", "--site", site, "--date", "06-21", "--graphics", adapter, "--png", "chart.png"},
-          folder.Path(), {"-TZ"});
-      ASSERT_EQ(result.status, 0) << label << ": " << result.err;
-      platform::RgbImage drawn;
-      platform::RgbImage golden;
-      std::string error;
-      ASSERT_TRUE(platform::ReadPng((folder.Path() / "chart.png").string(), drawn, error)) << error;
-      ASSERT_TRUE(platform::ReadPng(std::string(MARSHWICK_GOLDEN_DIR) + "/charts/" + label + ".png",
-                                    golden, error))
-          << error;
-      ASSERT_EQ(drawn.width, golden.width) << label;
-      ASSERT_EQ(drawn.height, golden.height) << label;
-      EXPECT_EQ(Differences(drawn, golden, 0, 0, golden.width - 1, golden.height - 1), 0)
-          << label << " differs from its golden picture";
+      cases.push_back({site, "06-21", adapter, name + "-" + adapter});
     }
+  }
+  // A moonset at 23:57, a moonrise at 23:55 the day before, the clocks going back.
+  for (const char* date : {"09-12", "07-31", "10-30"}) {
+    cases.push_back({"0,1,16", date, "vga", std::string("inland-") + date + "-vga"});
+  }
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const RunResult result = RunBinary({"chart", "--site", c.site, "--date", c.date, "--graphics",
+                                        c.adapter, "--png", "chart.png"},
+                                       folder.Path(), {"-TZ"});
+    ASSERT_EQ(result.status, 0) << c.label << ": " << result.err;
+    platform::RgbImage drawn;
+    platform::RgbImage golden;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((folder.Path() / "chart.png").string(), drawn, error)) << error;
+    ASSERT_TRUE(platform::ReadPng(std::string(MARSHWICK_GOLDEN_DIR) + "/charts/" + c.label + ".png",
+                                  golden, error))
+        << error;
+    ASSERT_EQ(drawn.width, golden.width) << c.label;
+    ASSERT_EQ(drawn.height, golden.height) << c.label;
+    EXPECT_EQ(Differences(drawn, golden, 0, 0, golden.width - 1, golden.height - 1), 0)
+        << c.label << " differs from its golden picture";
   }
 }
 

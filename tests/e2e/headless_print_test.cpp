@@ -38,6 +38,29 @@ TEST(HeadlessPrint, PrintingTheChartFillsThePrintFileInTheCurrentFolder) {
   EXPECT_EQ(ReadText(folder.Path() / "batch.prn"), printed);
 }
 
+// The chart printed from each adapter carries ink: the two-colour screen's white prints as
+// on the others. The C. Itoh C-815, whose line trailer ends in its own '<', prints too.
+TEST(HeadlessPrint, EveryAdapterAndTheCItohPrintTheChartsInk) {
+  struct Case {
+    const char* adapter;
+    const char* printer;
+  };
+  const Case cases[] = {{"vga", "46"}, {"ega", "46"}, {"cga", "46"}, {"cga", "20"}, {"vga", "20"}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const RunResult result =
+        RunBinary({"print", "--site", "0,1,16", "--date", "06-21", "--graphics", c.adapter,
+                   "--printer", c.printer, "--output", "chart.prn"},
+                  folder.Path());
+    ASSERT_EQ(result.status, 0) << c.adapter << " " << c.printer << ": " << result.err;
+    const std::string printed = ReadText(folder.Path() / "chart.prn");
+    std::size_t inked = 0;
+    for (char byte : printed) inked += byte != 0;
+    // Far more than the commands: the chart's lines and texts.
+    EXPECT_GT(inked, printed.size() / 10) << c.adapter << " " << c.printer;
+  }
+}
+
 TEST(HeadlessPrint, ThePrintCommandRefusesBadArguments) {
   TempFolder folder;
   struct Case {

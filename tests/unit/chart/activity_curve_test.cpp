@@ -147,6 +147,77 @@ TEST_F(SweepTest, TheColumnClockFollowsDaylightSaving) {
   }
 }
 
+// The sum of all the raw scores of the sweep.
+float CurveTotal() {
+  float total = 0.0F;
+  for (float v : ActivityCurve) total += v;
+  return total;
+}
+
+// A moon event found at the midnight column that happened in the last minutes of the day
+// before takes that day's time and nearness (January 10: midnight at column 81).
+TEST_F(SweepTest, AnEventAtTheMidnightColumnBelongsToTheDayItHappened) {
+  MoonNearness = {0.4F, 1.0F, 0.0F, 0.0F};
+  // The Moon sets at 23:57 on day 0, and day 1 has no moonset.
+  DayEvents[0] = {24.0, 0.0, 18.0, 23.95};
+  DayEvents[1] = {24.0, 0.0, 15.5, 24.0};
+  SweepChartColumns();
+  // The stretch from column 21 ends at the midnight column 81: the set window (73-88) has the
+  // nearness of day 0.
+  EXPECT_FLOAT_EQ(ActivityCurve[88], 5.0F * (0.4F / 2.0F + 0.5F));
+
+  // The mirror case: the Moon rises at 23:57 on day 0, and day 1 has no moonrise; the band
+  // opens at the midnight column, and its rise window (73-88) has the nearness of day 0.
+  ActivityCurve.fill(0.0F);
+  SetDate(0, 10);
+  DayEvents[0] = {24.0, 0.0, 23.95, 14.0};
+  DayEvents[1] = {24.0, 0.0, 0.0, 15.0};
+  SweepChartColumns();
+  EXPECT_FLOAT_EQ(ActivityCurve[73], 6.0F * (0.4F / 2.0F + 0.25F));
+  // Away from midnight the day of the column counts: day 1's set at 15:00 (column 232).
+  EXPECT_FLOAT_EQ(ActivityCurve[239], 5.0F * (1.0F / 2.0F + 0.5F));
+}
+
+// October 30: the clocks go back at 2:00, and the wall clock reads 1:00 to 1:54 twice
+// (columns 81-90 and 91-100). The moonrise at 1:43 counts once, the first time the sweep
+// reaches it; the repeated hour keeps the band up and opens no window.
+TEST_F(SweepTest, TheRepeatedHourCountsNoEventTwice) {
+  SetDate(9, 30);
+  MoonNearness = {0.0F, 0.5F, 0.0F, 0.0F};
+  DayEvents[1] = {24.0, 0.0, 1.0 + 43.0 / 60.0, 14.5};
+  SweepChartColumns();
+  ASSERT_EQ(ColumnTimeLabels[89], "1:48");
+  ASSERT_EQ(ColumnTimeLabels[91], "1:00");
+  ASSERT_EQ(ColumnTimeLabels[99], "1:48");
+  ASSERT_EQ(ColumnTimeLabels[101], "2:00");
+  const float rise = 6.0F * (0.5F / 2.0F + 0.25F);
+  const float set = 5.0F * (0.5F / 2.0F + 0.5F);
+  const float overhead = 6.0F * (1.0F - 0.5F / 2.0F);
+  // One stretch from column 89 to the column after 14:30 (14:36, column 227).
+  EXPECT_FLOAT_EQ(ActivityCurve[81], rise);
+  EXPECT_FLOAT_EQ(ActivityCurve[96], rise);
+  EXPECT_FLOAT_EQ(ActivityCurve[97], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[100], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[234], set);
+  EXPECT_FLOAT_EQ(ActivityCurve[(89 + 227) / 2], overhead);
+  EXPECT_FLOAT_EQ(CurveTotal(), 16.0F * (rise + set + overhead));
+}
+
+// April 3: the clocks go forward at 2:00 and the wall clock skips to 3:00 (column 101); a
+// moonrise at 2:30 counts at the first reading after it, once.
+TEST_F(SweepTest, TheSkippedHourCountsItsEventAtTheNextReading) {
+  SetDate(3, 3);
+  DayEvents[1] = {24.0, 0.0, 2.5, 14.0};
+  SweepChartColumns();
+  ASSERT_EQ(ColumnTimeLabels[100], "1:54");
+  ASSERT_EQ(ColumnTimeLabels[101], "3:00");
+  const float rise = 6.0F * 0.25F;
+  EXPECT_FLOAT_EQ(ActivityCurve[92], 0.0F);
+  EXPECT_FLOAT_EQ(ActivityCurve[93], rise);
+  EXPECT_FLOAT_EQ(ActivityCurve[108], rise);
+  EXPECT_FLOAT_EQ(ActivityCurve[109], 0.0F);
+}
+
 TEST_F(SweepTest, SmoothingZeroesTheEdgesAndScalesByTheDisplayState) {
   for (int x = 0; x < kChartColumns; ++x) ActivityCurve[x] = static_cast<float>((x * 7) % 13);
   const auto raw = ActivityCurve;

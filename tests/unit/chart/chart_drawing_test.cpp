@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "astronomy/astronomy_days.h"
 #include "chart/chart.h"
@@ -129,6 +132,94 @@ TEST(ChartDrawing, ABatchStateMustSuitThePlace) {
   EXPECT_FALSE(DrawChartForBatch(3, error));
   EXPECT_NE(error.find("inland"), std::string::npos);
   EXPECT_FALSE(platform::Pc().graphics.IsOpen());
+}
+
+// The ink of a band's text rows, column by column: one bit per row, set for a lit pixel of
+// a word on the black background or a black pixel of a time on the band.
+std::vector<int> InkColumns(bool onBand, int top) {
+  std::vector<int> columns(static_cast<std::size_t>(ScreenLastColumn + 1));
+  for (int x = 0; x <= ScreenLastColumn; ++x) {
+    for (int y = top; y < top + 12; ++y) {
+      if ((Pixel(x, y) == 0) == onBand) columns[static_cast<std::size_t>(x)] |= 1 << (y - top);
+    }
+  }
+  return columns;
+}
+
+// The columns from the first to the last with ink.
+std::vector<int> Inked(const std::vector<int>& columns) {
+  auto first = columns.begin();
+  while (first != columns.end() && *first == 0) ++first;
+  auto last = columns.end();
+  while (last != first && *(last - 1) == 0) --last;
+  return {first, last};
+}
+
+// A band text that would be cut at the screen's edge is moved inward whole: "20:21" never
+// shows as "0:21", " 7:18" never as " 7", and a "Rise" beside a band that begins near the
+// left edge leaves the frame's first column alone.
+TEST(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
+  struct Case {
+    const char* name;
+    bool moon;         // moon or sun texts
+    bool onBand;       // a black time on the band, or a coloured word
+    int edge, middle;  // the stretch's start or end near the edge, and mid-screen
+  };
+  const Case cases[] = {
+      {"a moonset time near the left edge", true, true, 20, 320},
+      {"a sunrise time near the right edge", false, true, 630, 320},
+      {"a moonrise word near the left edge", true, false, 14, 320},
+      {"a moonset word near the right edge", true, false, 630, 320},
+      {"a sunrise word near the left edge", false, false, 20, 320},
+  };
+  for (GraphicsAdapter adapter : {GraphicsAdapter::kVga, GraphicsAdapter::kCga}) {
+    for (const Case& c : cases) {
+      std::vector<int> ink[2];
+      for (int i = 0; i < 2; ++i) {
+        testing::ScriptedFrontEnd fe;
+        OpenChartFor(0, 0, 0, 5, 21, adapter);
+        ChooseDisplayMode();
+        platform::Graphics& g = platform::Pc().graphics;
+        g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
+        SetLabelStyle();
+        const ChartLayoutRow& layout = Layout();
+        const int at = i == 0 ? c.edge : c.middle;
+        DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
+        const int top = c.moon ? layout.moonTextY : layout.sunTextY;
+        if (c.onBand) {
+          // The band under the times, across the whole screen.
+          g.SetColour(gfx::kYellow);
+          g.Bar(0, top - 2, ScreenLastColumn, top + 12);
+        }
+        // Each case shows one event's texts; the other event lies far beyond the screen.
+        constexpr int kFar = 2000;
+        const bool left = c.edge < 320;
+        if (c.moon && c.onBand) {
+          DrawMoonTimes(-kFar, 1, at, 1);
+        } else if (c.moon) {
+          DrawMoonWords(left ? at : -kFar, 1, left ? kFar : at, 1);
+        } else {
+          DrawSunTexts(at, kFar, 1);
+        }
+        ink[i] = InkColumns(c.onBand, top);
+        // Nothing on the frame's columns.
+        EXPECT_EQ(ink[i].front(), 0) << c.name;
+        EXPECT_EQ(ink[i].back(), 0) << c.name;
+        if (!c.onBand) {
+          // A word's time is drawn over it where they meet: compare its outer side only.
+          ink[i] = Inked(ink[i]);
+          const std::size_t keep = std::min<std::size_t>(ink[i].size(), 8);
+          ink[i] = left ? std::vector<int>(ink[i].begin(), ink[i].begin() + keep)
+                        : std::vector<int>(ink[i].end() - keep, ink[i].end());
+        } else {
+          ink[i] = Inked(ink[i]);
+        }
+        CloseChartGraphics();
+      }
+      EXPECT_FALSE(ink[1].empty()) << c.name;
+      EXPECT_EQ(ink[0], ink[1]) << c.name << " on adapter " << static_cast<int>(adapter);
+    }
+  }
 }
 
 TEST(ChartFrame, MoonSummaryAndCaptions) {

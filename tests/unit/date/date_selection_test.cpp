@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "shell/pick_list.h"
 #include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
 
@@ -49,7 +52,8 @@ TEST(SetDateToToday, TakesTheLocalMonthAndDayLimitedToTheMonth) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
-    platform::Pc().clock.SetVirtual(platform::Clock::FromMachineLocal(c.year, c.month, c.day, 12, 0));
+    platform::Pc().clock.SetVirtual(
+        platform::Clock::FromMachineLocal(c.year, c.month, c.day, 12, 0));
     SetDateToToday();
     EXPECT_EQ(PredictionDate.month, c.expectedMonth) << c.year << "-" << c.month << "-" << c.day;
     EXPECT_EQ(PredictionDate.day, c.expectedDay);
@@ -63,18 +67,16 @@ TEST(CalendarMove, WalksDaysAndWeeksAcrossMonthAndYearEnds) {
     int toMonth, toDay;
   };
   const Case cases[] = {
-      {0, 1, 4, 0, 1},     // January 1, one day back
-      {0, 1, 1, 0, 1},     // January 1, one week back
-      {11, 31, 2, 11, 31}, // December 31, one day on
-      {11, 26, 3, 11, 31}, // December 26, one week on
-      {11, 24, 3, 11, 31}, // December 24, one week on: still limited to the 31st
-      {0, 28, 3, 1, 4},    // January 28, one week on
-      {2, 3, 1, 1, 24},    // March 3, one week back
-      {2, 1, 4, 1, 28},    // March 1, one day back
-      {1, 28, 2, 2, 1},    // February 28, one day on
-      {5, 10, 3, 5, 17},
-      {5, 10, 1, 5, 3},
-      {5, 10, 0, 5, 10},
+      {0, 1, 4, 0, 1},      // January 1, one day back
+      {0, 1, 1, 0, 1},      // January 1, one week back
+      {11, 31, 2, 11, 31},  // December 31, one day on
+      {11, 26, 3, 11, 31},  // December 26, one week on
+      {11, 24, 3, 11, 31},  // December 24, one week on: still limited to the 31st
+      {0, 28, 3, 1, 4},     // January 28, one week on
+      {2, 3, 1, 1, 24},     // March 3, one week back
+      {2, 1, 4, 1, 28},     // March 1, one day back
+      {1, 28, 2, 2, 1},     // February 28, one day on
+      {5, 10, 3, 5, 17},   {5, 10, 1, 5, 3}, {5, 10, 0, 5, 10},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
@@ -86,6 +88,65 @@ TEST(CalendarMove, WalksDaysAndWeeksAcrossMonthAndYearEnds) {
     EXPECT_EQ(PredictionDate.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
     EXPECT_EQ(PredictionDate.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
     EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(PredictionDate.month));
+  }
+}
+
+// The dialogue from June 21: the month menu comes up on June at once, then the keys go to the
+// day field. Enter must accept a day that the calendar showed as chosen.
+TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
+  constexpr int kDown = 80;
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // negative: an extended code
+    int month, day;
+    int tones;
+  };
+  const Case cases[] = {
+      {"Enter at once", {13}, 5, 21, 0},
+      {"walked two weeks on", {-kDown, -kDown, 13}, 6, 5, 0},
+      {"a stray key after the walk", {-kDown, -kDown, 'x', 13}, 6, 5, 1},
+      {"a stray extended key after the walk", {-kDown, -kDown, -59, 13}, 6, 5, 1},
+      {"a digit typed and taken back", {-kDown, -kDown, '1', 8, 13}, 6, 5, 0},
+      {"a Backspace with nothing typed", {-kDown, -kDown, 8, 13}, 6, 5, 0},
+      {"a day typed after the walk", {-kDown, '9', 13}, 5, 9, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontEnd fe;
+    SetPickListColours(0x70, 0x6E, 0x4E);
+    PrepareDaysInMonth();
+    PredictionDate.month = 5;
+    PredictionDate.day = 21;
+    for (int key : c.keys) {
+      if (key < 0) {
+        fe.Extended(-key);
+      } else {
+        fe.Key(key);
+      }
+    }
+    SelectDate();
+    EXPECT_EQ(PredictionDate.month, c.month) << c.name;
+    EXPECT_EQ(PredictionDate.day, c.day) << c.name;
+    EXPECT_EQ(fe.tones, c.tones) << c.name;
+  }
+}
+
+// The week lines stay inside the calendar window: its right border at column 71 is whole on
+// every row, whichever month is drawn.
+TEST(SelectDate, TheWeekLinesLeaveTheRightBorder) {
+  for (int month : {0, 1, 4, 5}) {
+    ScriptedFrontEnd fe;
+    SetPickListColours(0x70, 0x6E, 0x4E);
+    PrepareDaysInMonth();
+    PredictionDate.month = static_cast<std::int16_t>(month);
+    PredictionDate.day = 1;
+    std::string border;
+    fe.Look([&border] {
+      for (int row = 12; row <= 19; ++row) border += testing::ScreenRow(row, 71, 1);
+    });
+    fe.Key(27).Key(27);
+    SelectDate();
+    EXPECT_EQ(border, std::string(8, border.empty() ? '?' : border[0])) << month;
+    EXPECT_NE(border[0], ' ') << month;
   }
 }
 

@@ -142,6 +142,12 @@ TEST(TemplateInterpreter, ExpandsPlaceholders) {
       {R"(<CF>)", 3, 0, "\n\n\n"},
       {R"(<C5xyz>!)", 42, 0, "00042!"},  // text after the format is skipped
       {R"(a<Q>b)", 0, 0, "a81b"},        // any other letter: its own code, in decimal
+      // A '<' that opens no placeholder is the printer's own byte.
+      {R"(\e<)", 0, 0, B(R"(\e<)")},
+      {R"(a<b)", 0, 0, "a<b"},
+      {R"(<>x)", 0, 0, "<>x"},
+      {R"(<C)", 5, 0, "<C"},
+      {R"(<<C>)", 0, 0, "<"},
   };
   for (const Case& c : cases) {
     CapturedOutput output;
@@ -160,6 +166,25 @@ TEST(TemplateInterpreter, AnUndefinedFormatSendsNothingAndFailsTheDump) {
   SendTemplate(B(R"(\x1C<WB>)"));
   EXPECT_EQ(Dump.dumpError, kDumpBadPlaceholder);
   EXPECT_EQ(output.Bytes(), "");  // nothing more is written once the dump has failed
+}
+
+// Only the one record with an undefined format is refused; every other record of the table
+// sends all its templates.
+TEST(TemplateInterpreter, EveryRecordButOneCanBeSent) {
+  for (int printer = 0; printer < kPrinterCount; ++printer) {
+    CapturedOutput output;
+    testing::SelectPrinter(printer);
+    EXPECT_EQ(RecordCanBeSent(), printer != 85) << printer;
+  }
+  struct Case {
+    const char* notation;
+    bool sendable;
+  };
+  const Case cases[] = {
+      {R"(\eK<CL>)", true}, {R"(\e<)", true},       {R"(<S><T><Z>)", true},
+      {R"(<X>)", true},     {R"(\x1C<WB>)", false}, {R"(ok<C>then<CQ>)", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TemplateCanBeSent(B(c.notation)), c.sendable) << c.notation;
 }
 
 TEST(TemplateInterpreter, TheTerminatorEndsATemplate) {

@@ -263,6 +263,31 @@ TEST_F(DumpTest, TheWholeEgaScreenOnAnEpson) {
   EXPECT_EQ(inked, 2u);
 }
 
+// The two-colour mode has pixels 0 and 1, and 1 is white on the screen: it must print, on a
+// band printer and on a page printer alike, while the same value stays dark blue elsewhere.
+TEST_F(DumpTest, ColourOneIsInkOnlyInTheTwoColourMode) {
+  struct Case {
+    int mode;
+    int colour;
+    bool inked;
+  };
+  const Case cases[] = {
+      {6, 1, true}, {6, 0, false}, {16, 1, false}, {16, 15, true}, {18, 1, false}};
+  for (const Case& c : cases) {
+    for (int printer : {46, 56}) {
+      platform::Pc().video.SetMode(c.mode);
+      Pixel(639, 0, c.colour);
+      const std::string out = PrintWholeScreen(printer, c.mode);
+      // The screen's top right pixel is the first dot of the first line.
+      const std::size_t first =
+          printer == 46 ? 7 : B(R"(\e*t150R\e*p300x\e*p300Y\e*r1A\e*b113W)").size();
+      ASSERT_GT(out.size(), first) << c.mode << " " << printer;
+      EXPECT_EQ((static_cast<unsigned char>(out[first]) & 0x80) != 0, c.inked)
+          << "mode " << c.mode << " colour " << c.colour << " printer " << printer;
+    }
+  }
+}
+
 TEST_F(DumpTest, TheWholeEgaScreenOnALaserJet) {
   Pixel(639, 0, 15);
   const std::string out = PrintWholeScreen(56, 16);
@@ -287,6 +312,44 @@ TEST_F(DumpTest, AnUndefinedPlaceholderLeavesTheFileEmpty) {
   Pixel(10, 10, 15);
   EXPECT_EQ(PrintWholeScreen(85, 18, 0), "");
   EXPECT_EQ(Dump.dumpError, kDumpBadPlaceholder);
+}
+
+// The C. Itoh's line trailer ends in its own '<' command byte: every band carries it, and the
+// dump succeeds.
+TEST_F(DumpTest, TheCItohEndsEveryBandWithItsOwnCommand) {
+  Pixel(639, 0, 15);
+  const std::string out = PrintWholeScreen(20, 18);
+  const std::string header = B(R"(\e>\r\n\e;1080)");
+  const std::string trailer = B(R"(\e<)");
+  // 8.00 inches at 180 rows per inch in bands of 24 pins, 1080 dots of 3 bytes across (6.00
+  // inches).
+  const std::size_t band = header.size() + 1080u * 3u + trailer.size();
+  ASSERT_EQ(out.size(), 60u * band);
+  for (std::size_t b = 0; b < 60; ++b) {
+    ASSERT_EQ(out.substr(b * band, header.size()), header) << b;
+    ASSERT_EQ(out.substr(b * band + band - trailer.size(), trailer.size()), trailer) << b;
+  }
+  EXPECT_EQ(out[header.size()], '\xE0');  // column 639 on the first three pins
+}
+
+// A record with a template that cannot be sent sends nothing at all, whichever template it
+// is: the failure is found before the first byte.
+TEST_F(DumpTest, ARecordThatCannotPrintSendsNothing) {
+  Pixel(10, 10, 15);
+  for (int which :
+       {kInitTemplate, kGraphicsEndTemplate, kLineTrailerTemplate, kFinalResetTemplate}) {
+    SelectPrinter(46);
+    Dump.templates[static_cast<std::size_t>(which)] = B(R"(\e@<WB>)");
+    SetScreenMode(18);
+    SetDumpOptions(0, -1, -1, -1, 1, 1);
+    SetInkTable(kChartInks);
+    {
+      ScopedOutputFile file(path_.string());
+      EXPECT_EQ(DumpScreenRegion(0, 0, 639, 479, 800, 0, 100, 100), 0) << which;
+    }
+    EXPECT_EQ(Written(), "") << which;
+    EXPECT_EQ(Dump.dumpError, kDumpBadPlaceholder) << which;
+  }
 }
 
 TEST_F(DumpTest, FailuresKeepTheirCode) {

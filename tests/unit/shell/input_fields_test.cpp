@@ -100,10 +100,13 @@ TEST_F(FieldTest, CalendarModeWalksWithTheArrowsAndTheirLetters) {
   NumberEntry entry = ReadNumber(window, 0, 5, 2, 10, true);
   EXPECT_EQ(entry.value, 18);
   EXPECT_EQ(moves, (std::vector<int>{kKeyRight, kKeyDown}));
-  // Another key after the walk: Enter takes the default again.
+  // Another key after the walk sounds and is ignored: Enter takes the day walked to, the one
+  // the calendar shows, never the default of a month no longer on the screen.
   fe.Extended(kKeyLeft).Key('x').Key(kKeyEnter);
+  const int tonesBefore = fe.tones;
   entry = ReadNumber(window, 0, 5, 2, 10, true);
-  EXPECT_EQ(entry.value, 10);
+  EXPECT_EQ(entry.value, 17);
+  EXPECT_EQ(fe.tones, tonesBefore + 1);
   // The range is the calendar month's, not the caller's.
   int target = 0;
   fe.Type("29\r").Type("28\r");
