@@ -123,7 +123,7 @@ void DrawChartFrame() {
   ShowStatus("Performing Astronomy Calculations ...");
   if (!ReuseAstronomy) {
     AstronomyContext astronomy;
-    astronomy.progressHook = ToggleBusyIndicator;
+    if (BlinkDuringAstronomy) astronomy.progressHook = ToggleBusyIndicator;
     ComputeAstronomyDays(astronomy, start);
   }
   DrawMoonSummary();
@@ -162,6 +162,8 @@ void ClearReadout() {
 void ShowReadout(std::string_view text) {
   G().OutTextXY(kReadoutX, kReadoutTop, text);
 }
+
+bool BlinkDuringAstronomy = false;
 
 void ToggleBusyIndicator() {
   PollChart();

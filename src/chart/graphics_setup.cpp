@@ -16,12 +16,16 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-// Keeps the break handler installed for the chart's lifetime and graphics closed on every way
-// out of it.
+// Keeps the break handler installed and the astronomy blinking the busy indicator for the
+// chart's lifetime, and graphics closed on every way out of it.
 class ChartSession {
  public:
-  ChartSession() { platform::Pc().InstallBreakHandler(); }
+  ChartSession() {
+    platform::Pc().InstallBreakHandler();
+    BlinkDuringAstronomy = true;
+  }
   ~ChartSession() {
+    BlinkDuringAstronomy = false;
     if (G().IsOpen()) G().Close();
     platform::Pc().RemoveBreakHandler();
   }
