@@ -502,6 +502,8 @@ TEST(TerminalEndToEnd, PictureLibrariesAreLoadedForTheChartOnly) {
     EXPECT_TRUE(Contains(chart, library)) << "the chart does not load " << library;
   }
 
+  // Leaves once the chart is finished, not while chafa's threads still draw it.
+  ASSERT_TRUE(WaitUntilStill(pane, screen)) << screen;
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
   pane.Keys("Escape");
