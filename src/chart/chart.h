@@ -104,6 +104,8 @@ void PlotActivityCurve();
 struct ChartPrinter {
   std::function<std::optional<std::string>()> getPrinterStatusMessage;
   std::function<int()> printChart;
+  // The fault shown when printChart fails ("I/O ERROR" when empty).
+  std::function<std::string()> printFailureMessage = nullptr;
 };
 void SetChartPrinter(ChartPrinter printer);
 ChartResult ChartKeyLoop();

@@ -45,7 +45,7 @@ bool PrintStep() {
       if (printer.printChart() != 0) return true;
       // The output could not be opened or written (a port with no device behind it, say):
       // reported like a fault found by the status test, so that the user can retry.
-      fault = "I/O ERROR";
+      fault = printer.printFailureMessage ? printer.printFailureMessage() : "I/O ERROR";
     }
     for (int i = 0; i < 5; ++i) {
       ShowStatus(" ");

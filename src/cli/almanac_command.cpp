@@ -50,11 +50,6 @@ bool Write(std::ostream& out, std::string_view text) {
   return static_cast<bool>(out);
 }
 
-int WriteFailed(std::ostream& err) {
-  err << "almanac: the output could not be written\n";
-  return 1;
-}
-
 }  // namespace
 
 int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
@@ -88,10 +83,9 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
 
   if (!all) {
-    if (!Write(out, PlaceAlmanacDocument(format, Site, AlmanacThreadCount())) || !out.flush()) {
-      return WriteFailed(err);
-    }
-    return 0;
+    // A failed write is reported once, where the program ends (main).
+    return Write(out, PlaceAlmanacDocument(format, Site, AlmanacThreadCount())) && out.flush() ? 0
+                                                                                               : 1;
   }
 
   bool written = false;
@@ -105,8 +99,8 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
           if (showProgress) bar.Show(done, total);
         });
   }
-  if (!written || !out.flush()) return WriteFailed(err);
-  return 0;
+  // The first failed write stops the computation; main reports it.
+  return written && out.flush() ? 0 : 1;
 }
 
 }  // namespace marshwick::cli

@@ -15,6 +15,7 @@
 #include "cli/chart_commands.h"
 #include "cli/commands.h"
 #include "cli/date_argument.h"
+#include "cli/outlook_command.h"
 #include "cli/print_command.h"
 #include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
@@ -70,6 +71,8 @@ const char kUsage[] =
     "                                          the chart as a picture\n"
     "  print    PLACE --date MM-DD [--state N] [--graphics M] --printer N --output FILE\n"
     "                                          the printer's bytes for the chart\n"
+    "  outlook  PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]\n"
+    "                                          a month of days rated, with their best periods\n"
     "\n"
     "DATE: --date MM-DD is a day of the year of --year; --date YYYY-MM-DD also\n"
     "chooses the year (it must agree with a --year given too).\n"
@@ -95,15 +98,6 @@ bool DisplayAvailable() {
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return !file.bad();
 }
 
 }  // namespace
@@ -205,12 +199,12 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
     std::string text;
-    if (!ReadFile(options.script, text)) {
-      err << "marshwick: cannot read the script " << options.script << "\n";
+    std::string error;
+    if (!frontends::ReadScriptFile(options.script, text, error)) {
+      err << "marshwick: " << error << "\n";
       return 2;
     }
     std::vector<frontends::ScriptStep> steps;
-    std::string error;
     if (!frontends::ParseScript(text, steps, error)) {
       err << "marshwick: " << options.script << ", " << error << "\n";
       return 2;
@@ -286,6 +280,7 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       {"chart", RunChartCommand},
       {"print", RunPrintCommand},
       {"constituents", RunConstituentsCommand},
+      {"outlook", RunOutlookCommand},
   };
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     const auto found = commands.find(args[0]);
@@ -295,7 +290,11 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     }
     // The user's special places come from the profile in the current directory, which the
     // batch commands read and never write.
-    LoadProfile();
+    const std::string refusal = ProfileLoadMessage(LoadProfile());
+    if (!refusal.empty()) {
+      err << refusal;
+      return 1;
+    }
     Arguments commandArgs(args.begin() + 1, args.end());
     std::string error;
     if (!TakeYearArgument(commandArgs, error)) {

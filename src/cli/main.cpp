@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "cli/interactive.h"
+#include "platform/standard_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return marshwick::cli::Main(std::move(args), std::cout, std::cerr);
+  const int status = marshwick::cli::Main(std::move(args), std::cout, std::cerr);
+  return marshwick::platform::FinishStandardOutput(status, std::cout);
 }

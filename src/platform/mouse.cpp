@@ -1,6 +1,8 @@
 #include "platform/mouse.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace marshwick::platform {
@@ -47,17 +49,33 @@ void MouseDriver::SetRange(int xMin, int xMax, int yMin, int yMax) {
   y_ = std::clamp(y_, yMin_, yMax_);
 }
 
+namespace {
+
+// a + b, held at the ends of int's range instead of overflowing.
+int SaturatingAdd(int a, std::int64_t b) {
+  return static_cast<int>(std::clamp<std::int64_t>(a + b, INT_MIN, INT_MAX));
+}
+
+// Moves a pointer coordinate by mickeys at ratio mickeys per 8 pixels, keeping the remainder
+// in rest; wide arithmetic, so that no move can overflow.
+int MoveAxis(int position, int mickeys, int ratio, int& rest, int low, int high) {
+  const std::int64_t eighths = static_cast<std::int64_t>(rest) + std::int64_t{mickeys} * 8;
+  const std::int64_t moved =
+      std::clamp<std::int64_t>(std::int64_t{position} + eighths / ratio, low, high);
+  rest = static_cast<int>(eighths % ratio);
+  return static_cast<int>(moved);
+}
+
+}  // namespace
+
 void MouseDriver::Move(int dxMickeys, int dyMickeys) {
   if (!present_ || (dxMickeys == 0 && dyMickeys == 0)) return;
-  counterX_ += dxMickeys;
-  counterY_ += dyMickeys;
+  // The counters stop at the ends of their range, as the pointer stops at its edges.
+  counterX_ = SaturatingAdd(counterX_, dxMickeys);
+  counterY_ = SaturatingAdd(counterY_, dyMickeys);
   // ratio mickeys move the pointer 8 pixels; remainders carry over to the next move
-  restX_ += dxMickeys * 8;
-  restY_ += dyMickeys * 8;
-  x_ = std::clamp(x_ + restX_ / ratioX_, xMin_, xMax_);
-  y_ = std::clamp(y_ + restY_ / ratioY_, yMin_, yMax_);
-  restX_ %= ratioX_;
-  restY_ %= ratioY_;
+  x_ = MoveAxis(x_, dxMickeys, ratioX_, restX_, xMin_, xMax_);
+  y_ = MoveAxis(y_, dyMickeys, ratioY_, restY_, yMin_, yMax_);
   Notify(mouse_event::kMoved);
 }
 

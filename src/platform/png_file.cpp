@@ -1,7 +1,13 @@
 #include "platform/png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace marshwick::platform {
@@ -25,7 +31,10 @@ class PngImage {
 };
 }  // namespace
 
-bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
+namespace {
+
+// Encodes the picture onto an open stream; false with libpng's message in error.
+bool EncodePng(const Graphics& graphics, std::FILE* stream, std::string& error) {
   const int colours = graphics.MaxColour() + 1;
   // The palette, as the adapter shows its pixel values.
   std::vector<png_byte> colourMap;
@@ -41,12 +50,84 @@ bool WritePng(const Graphics& graphics, const std::string& path, std::string& er
   image->format = PNG_FORMAT_RGB_COLORMAP;
   image->colormap_entries = static_cast<png_uint_32>(colours);
   const std::vector<std::uint8_t>& pixels = graphics.Pixels();
-  if (png_image_write_to_file(image.get(), path.c_str(), 0, pixels.data(), graphics.Width(),
-                              colourMap.data()) == 0) {
-    error = "cannot write " + path + ": " + image->message;
+  if (png_image_write_to_stdio(image.get(), stream, 0, pixels.data(), graphics.Width(),
+                               colourMap.data()) == 0) {
+    error = image->message;
     return false;
   }
   return true;
+}
+
+// Writes the picture to an open descriptor (taken over and closed): encoded, flushed and
+// closed, each step checked.
+bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  errno = 0;
+  bool ok = EncodePng(graphics, stream, error);
+  if (ok && (std::fflush(stream) != 0 || std::ferror(stream) != 0)) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    ok = false;
+  }
+  if (std::fclose(stream) != 0 && ok) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
+  // Nothing at path is ever removed unless this call made it: a plain file is replaced
+  // through a new file renamed over it, a device or FIFO is written as it is, and a new file
+  // that could not be finished is removed.
+  std::string reason;
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  const int lookError = errno;
+  if (exists && S_ISREG(info.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    const std::string target = resolved != nullptr ? resolved : path;
+    std::free(resolved);
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      ::fchmod(fd, info.st_mode & 07777);
+      if (WriteToDescriptor(graphics, fd, reason) &&
+          std::rename(temporary.c_str(), target.c_str()) == 0) {
+        return true;
+      }
+      if (reason.empty()) reason = std::strerror(errno);
+      ::unlink(temporary.c_str());
+      error = "cannot write " + path + ": " + reason;
+      return false;
+    }
+    // A folder that takes no new file: the file itself is written.
+    const int direct = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (direct >= 0 && WriteToDescriptor(graphics, direct, reason)) return true;
+    if (direct < 0) reason = std::strerror(errno);
+  } else if (!exists && lookError == ENOENT) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (WriteToDescriptor(graphics, fd, reason)) return true;
+      ::unlink(path.c_str());  // made by this call
+    } else {
+      reason = std::strerror(errno);
+    }
+  } else if (!exists) {
+    reason = std::strerror(lookError);
+  } else {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && WriteToDescriptor(graphics, fd, reason)) return true;
+    if (fd < 0) reason = std::strerror(errno);
+  }
+  error = "cannot write " + path + ": " + reason;
+  return false;
 }
 
 bool ReadPng(const std::string& path, RgbImage& result, std::string& error) {

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 
 namespace marshwick::platform {
 
@@ -35,10 +39,41 @@ class DescriptorGuard {
   int fd_;
 };
 
-bool ClearNonBlocking(int fd) {
+bool SetNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
+
+// Holds SIGPIPE back while it lives, so that a reader that goes away makes the write fail
+// with EPIPE instead of ending the process; a SIGPIPE raised meanwhile is taken away.
+class SigPipeHeldBack {
+ public:
+  SigPipeHeldBack() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    wasPending_ = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    blocked_ = ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
+  }
+  ~SigPipeHeldBack() {
+    if (!blocked_) return;
+    if (!wasPending_) {
+      const timespec zero{0, 0};
+      while (::sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigPipeHeldBack(const SigPipeHeldBack&) = delete;
+  SigPipeHeldBack& operator=(const SigPipeHeldBack&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+  bool wasPending_ = false;
+  bool blocked_ = false;
+};
 
 }  // namespace
 
@@ -46,6 +81,7 @@ OutputPort& OutputPort::operator=(OutputPort&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    failure_ = other.failure_;
     other.fd_ = -1;
   }
   return *this;
@@ -53,7 +89,7 @@ OutputPort& OutputPort::operator=(OutputPort&& other) noexcept {
 
 OutputPort OutputPort::Open(const std::string& path, PortKind kind) {
   // Devices are opened without blocking, so that a serial port without carrier does not hang
-  // the open; writes block again afterwards.
+  // the open; writes do not block either (see Write).
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   switch (kind) {
     case PortKind::kDevice:
@@ -73,7 +109,7 @@ OutputPort OutputPort::Open(const std::string& path, PortKind kind) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return OutputPort();
   }
-  if (kind != PortKind::kNamedFile && !ClearNonBlocking(fd)) return OutputPort();
+  if (!SetNonBlocking(fd)) return OutputPort();
   return port;
 }
 
@@ -91,14 +127,44 @@ bool OutputPort::SetRawMode() {
   return ::tcsetattr(fd_, TCSANOW, &settings) == 0;
 }
 
-std::size_t OutputPort::Write(const std::uint8_t* data, std::size_t size) {
-  if (fd_ < 0) return 0;
+std::size_t OutputPort::Write(const std::uint8_t* data, std::size_t size, const PortWait& wait) {
+  failure_ = PortFailure::kNone;
+  if (fd_ < 0) {
+    failure_ = PortFailure::kRefused;
+    return 0;
+  }
+  const SigPipeHeldBack held;
+  using Clock = std::chrono::steady_clock;
+  const auto timeOut = std::chrono::milliseconds(wait.timeOutMilliseconds);
+  auto lastProgress = Clock::now();
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd_, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      lastProgress = Clock::now();
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      failure_ = PortFailure::kRefused;
+      break;
+    }
+    // The output takes no more for now: wait for room, a slice at a time.
+    if (Clock::now() - lastProgress >= timeOut) {
+      failure_ = PortFailure::kTimedOut;
+      break;
+    }
+    pollfd p{fd_, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, wait.sliceMilliseconds);
+    if (wait.keepWaiting && !wait.keepWaiting()) {
+      failure_ = PortFailure::kInterrupted;
+      break;
+    }
+    if (ready > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0 && (p.revents & POLLOUT) == 0) {
+      failure_ = PortFailure::kRefused;  // a FIFO whose reader went away, say
+      break;
+    }
   }
   return done;
 }

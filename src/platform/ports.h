@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,12 +19,34 @@ enum class PortKind {
   kNamedFile,  // a file the user named on the command line: created or emptied
 };
 
-// An open output, closed when the object goes.
+// How long a write may wait for an output that takes no data before it gives up.
+inline constexpr int kPortTimeOutMilliseconds = 20000;
+
+// How a write waits while the output takes no more: in slices, asking keepWaiting (when set)
+// after each; false from it abandons the write.
+struct PortWait {
+  int timeOutMilliseconds = kPortTimeOutMilliseconds;  // without progress
+  int sliceMilliseconds = 100;
+  std::function<bool()> keepWaiting;
+};
+
+// Why a write stopped short.
+enum class PortFailure {
+  kNone,
+  kRefused,      // the output refused the bytes (an error, a reader that went away)
+  kTimedOut,     // the output took nothing for the whole time-out
+  kInterrupted,  // keepWaiting asked to stop
+};
+
+// An open output, closed when the object goes. Writes never block and never raise SIGPIPE:
+// an output that stops taking data is waited for with poll, up to a time-out.
 class OutputPort {
  public:
   OutputPort() = default;
   ~OutputPort() { Close(); }
-  OutputPort(OutputPort&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  OutputPort(OutputPort&& other) noexcept : fd_(other.fd_), failure_(other.failure_) {
+    other.fd_ = -1;
+  }
   OutputPort& operator=(OutputPort&& other) noexcept;
   OutputPort(const OutputPort&) = delete;
   OutputPort& operator=(const OutputPort&) = delete;
@@ -36,13 +59,16 @@ class OutputPort {
   // Switches a terminal device's output processing off, so that every byte goes out as it is.
   // Other outputs have none; true when nothing had to be done or it was done.
   bool SetRawMode();
-  // Writes the bytes; the number written, fewer when the output refused the rest.
-  std::size_t Write(const std::uint8_t* data, std::size_t size);
+  // Writes the bytes; the number written, fewer when the output refused the rest, timed out
+  // or the wait was abandoned (LastFailure says which).
+  std::size_t Write(const std::uint8_t* data, std::size_t size, const PortWait& wait = {});
+  PortFailure LastFailure() const { return failure_; }
   void Close();
 
  private:
   explicit OutputPort(int fd) : fd_(fd) {}
   int fd_ = -1;
+  PortFailure failure_ = PortFailure::kNone;
 };
 
 // BIOS printer status bits.

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/machine.h"
 #include "printing/port_names.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
@@ -16,6 +17,15 @@ namespace {
 std::optional<std::string> outputFileOverride;
 OutputWriter writerForTesting;
 PrinterPortQuery portQueryForTesting;
+int portTimeOut = platform::kPortTimeOutMilliseconds;
+
+// While a write waits for a port that takes no data, the front end keeps being pumped, so
+// that Ctrl-C (a break request while the chart runs) and SIGTERM give the print up.
+bool KeepWaitingForThePort() {
+  platform::Machine& pc = platform::Pc();
+  pc.Poll();
+  return !pc.ShutdownRequested() && !pc.BreakPending();
+}
 
 constexpr std::size_t kStatusMessageSize = 70;
 char statusMessage[kStatusMessageSize];
@@ -66,9 +76,16 @@ void FlushOutput() {
   if (!out.buffer) return;
   const auto count = static_cast<std::size_t>(out.fillCount);
   if (Dump.dumpError == 0 && count > 0) {
+    platform::PortWait wait;
+    wait.timeOutMilliseconds = portTimeOut;
+    wait.keepWaiting = KeepWaitingForThePort;
     const std::size_t written = writerForTesting ? writerForTesting(out.buffer.get(), count)
-                                                 : out.handle.Write(out.buffer.get(), count);
-    if (written < count) NoteDumpError(kDumpShortWrite);
+                                                 : out.handle.Write(out.buffer.get(), count, wait);
+    if (written < count) {
+      const bool timedOut =
+          !writerForTesting && out.handle.LastFailure() == platform::PortFailure::kTimedOut;
+      NoteDumpError(timedOut ? kDumpPortTimeOut : kDumpShortWrite);
+    }
   }
   out.fillCount = 0;
   std::memset(out.buffer.get(), 0, static_cast<std::size_t>(out.bufferSize));
@@ -130,6 +147,13 @@ std::optional<std::string> GetPrinterStatusMessage() {
   return std::string(statusMessage);
 }
 
+std::string PrintFailureMessage() {
+  if (Dump.dumpError == kDumpPortTimeOut) {
+    return PrinterStatusMessage(platform::kPrinterTimeOut).value_or("I/O ERROR");
+  }
+  return "I/O ERROR";
+}
+
 ScopedOutputFile::ScopedOutputFile(std::string path) {
   outputFileOverride = std::move(path);
 }
@@ -140,6 +164,10 @@ ScopedOutputFile::~ScopedOutputFile() {
 
 void SetOutputWriterForTesting(OutputWriter writer) {
   writerForTesting = std::move(writer);
+}
+
+void SetPortTimeOutForTesting(int milliseconds) {
+  portTimeOut = milliseconds > 0 ? milliseconds : platform::kPortTimeOutMilliseconds;
 }
 
 void SetPrinterPortQueryForTesting(PrinterPortQuery query) {

@@ -35,8 +35,10 @@ void SetRawMode();
 // The buffer of the dump, cleared: 1024 bytes, or 64 when those cannot be had.
 void ObtainOutputBuffer();
 void PutByte(std::uint8_t b);
-// Writes the waiting bytes unless the dump has failed already; a short write fails it (516).
-// The buffer is cleared in every case.
+// Writes the waiting bytes unless the dump has failed already; a short write fails it (516,
+// also when the reader went away), and so does a port that takes nothing for the time-out
+// (kDumpPortTimeOut) or a print given up by Ctrl-C or SIGTERM (516). The buffer is cleared in
+// every case.
 void FlushOutput();
 void ReleaseOutputBuffer();
 void CloseOutput();
@@ -46,6 +48,9 @@ void CloseOutput();
 int QueryPrinterPort(int n);
 // The fault message for a BIOS printer status byte, or nothing when the printer may be used.
 std::optional<std::string> PrinterStatusMessage(int status);
+// What the chart shows for a print that failed: the time-out's status text for a port that
+// took no data, else "I/O ERROR".
+std::string PrintFailureMessage();
 // The fault message of the selected port, or nothing when the printer may be used or the port
 // has no status (serial ports, files, a port that cannot be asked).
 std::optional<std::string> GetPrinterStatusMessage();
@@ -65,6 +70,8 @@ class ScopedOutputFile {
 // defaults.
 using OutputWriter = std::function<std::size_t(const std::uint8_t*, std::size_t)>;
 void SetOutputWriterForTesting(OutputWriter writer);
+// The time-out of port writes (0 restores the default).
+void SetPortTimeOutForTesting(int milliseconds);
 using PrinterPortQuery = std::function<std::optional<std::uint8_t>(int port)>;
 void SetPrinterPortQueryForTesting(PrinterPortQuery query);
 

@@ -375,7 +375,7 @@ int PrintChart() {
 }
 
 void InstallChartPrinter() {
-  SetChartPrinter(ChartPrinter{GetPrinterStatusMessage, PrintChart});
+  SetChartPrinter(ChartPrinter{GetPrinterStatusMessage, PrintChart, PrintFailureMessage});
 }
 
 }  // namespace marshwick

@@ -22,6 +22,7 @@ inline constexpr int kDumpNoMemory = 6;
 inline constexpr int kDumpCannotOpen = 15;
 inline constexpr int kDumpBadPlaceholder = 513;
 inline constexpr int kDumpShortWrite = 516;
+inline constexpr int kDumpPortTimeOut = 257;  // 256 + the BIOS time-out bit, as a status query
 
 // Option bits.
 inline constexpr unsigned kOptionUnrotated = 1u << 0;

@@ -6,15 +6,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "chart/chart.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
-#include "platform/machine.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
+#include "platform/machine.h"
 #include "printing/printer_selection_dialogue.h"
 #include "printing/raster_dump.h"
 #include "shell/banners.h"
@@ -39,13 +40,21 @@ constexpr int kMenuColumn = 18;
 constexpr int kMouseEvents = 0x55;  // movement and release of the left, right or middle button
 constexpr char kProfileWriteFailure[] = "marshwick: could not write the profile userpro.fil\n";
 
-enum ExitState { kRunning = 0, kQuitChosen = 1, kProfileNotCreatable = 2, kEndRequested = 3 };
+enum ExitState {
+  kRunning = 0,
+  kQuitChosen = 1,
+  kProfileNotCreatable = 2,
+  kEndRequested = 3,
+  kProfileRefused = 4,  // there, but not a file that can be read: left alone
+};
 
 void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
-void StandardPickListColours() { SetPickListColours(0x70, 0x6E, 0x4E); }
+void StandardPickListColours() {
+  SetPickListColours(0x70, 0x6E, 0x4E);
+}
 
 // Runs the chart; returns the request to end the program when the chart made one.
 std::optional<ProgramEnding> CallChart(const ShellServices& services) {
@@ -75,7 +84,7 @@ ShellServices DefaultShellServices() {
   services.showPredictionChart = ShowPredictionChart;
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
-  services.loadProfile = [] { LoadProfile(); };
+  services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
   services.writeProfile = [] { return SaveProfile(); };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
@@ -105,20 +114,24 @@ int NextHighlight(int lastChoice) {
 }
 
 bool ProfileWritable() {
-  const int existing = ::open(kProfileFileName, O_WRONLY | O_APPEND | O_CLOEXEC);
+  // Non-blocking, so that a FIFO without a reader does not hang the test.
+  const int existing = ::open(kProfileFileName, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (existing >= 0) {
     ::close(existing);
-  } else if (errno != ENOENT) {
-    return false;
+    return true;
   }
-  // The profile is written through a temporary file in the same directory, so the
-  // directory itself must take new files.
-  char probe[] = "userpro.fil.XXXXXX";
-  const int fd = ::mkstemp(probe);
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(probe);
-  return true;
+  if (errno != ENOENT) return false;
+  // Absent: the folder (of the link's target, for a dangling symbolic link) must take a new
+  // file. Asked of the folder, so that nothing is created.
+  std::string folder = ".";
+  char target[4096];
+  const ssize_t n = ::readlink(kProfileFileName, target, sizeof target - 1);
+  if (n > 0) {
+    const std::string link(target, static_cast<std::size_t>(n));
+    const std::size_t slash = link.rfind('/');
+    if (slash != std::string::npos) folder = slash == 0 ? "/" : link.substr(0, slash);
+  }
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 int RunProgram(const ShellServices& services) {
@@ -144,7 +157,7 @@ int RunProgram(const ShellServices& services) {
 
   // 4-6. The month lengths, the profile, the printer banner.
   PrepareDaysInMonth();
-  Call(services.loadProfile);
+  const std::string profileRefusal = services.loadProfile ? services.loadProfile() : "";
   Call(services.drawPrinterBanner);
 
   // 7. The main menu.
@@ -152,7 +165,9 @@ int RunProgram(const ShellServices& services) {
   PickListHandle menu(CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, 3));
 
   // 8-10. The profile file, today's date, the place and date banners.
-  int exitState = ProfileWritable() ? kRunning : kProfileNotCreatable;
+  int exitState = !profileRefusal.empty() ? kProfileRefused
+                  : ProfileWritable()     ? kRunning
+                                          : kProfileNotCreatable;
   SetDateToToday();
   Call(services.drawPlaceDateBanners);
 
@@ -215,6 +230,10 @@ int RunProgram(const ShellServices& services) {
   }
   if (exitState == kProfileNotCreatable) {
     platform::Pc().WriteConsole(kProfileErrorMessage);
+    return 1;
+  }
+  if (exitState == kProfileRefused) {
+    platform::Pc().WriteConsole(profileRefusal);
     return 1;
   }
   if (services.writeProfile && !services.writeProfile()) {

@@ -8,7 +8,8 @@
 namespace marshwick {
 
 inline constexpr char kProfileFileName[] = "userpro.fil";
-inline constexpr char kProfileErrorMessage[] = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
+inline constexpr char kProfileErrorMessage[] =
+    "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
 
 // The main menu's items, in order (letters A-H).
 extern const std::vector<std::string> MainMenuItems;
@@ -24,7 +25,9 @@ struct ShellServices {
   std::function<void()> editSpecialPlaces;
   std::function<void()> selectPrinter;
   std::function<void()> showInformation;
-  std::function<void()> loadProfile;
+  // "" when the profile was loaded (or was absent); otherwise the message that refuses it,
+  // and the run then ends at once without saving.
+  std::function<std::string()> loadProfile;
   std::function<bool()> writeProfile;  // false when the profile could not be written
   std::function<void()> drawPlaceDateBanners;
   std::function<void()> drawPrinterBanner;
@@ -34,12 +37,12 @@ ShellServices DefaultShellServices();
 
 // The item highlighted after a choice: 0 -> 1, 1 -> 2, 2 -> 0, 3 -> 2, 4 -> 0, 5 -> 2.
 int NextHighlight(int lastChoice);
-// Whether the profile can be written in the current directory; an existing file is opened
-// for writing without being changed.
+// Whether the profile can be written in the current directory: an existing file can be
+// opened for writing (it is not changed), or an absent one can be created in the folder.
 bool ProfileWritable();
 
 // Runs the program; returns the exit status (0 after an orderly end, 1 when the profile file
-// cannot be created).
+// cannot be created, read or written).
 int RunProgram(const ShellServices& services);
 
 }  // namespace marshwick

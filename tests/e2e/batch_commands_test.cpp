@@ -44,7 +44,7 @@ TEST(BatchCommands, LoadNoPictureLibraries) {
 }
 
 // Standard output on a full device: the whole state's almanac stops at the first failed
-// write and says so, with a failure status.
+// write and says so once, with a failure status.
 TEST(BatchCommands, AlmanacOfTheStateReportsOutputThatCannotBeWritten) {
   TempFolder folder;
   const std::filesystem::path full = folder.Path() / "full";
@@ -54,7 +54,8 @@ TEST(BatchCommands, AlmanacOfTheStateReportsOutputThatCannotBeWritten) {
   for (const char* format : {"--csv", "--json"}) {
     const RunResult run = RunBinary({"almanac", "--all", format}, folder.Path(), {}, full);
     EXPECT_EQ(run.status, 1) << format;
-    EXPECT_EQ(run.err, "almanac: the output could not be written\n") << format;
+    EXPECT_EQ(run.err.rfind("marshwick: cannot write the output", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one message:\n" << run.err;
   }
 }
 

@@ -1,10 +1,13 @@
 // The interactive program in a real terminal: tmux runs a shell in a pane of 100 x 30, the
 // program is started from it with --terminal, and the pane's contents (with attributes) are
 // read back while keys are sent.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -568,6 +571,54 @@ TEST(TerminalEndToEnd, TerminalThatCannotShowAScreenIsRefused) {
     EXPECT_TRUE(Contains(screen, status + "2")) << screen;
     EXPECT_EQ(pane.Flags(), flags);
   }
+}
+
+TEST(TerminalEndToEnd, SigtermEndsAPrintToAPortThatTakesNothing) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  // LPT1 (the default port) is a FIFO whose reader takes nothing and holds one page.
+  const std::filesystem::path fifo = pane.Directory() / "lp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  std::string screen;
+  pane.Type("echo MARKER-$((6 * 7))");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return Contains(s, "\nMARKER-42"); }, screen))
+      << screen;
+  const std::string shellFlags = pane.Flags();
+  // Short enough not to wrap, so that only the program's end prints "exit-status=".
+  pane.Type("B=" + Quote(MARSHWICK_BINARY));
+  pane.Keys("Enter");
+  pane.Type("MARSHWICK_LPT1=lp \"$B\" --terminal; echo exit-status=$?");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  pane.Keys("c");
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) {
+        return !Contains(s, "Marshwick Predictions") && DrawnCells(s) > 600;
+      },
+      screen, std::chrono::seconds(60)))
+      << screen;
+  std::string still;
+  ASSERT_TRUE(WaitUntilStill(pane, still)) << still;
+  pane.Keys("p");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int queued = 0;
+  while ((ioctl(reader, FIONREAD, &queued) != 0 || queued < 4096) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GE(queued, 4096) << "the print did not start";
+  const std::string shell = pane.Tmux("display -p -t e2e '#{pane_pid}'").output;
+  const int program = ChildOf(std::stoi(shell));
+  ASSERT_GT(program, 0) << "the program's process was not found";
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  ExpectShellBack(pane, shellFlags);
+  close(reader);
+  EXPECT_TRUE(std::filesystem::exists(pane.Directory() / "userpro.fil"));
 }
 
 }  // namespace

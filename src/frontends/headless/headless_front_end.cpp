@@ -1,7 +1,14 @@
 #include "frontends/headless/headless_front_end.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -48,6 +55,24 @@ const std::map<std::string, std::pair<int, bool>>& KeyNames() {
   return names;
 }
 
+volatile sig_atomic_t shutdownSignal = 0;
+volatile sig_atomic_t breakSignal = 0;
+
+void OnShutdownSignal(int /*signal*/) {
+  shutdownSignal = 1;
+}
+void OnBreakSignal(int /*signal*/) {
+  breakSignal = 1;
+}
+
+void Handle(int signal, void (*handler)(int), struct sigaction& previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a signal wakes a waiting port write
+  ::sigaction(signal, &action, &previous);
+}
+
 bool ReadInteger(const std::string& token, int& value) {
   if (token.empty()) return false;
   std::size_t used = 0;
@@ -60,6 +85,49 @@ bool ReadInteger(const std::string& token, int& value) {
 }
 
 }  // namespace
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (!ok) {
+    error = "cannot read the script " + path + ": " + std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    error = "the script " + path + " is a folder, not a file";
+    ok = false;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = "the script " + path + " is not a regular file";
+    ok = false;
+  } else if (static_cast<std::size_t>(info.st_size) > kScriptSizeLimit) {
+    error = "the script " + path + " is larger than " + std::to_string(kScriptSizeLimit) + " bytes";
+    ok = false;
+  }
+  text.clear();
+  // One byte more than the limit shows a file that grew meanwhile.
+  std::string buffer(kScriptSizeLimit + 1, '\0');
+  std::size_t done = 0;
+  while (ok && done < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read the script " + path + ": " + std::strerror(errno);
+      ok = false;
+    }
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (ok && done > kScriptSizeLimit) {
+    error = "the script " + path + " is larger than " + std::to_string(kScriptSizeLimit) + " bytes";
+    ok = false;
+  }
+  if (ok) text.assign(buffer.data(), done);
+  return ok;
+}
 
 std::pair<int, bool> KeyFromName(const std::string& name) {
   const auto& names = KeyNames();
@@ -121,11 +189,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     const std::string where = "line " + std::to_string(token.line) + ": ";
     if (token.quoted) {
       for (unsigned char ch : token.text) {
-        if (ch < 0x80) {
+        // A NUL would be taken as the first byte of an extended key.
+        if (ch > 0 && ch < 0x80) {
           steps.push_back({ScriptStep::Kind::kPlainKey, ch, 0, 0, {}});
           continue;
         }
-        error = where + "only ASCII characters can be typed";
+        error = where + "only ASCII characters other than NUL can be typed";
         return false;
       }
       continue;
@@ -136,6 +205,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       if (t + 2 >= tokens.size() || !ReadInteger(tokens[t + 1].text, dx) ||
           !ReadInteger(tokens[t + 2].text, dy)) {
         error = where + "mouse needs two whole numbers of mickeys (mouse DX DY)";
+        return false;
+      }
+      // The driver's motion registers are 16 bits wide.
+      if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767) {
+        error = where + "a mouse move is -32768 to 32767 mickeys each way";
         return false;
       }
       steps.push_back({ScriptStep::Kind::kMouseMove, 0, dx, dy, {}});
@@ -166,7 +240,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     } else {
       const auto [code, extended] = KeyFromName(token.text);
       if (code == -1 && token.text.size() == 1 &&
-          static_cast<unsigned char>(token.text[0]) < 0x80) {
+          static_cast<unsigned char>(token.text[0]) < 0x80 && token.text[0] != '\0') {
         steps.push_back({ScriptStep::Kind::kPlainKey, token.text[0], 0, 0, {}});
         continue;
       }
@@ -178,7 +252,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         steps.push_back({ScriptStep::Kind::kBreak, 0, 0, 0, {}});
       } else {
         steps.push_back({extended ? ScriptStep::Kind::kExtendedKey : ScriptStep::Kind::kPlainKey,
-                         code, 0, 0, {}});
+                         code,
+                         0,
+                         0,
+                         {}});
       }
     }
   }
@@ -189,8 +266,8 @@ std::string ScreenText(const platform::TextVideo& video) {
   std::string out;
   for (int row = 0; row < platform::kTextRows; ++row) {
     for (int column = 0; column < platform::kTextColumns; ++column) {
-      out = platform::AppendUtf8(std::move(out),
-                                 platform::Cp437ToUnicode(video.CharAt(row, column)));
+      out =
+          platform::AppendUtf8(std::move(out), platform::Cp437ToUnicode(video.CharAt(row, column)));
     }
     out += '\n';
   }
@@ -215,14 +292,34 @@ HeadlessFrontEnd::HeadlessFrontEnd(platform::Machine& pc, std::vector<ScriptStep
     : pc_(pc), steps_(std::move(steps)), outputFolder_(std::move(outputFolder)) {
   pc_.mouse.SetPresent(true);
   pc_.Attach(this);
+  shutdownSignal = 0;
+  breakSignal = 0;
+  Handle(SIGTERM, OnShutdownSignal, previousTerm_);
+  Handle(SIGHUP, OnShutdownSignal, previousHangUp_);
+  Handle(SIGINT, OnBreakSignal, previousInterrupt_);
 }
 
 HeadlessFrontEnd::~HeadlessFrontEnd() {
+  ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  ::sigaction(SIGHUP, &previousHangUp_, nullptr);
+  ::sigaction(SIGINT, &previousInterrupt_, nullptr);
   if (pc_.AttachedFrontEnd() == this) pc_.Attach(nullptr);
 }
 
+void HeadlessFrontEnd::TakeSignals() {
+  if (shutdownSignal != 0) {
+    shutdownSignal = 0;
+    pc_.RequestShutdown();
+  }
+  if (breakSignal != 0) {
+    breakSignal = 0;
+    pc_.RequestBreak();
+  }
+}
+
 void HeadlessFrontEnd::Pump(bool wait) {
-  if (!wait) return;
+  TakeSignals();
+  if (!wait || pc_.ShutdownRequested()) return;
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_++];
     switch (step.kind) {
@@ -256,7 +353,9 @@ void HeadlessFrontEnd::Pump(bool wait) {
 
 void HeadlessFrontEnd::Sleep(int /*milliseconds*/) {}
 
-void HeadlessFrontEnd::Tone(int /*hertz*/) { ++tones_; }
+void HeadlessFrontEnd::Tone(int /*hertz*/) {
+  ++tones_;
+}
 
 void HeadlessFrontEnd::Snap(const std::string& name) {
   auto write = [&](const std::string& extension, const std::string& content) {

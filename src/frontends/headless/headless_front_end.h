@@ -1,7 +1,8 @@
 // The headless front end: no display. Input comes from a script, and `snap NAME` writes the
 // screen to NAME.txt (25 rows as UTF-8) and NAME.attr (25 rows of 80 hexadecimal attributes)
 // in the output folder, or in graphics mode the picture to NAME.png. Delays take no real
-// time. When the script runs out the program is asked to end as on Quit.
+// time. When the script runs out the program is asked to end as on Quit. SIGTERM and SIGHUP
+// ask it to end in order, SIGINT is a break request like Ctrl-C, as in the terminal.
 //
 // Script: tokens separated by blanks or line ends; '#' starts a comment.
 //   Enter Esc Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del
@@ -9,11 +10,14 @@
 //   "text"            typed character by character (\" and \\ inside)
 //   x                 a single character is typed as it is
 //   x                 a single character is typed as it is
-//   mouse DX DY       mouse movement in mickeys
+//   mouse DX DY       mouse movement in mickeys (each -32768..32767, the driver's registers)
 //   click left|right|middle   a button press and release
 //   snap NAME         the screen as it is when the program next waits for input
 #pragma once
 
+#include <signal.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -32,6 +36,12 @@ struct ScriptStep {
   std::string name;  // snap name
 };
 
+// The most a script file may hold.
+inline constexpr std::size_t kScriptSizeLimit = 1024 * 1024;
+
+// Reads a script file: a regular file of at most kScriptSizeLimit bytes, read without
+// blocking. False with the reason in error otherwise.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 // Parses a script; on error returns false with "line N: ..." in error.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 // The code of a key name: {code, extended}; code -1 for an unknown name, -2 for Ctrl+C.
@@ -55,6 +65,8 @@ class HeadlessFrontEnd : public platform::FrontEnd {
 
   // A snapshot that could not be written, if any ("" when all went well).
   const std::string& Failure() const { return failure_; }
+  // Takes the signals that came since the last call into the machine's requests.
+  void TakeSignals();
   int Tones() const { return tones_; }
 
  private:
@@ -66,6 +78,9 @@ class HeadlessFrontEnd : public platform::FrontEnd {
   std::filesystem::path outputFolder_;
   std::string failure_;
   int tones_ = 0;
+  struct sigaction previousTerm_ {};
+  struct sigaction previousHangUp_ {};
+  struct sigaction previousInterrupt_ {};
 };
 
 }  // namespace marshwick::frontends

@@ -255,7 +255,8 @@ TEST_F(AstronomyCommandsTest, AlmanacTextAndErrors) {
   }
 }
 
-TEST_F(AstronomyCommandsTest, AlmanacReportsOutputThatCannotBeWritten) {
+// The output's failure itself is reported where the program ends.
+TEST_F(AstronomyCommandsTest, AlmanacFailsOnOutputThatCannotBeWritten) {
   const std::vector<std::string> cases[] = {
       {"--coords", "4736,12220,8", "--csv"},
       {"--coords", "4736,12220,8"},
@@ -266,7 +267,7 @@ TEST_F(AstronomyCommandsTest, AlmanacReportsOutputThatCannotBeWritten) {
     out.setstate(std::ios::badbit);
     std::ostringstream err;
     EXPECT_EQ(cli::RunAlmanacCommand(args, out, err), 1) << args[0];
-    EXPECT_EQ(err.str(), "almanac: the output could not be written\n");
+    EXPECT_EQ(err.str(), "");
   }
 }
 

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "locations/place_database.h"
 #include "printing/printer_selection.h"
@@ -150,6 +158,218 @@ TEST_F(ProfileTest, TheWritabilityTestLeavesAnExistingFileAlone) {
   std::filesystem::create_directory(kUserProfilePath);
   EXPECT_FALSE(ProfileWritable());
   EXPECT_FALSE(SaveProfile());
+}
+
+std::string Header(const char* letters = "A A A", const char* port = "LPT1") {
+  char line[64];
+  std::snprintf(line, sizeof line, "%s  46 %-12sLAT    LON  TimeZone \r\n", letters, port);
+  return std::string(line) + kCaptions;
+}
+
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ProfileTest, NumbersOutOfRangeMakeThePlaceLineInvalid) {
+  struct Case {
+    const char* line;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Overflow latitude    42949720,04 122,30  8", false},  // wraps to 47,08 in 32 bits
+      {"Overflow degrees     2147483647,00 122,30  8", false},
+      {"Overflow minutes     47,2147483648 122,30  8", false},
+      {"Overflow longitude   47,05 99999999999,30  8", false},
+      {"Overflow zone        47,05 122,30 4294967304", false},  // 8 in 32 bits
+      {"Too big for 16 bits  327,68 122,30  8", false},
+      {"Two signs            +-47,05 122,30  8", false},
+      {"Plus sign            +47,05 122,30  8", true},
+      {"Blank after comma    47, 05 122, 30 8", true},
+      {"Blank before comma   47 ,05 122,30  8", false},
+      {"Plain                47,05 122,30  8", true},
+  };
+  for (const Case& c : cases) {
+    const ProfileRecord record = ParseProfile(Header() + c.line + "\r\n");
+    EXPECT_EQ(record.places.size(), c.accepted ? 1u : 0u) << c.line;
+  }
+  // The printer number of line 1 too: out of range gives the default.
+  EXPECT_EQ(ParseProfile("A A A 4294967342 COM2\r\n").printerNumber, 46);
+  EXPECT_EQ(ParseProfile("A A A 4294967342 COM2\r\n").portName, "LPT1");
+  EXPECT_EQ(ParseProfile("A A A 12 COM2\r\n").portName, "COM2");
+}
+
+TEST_F(ProfileTest, OnlyTheFirst64KilobytesAreRead) {
+  const std::string place = "My Cabin             47,05 122,30  8\r\n";
+  std::string text = Header() + place;
+  text += std::string(kProfileReadLimit - text.size() - 10, 'x') + "\r\n";
+  // This line is cut by the limit; the next lies past it.
+  text += place + place;
+  Write(text);
+  EXPECT_EQ(LoadProfile(), ProfileLoad::kLoaded);
+  EXPECT_EQ(SpecialPlaces.count, 1);
+}
+
+TEST_F(ProfileTest, FilesThatAreNotPlainFilesAreRefusedAtOnceAndLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [] { return ::mkfifo(kUserProfilePath, 0644) == 0; }},
+      {"socket",
+       [] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", kUserProfilePath);
+         const bool bound =
+             ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return bound;
+       }},
+      // The zero device's numbers, made here (root only).
+      {"zero device",
+       [] { return ::mknod(kUserProfilePath, S_IFCHR | 0666, ::makedev(1, 5)) == 0; }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(kUserProfilePath);
+    if (!c.make()) {
+      ASSERT_STRNE(c.what, "FIFO");
+      continue;  // no privilege for a device node
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(kUserProfilePath, &before), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadProfile(), ProfileLoad::kNotRegular) << c.what;
+    EXPECT_EQ(SpecialPlaces.count, 0) << c.what;
+    EXPECT_NE(ProfileLoadMessage(ProfileLoad::kNotRegular).find("not a regular file"),
+              std::string::npos);
+    EXPECT_FALSE(SaveProfile()) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.what;
+    struct stat after {};
+    ASSERT_EQ(::lstat(kUserProfilePath, &after), 0) << c.what;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{kUserProfilePath}) << c.what;
+  }
+}
+
+TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
+  const std::string text = Header("H E G") + "My Cabin             47,05 122,30  8\r\n";
+
+  // A private profile stays private.
+  Write(text);
+  ::chmod(kUserProfilePath, 0600);
+  LoadProfile();
+  ASSERT_TRUE(SaveProfile());
+  struct stat info {};
+  ASSERT_EQ(::stat(kUserProfilePath, &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  // A symbolic link stays a link, and its target gets the text.
+  std::filesystem::remove(kUserProfilePath);
+  std::filesystem::create_directory("store");
+  std::ofstream("store/profile.txt", std::ios::binary) << text;
+  std::filesystem::create_symlink("store/profile.txt", kUserProfilePath);
+  LoadProfile();
+  PrinterSelection.portName = "COM2";
+  ASSERT_TRUE(SaveProfile());
+  EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
+  EXPECT_EQ(Read(), Header("H E G", "COM2") + "My Cabin             47,05 122,30  8\r\n");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"store", kUserProfilePath}));
+  // A link whose target is not there yet: the target is made, the link stays.
+  std::filesystem::remove("store/profile.txt");
+  LoadProfile();
+  ASSERT_TRUE(SaveProfile());
+  EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
+  EXPECT_TRUE(std::filesystem::is_regular_file("store/profile.txt"));
+  std::filesystem::remove(kUserProfilePath);
+  std::filesystem::remove_all("store");
+
+  // Every name of a file with several sees the change.
+  Write(text);
+  std::filesystem::create_hard_link(kUserProfilePath, "backup.fil");
+  LoadProfile();
+  PrinterSelection.portName = "COM3";
+  ASSERT_TRUE(SaveProfile());
+  std::ifstream other("backup.fil", std::ios::binary);
+  std::ostringstream otherText;
+  otherText << other.rdbuf();
+  EXPECT_EQ(otherText.str(), Read());
+  EXPECT_EQ(std::filesystem::hard_link_count(kUserProfilePath), 2u);
+  EXPECT_NE(Read().find("COM3"), std::string::npos);
+}
+
+TEST_F(ProfileTest, ASaveKeepsWhatOthersSavedMeanwhile) {
+  const std::string cabin = "My Cabin             47,05 122,30  8\r\n";
+  const std::string camp = "Far Camp             46,40 117,05  7\r\n";
+  const std::string lake = "Lake Spot            47,30 120,00  8\r\n";
+  const std::string pond = "Pond                 47,10 121,00  8\r\n";
+  struct Case {
+    const char* what;
+    std::string atStart;            // the file when this run starts
+    std::function<void()> thisRun;  // what this run changes
+    std::string meanwhile;          // the file as another run or an editor leaves it
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"both add a place", Header() + cabin, [] { AddSpecialPlace("Lake Spot", 4730, 12000, 8); },
+       Header() + cabin + camp, Header() + cabin + camp + lake},
+      {"this run removes, the other adds", Header() + cabin + camp, [] { RemoveSpecialPlace(0); },
+       Header() + cabin + camp + pond, Header() + camp + pond},
+      {"this run changes the port, an editor the place", Header() + cabin,
+       [] { PrinterSelection.portName = "COM2"; }, Header("H E G") + cabin,
+       Header("H E G", "COM2") + cabin},
+      {"nothing changed here", Header() + cabin, [] {}, Header("B A A", "COM4") + camp,
+       Header("B A A", "COM4") + camp},
+      {"the file went away", Header() + cabin, [] { RemoveSpecialPlace(0); }, "", Header()},
+  };
+  for (const Case& c : cases) {
+    Write(c.atStart);
+    LoadProfile();
+    c.thisRun();
+    if (c.meanwhile.empty()) {
+      std::filesystem::remove(kUserProfilePath);
+    } else {
+      Write(c.meanwhile);
+    }
+    ASSERT_TRUE(SaveProfile()) << c.what;
+    EXPECT_EQ(Read(), c.expected) << c.what;
+  }
+}
+
+TEST_F(ProfileTest, AChosenSpecialPlaceStaysChosenWhenOthersMoveIt) {
+  const std::string cabin = "My Cabin             47,05 122,30  8\r\n";
+  const std::string camp = "Far Camp             46,40 117,05  7\r\n";
+  Write(Header() + cabin + camp);
+  LoadProfile();
+  // This run chooses Far Camp (region A's special entry, place B).
+  Site.areaIndex = static_cast<std::int16_t>(AreaCount(0));
+  Site.placeIndex = 1;
+  // Another run removed My Cabin meanwhile.
+  Write(Header() + camp);
+  ASSERT_TRUE(SaveProfile());
+  LoadProfile();
+  EXPECT_EQ(Site.placeName, "Far Camp");
+}
+
+TEST_F(ProfileTest, SavingCleansUpOnlyLeftoversOfInterruptedSaves) {
+  Write(Header());
+  for (const char* name : {"userpro.fil.a1B2c3", "userpro.fil.ZZZZZZ"}) {
+    std::ofstream(name) << "an interrupted copy";
+  }
+  std::ofstream("userpro.fil.notes") << "the user's own";
+  std::ofstream("other.fil.a1B2c3") << "not ours";
+  std::filesystem::create_symlink("other.fil.a1B2c3", "userpro.fil.Qq1234");
+  LoadProfile();
+  ASSERT_TRUE(SaveProfile());
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"other.fil.a1B2c3", kUserProfilePath,
+                                                     "userpro.fil.Qq1234", "userpro.fil.notes"}));
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// A month's outlook: for every day of a month, the day's rating and best periods read from the
+// activity curve of that date's chart, with the day's sun and moon events and, at a coastal
+// place, its high and low tides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace marshwick::outlook {
+
+// Share of the day's highest point at or above which the curve counts as a best period.
+inline constexpr double kBestPeriodShare = 0.75;
+// Minutes of one chart column.
+inline constexpr int kColumnMinutes = 6;
+
+// A clock time of the date: minutes after its midnight (1440 is the midnight that ends it).
+struct ClockMinutes {
+  int minutes = 0;
+  int Hour() const { return minutes / 60; }
+  int Minute() const { return minutes % 60; }
+};
+
+struct BestPeriod {
+  ClockMinutes start;
+  ClockMinutes end;     // the last column's reading plus one column
+  int firstColumn = 0;  // chart columns of the run
+  int lastColumn = 0;
+  std::int64_t startClock = 0;  // the chart clock of the first column
+  std::int64_t endClock = 0;    // and of the end, one column after the last
+};
+
+struct TideTurn {
+  bool high = false;
+  ClockMinutes time;
+  int column = 0;
+  double heightFeet = 0.0;  // above the station datum, after the place's height ratio
+};
+
+// An event hour as the astronomy gives it; found is false for a rise or set that the search
+// did not find (the body is up at midnight, or stays up until midnight).
+struct EventTime {
+  bool found = false;
+  double hours = 0.0;
+};
+
+struct DayOutlook {
+  int year = 0;
+  int month = 1;  // 1-12
+  int day = 1;
+  int weekday = 0;           // 0 = Sunday
+  double peak = 0.0;         // the day's highest point of the curve, pixels above its baseline
+  double ratingValue = 0.0;  // peak on the chart's 0-100 scale, capped at 100
+  int rating = 0;            // ratingValue rounded to the nearest whole number
+  std::vector<BestPeriod> periods;
+  EventTime sunrise, sunset, moonrise, moonset;
+  float moonIllumination = 0.0F;  // per cent of 180 degrees between Moon and Sun
+  std::vector<TideTurn> tides;
+};
+
+struct MonthOutlook {
+  std::string place;     // the place's displayed name
+  std::string area;      // its area, or empty
+  int latitude = 0;      // degrees * 100 + minutes, north
+  int longitude = 0;     // degrees * 100 + minutes, west
+  bool coastal = false;  // tides are given
+  int year = 0;
+  int month = 1;  // 1-12
+  std::vector<DayOutlook> days;
+};
+
+// Whether the program can predict the given year (1901-2099); false with a message when not.
+bool SupportsYear(int year, std::string& error);
+
+// The outlook of one day for the current Site: draws that date's chart as it first opens on a
+// VGA screen and reads its curve. month is 1-12. Makes year the prediction year, and changes
+// PredictionDate and the chart's state.
+bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error);
+
+// Every day of the month for the current Site.
+bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string& error);
+
+// The part of the outlook that comes from the curve alone: the peak of the values over the
+// given columns, the rating on the 0-100 scale for a curve of curveHeight pixels per unit,
+// and the runs of columns at or above kBestPeriodShare of the peak, as index ranges into
+// values (first, last). No runs when the peak is not above 0.
+struct CurveReading {
+  double peak = 0.0;
+  double ratingValue = 0.0;
+  std::vector<std::pair<int, int>> runs;
+};
+CurveReading ReadCurve(const std::vector<float>& values, double curveHeight);
+
+// Indices i of heights with heights[i] above (or below) both neighbours: the tide's turning
+// points as the chart marks them. The first and last heights have no turning point.
+struct TurningPoint {
+  int index = 0;
+  bool high = false;
+};
+std::vector<TurningPoint> FindTurningPoints(const std::vector<float>& heights);
+
+// "Sun" .. "Sat".
+const char* WeekdayName(int weekday);
+// Weekday (0 = Sunday) of a date of the Gregorian calendar.
+int WeekdayOf(int year, int month, int day);
+// "HH:MM"; 1440 gives "24:00".
+std::string FormatMinutes(ClockMinutes time);
+// "HH:MM" of an event hour, rounded as the chart rounds it.
+std::string FormatEventTime(double hours);
+
+}  // namespace marshwick::outlook

@@ -1,0 +1,373 @@
+// The outlook command end to end: its ratings, best periods and tides against the curve and
+// tide commands of the same dates, its calendar read by a real iCalendar parser, its JSON, its
+// picture and its errors.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+#include "platform/png_file.h"
+
+namespace marshwick::e2e {
+namespace {
+
+constexpr const char* kCoastal = "7,4,6";
+constexpr const char* kPython = "/usr/bin/python3";
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.emplace_back();
+  return parts;
+}
+
+// The outlook command, whatever zone the machine is set to.
+RunResult Outlook(const TempFolder& folder, std::vector<std::string> args,
+                  std::vector<std::string> environment = {}) {
+  args.insert(args.begin(), "outlook");
+  environment.push_back("-TZ");
+  return RunBinary(args, folder.Path(), environment);
+}
+
+// The CSV rows of an outlook by date.
+std::map<std::string, std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::map<std::string, std::vector<std::string>> rows;
+  const auto lines = Lines(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    auto fields = Split(lines[i], ',');
+    if (!fields.empty()) rows[fields[0]] = fields;
+  }
+  return rows;
+}
+
+// Runs python3 with a script in folder and gives its standard output.
+std::string RunPython(const TempFolder& folder, const std::string& script,
+                      const std::vector<std::string>& args) {
+  const auto scriptPath = folder.Path() / "check.py";
+  const auto outPath = folder.Path() / "python.out";
+  std::ofstream(scriptPath) << script;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.Path().c_str()) != 0) ::_exit(126);
+    if (std::freopen(outPath.c_str(), "w", stdout) == nullptr) ::_exit(126);
+    std::vector<std::string> copies = {kPython, scriptPath.string()};
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(kPython, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return "python failed";
+  }
+  return ReadText(outPath);
+}
+
+std::string AddMinutes(const std::string& label, int minutes) {
+  const auto colon = label.find(':');
+  int total = std::stoi(label.substr(0, colon)) * 60 + std::stoi(label.substr(colon + 1)) + minutes;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", total / 60, total % 60);
+  return text;
+}
+
+TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
+  // Dates in standard and in daylight saving time, at a coastal place.
+  struct Case {
+    const char* date;  // YYYY-MM-DD
+    const char* month;
+  };
+  const Case cases[] = {
+      {"1994-02-01", "1994-02"}, {"1994-07-15", "1994-07"}, {"2026-03-20", "2026-03"}};
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const RunResult outlook = Outlook(folder, {"--site", kCoastal, "--month", c.month, "--csv"});
+    ASSERT_EQ(outlook.status, 0) << outlook.err;
+    const auto rows = CsvRows(outlook.out);
+    const std::string dateKey = c.date;
+    ASSERT_TRUE(rows.count(dateKey));
+    const std::vector<std::string>& row = rows.at(dateKey);
+    ASSERT_EQ(row.size(), 10U);
+
+    const RunResult curve =
+        RunBinary({"curve", "--site", kCoastal, "--date", c.date, "--csv"}, folder.Path(), {"-TZ"});
+    const RunResult tide =
+        RunBinary({"tide", "--site", kCoastal, "--date", c.date, "--csv"}, folder.Path(), {"-TZ"});
+    const RunResult tideText =
+        RunBinary({"tide", "--site", kCoastal, "--date", c.date}, folder.Path(), {"-TZ"});
+    ASSERT_EQ(curve.status, 0) << curve.err;
+    ASSERT_EQ(tide.status, 0) << tide.err;
+    const auto ratioAt = tideText.out.find("height ratio ");
+    ASSERT_NE(ratioAt, std::string::npos);
+    const double ratio = std::stod(tideText.out.substr(ratioAt + 13));
+
+    // Columns 1-638 with their clock labels, curve values and tide heights.
+    std::vector<double> value(640, 0.0);
+    for (const std::string& line : Lines(curve.out)) {
+      const auto f = Split(line, ',');
+      if (f.size() == 2 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[1]);
+    }
+    std::vector<std::string> label(640);
+    std::vector<double> height(640, 0.0);
+    for (const std::string& line : Lines(tide.out)) {
+      const auto f = Split(line, ',');
+      if (f.size() == 3 && f[0] != "column") {
+        label[std::stoul(f[0])] = f[1];
+        height[std::stoul(f[0])] = std::stod(f[2]);
+      }
+    }
+    // The date runs from the first midnight to the column before the second.
+    int first = 0;
+    while (label[static_cast<std::size_t>(first)] != "0:00") ++first;
+    int last = first + 1;
+    while (label[static_cast<std::size_t>(last + 1)] != "0:00") ++last;
+
+    double peak = 0.0;
+    for (int x = first; x <= last; ++x) peak = std::max(peak, value[static_cast<std::size_t>(x)]);
+    const int rating = static_cast<int>(std::min(100.0, peak / 366.0 * 100.0) + 0.5);
+    EXPECT_EQ(row[2], std::to_string(rating));
+
+    std::string periods;
+    for (int x = first; x <= last; ++x) {
+      if (value[static_cast<std::size_t>(x)] < 0.75 * peak) continue;
+      int end = x;
+      while (end + 1 <= last && value[static_cast<std::size_t>(end + 1)] >= 0.75 * peak) ++end;
+      if (!periods.empty()) periods += ' ';
+      periods += AddMinutes(label[static_cast<std::size_t>(x)], 0) + "-" +
+                 AddMinutes(label[static_cast<std::size_t>(end)], 6);
+      x = end;
+    }
+    EXPECT_EQ(row[3], periods);
+
+    std::string tides;
+    for (int x = first; x <= last; ++x) {
+      const double h = height[static_cast<std::size_t>(x)];
+      const double before = height[static_cast<std::size_t>(x - 1)];
+      const double after = height[static_cast<std::size_t>(x + 1)];
+      const bool high = h > before && h > after;
+      if (!high && !(h < before && h < after)) continue;
+      char text[64];
+      std::snprintf(text, sizeof text, "%s%s %s %.2f", tides.empty() ? "" : "; ", high ? "H" : "L",
+                    AddMinutes(label[static_cast<std::size_t>(x)], 0).c_str(), h * ratio);
+      tides += text;
+    }
+    EXPECT_EQ(row[9], tides);
+  }
+}
+
+TEST(OutlookCommand, CalendarReadByAnICalendarParser) {
+  TempFolder folder;
+  const RunResult ics = Outlook(folder, {"--site", kCoastal, "--month", "1994-04", "--ics"},
+                                {"SOURCE_DATE_EPOCH=765158400"});
+  ASSERT_EQ(ics.status, 0) << ics.err;
+  std::ofstream(folder.Path() / "april.ics", std::ios::binary) << ics.out;
+
+  // The raw file: CRLF line endings only, and no line longer than 75 octets.
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < ics.out.size(); ++i) {
+    if (ics.out[i] == '\n') {
+      ASSERT_GT(i, 0U);
+      EXPECT_EQ(ics.out[i - 1], '\r') << "at octet " << i;
+      EXPECT_LE(i - 1 - lineStart, 75U) << "at octet " << i;
+      lineStart = i + 1;
+    }
+  }
+  EXPECT_EQ(lineStart, ics.out.size());
+
+  // Two parsers: libical's restriction check of the whole file, then python3-icalendar.
+  const std::string script = R"(
+import sys, ctypes, ctypes.util, icalendar
+data = open(sys.argv[1], 'rb').read()
+ical = ctypes.CDLL(ctypes.util.find_library('ical'))
+ical.icalparser_parse_string.restype = ctypes.c_void_p
+ical.icalparser_parse_string.argtypes = [ctypes.c_char_p]
+ical.icalrestriction_check.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_count_errors.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_free.argtypes = [ctypes.c_void_p]
+root = ical.icalparser_parse_string(data)
+print('libical', bool(root) and ical.icalrestriction_check(root) == 1 and
+      ical.icalcomponent_count_errors(root) == 0)
+ical.icalcomponent_free(root)
+cal = icalendar.Calendar.from_ical(data)
+print('zones', ','.join(str(z['TZID']) for z in cal.walk('VTIMEZONE')))
+for e in cal.walk('VEVENT'):
+    s, t = e.decoded('DTSTART'), e.decoded('DTEND')
+    print('|'.join([str(e['UID']), str(e['SUMMARY']), str(e['LOCATION']),
+                    s.strftime('%Y-%m-%d'), s.strftime('%H:%M'), t.strftime('%Y-%m-%d %H:%M'),
+                    str(int(s.utcoffset().total_seconds() // 3600)), str(e['DTSTART'].params['TZID']),
+                    e.decoded('DTSTAMP').strftime('%Y%m%d')]))
+)";
+  const auto lines = Lines(RunPython(folder, script, {"april.ics"}));
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "libical True");
+  EXPECT_EQ(lines[1], "zones America/Los_Angeles");
+
+  const RunResult csv = Outlook(folder, {"--site", kCoastal, "--month", "1994-04", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto rows = CsvRows(csv.out);
+  std::map<std::string, std::string> starts;  // date -> "start-end ..." from the events
+  std::set<std::string> uids;
+  std::size_t events = 0;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const auto f = Split(lines[i], '|');
+    ASSERT_EQ(f.size(), 9U) << lines[i];
+    ++events;
+    uids.insert(f[0]);
+    const auto& row = rows.at(f[3]);
+    EXPECT_EQ(f[1], "Fishing: best period (rating " + row[2] + ")");
+    EXPECT_EQ(f[2], "Seattle,Madsn.St,Eliot.Ba, Puget Sound, south");
+    // Pacific standard time before the clock change of 3 April, daylight time from it.
+    EXPECT_EQ(f[6], f[3] < "1994-04-03" || (f[3] == "1994-04-03" && f[4] < "02:00") ? "-8" : "-7")
+        << lines[i];
+    EXPECT_EQ(f[7], "America/Los_Angeles");
+    EXPECT_EQ(f[8], "19940401");
+    // The end is on the same date, or the next midnight.
+    std::string end = f[5].substr(11);
+    if (f[5].substr(0, 10) != f[3]) {
+      EXPECT_EQ(end, "00:00");
+      end = "24:00";
+    }
+    std::string& text = starts[f[3]];
+    text += (text.empty() ? "" : " ") + f[4] + "-" + end;
+  }
+  std::size_t periods = 0;
+  for (const auto& [date, row] : rows) {
+    EXPECT_EQ(starts[date], row[3]) << date;
+    if (!row[3].empty()) periods += Split(row[3], ' ').size();
+  }
+  EXPECT_EQ(events, periods);
+  EXPECT_EQ(uids.size(), events);
+
+  // The same place and month give the same identifiers, whenever the file is made.
+  const RunResult again = Outlook(folder, {"--site", kCoastal, "--month", "1994-04", "--ics"});
+  std::set<std::string> uidsAgain;
+  for (const std::string& line : Lines(again.out)) {
+    if (line.rfind("UID:", 0) == 0) uidsAgain.insert(line.substr(4, line.size() - 5));
+  }
+  EXPECT_EQ(uidsAgain, uids);
+}
+
+TEST(OutlookCommand, CalendarOfAnotherYearKeepsThatYearsClock) {
+  // 2026: daylight saving from 8 March at 02:00.
+  TempFolder folder;
+  const RunResult ics = Outlook(folder, {"--place", "Ritzville", "--month", "2026-03", "--ics"});
+  ASSERT_EQ(ics.status, 0) << ics.err;
+  std::ofstream(folder.Path() / "march.ics", std::ios::binary) << ics.out;
+  const std::string script = R"(
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+for e in cal.walk('VEVENT'):
+    s = e.decoded('DTSTART')
+    print(s.strftime('%Y-%m-%d %H:%M'), int(s.utcoffset().total_seconds() // 3600))
+)";
+  const auto lines = Lines(RunPython(folder, script, {"march.ics"}));
+  ASSERT_GT(lines.size(), 31U);
+  for (const std::string& line : lines) {
+    const std::string when = line.substr(0, 16);
+    EXPECT_EQ(line.substr(17), when < "2026-03-08 02:00" ? "-8" : "-7") << line;
+    EXPECT_EQ(when.substr(0, 7), "2026-03");
+  }
+}
+
+TEST(OutlookCommand, TableJsonAndPicture) {
+  TempFolder folder;
+  const RunResult table = Outlook(folder, {"--place", "Ritzville", "--month", "1994-06"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  const RunResult json = Outlook(
+      folder, {"--place", "Ritzville", "--month", "1994-06", "--json", "--png", "june.png"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const RunResult csv = Outlook(folder, {"--place", "Ritzville", "--month=1994-06", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto rows = CsvRows(csv.out);
+  ASSERT_EQ(rows.size(), 30U);
+
+  // The table: one line per day with its weekday, rating and bar.
+  std::size_t days = 0;
+  for (const std::string& line : Lines(table.out)) {
+    if (line.rfind("1994-06-", 0) != 0) continue;
+    ++days;
+    const auto& row = rows.at(line.substr(0, 10));
+    EXPECT_EQ(line.substr(12, 3), row[1]);
+    EXPECT_EQ(std::stoi(line.substr(16, 4)), std::stoi(row[2]));
+    if (std::stoi(row[2]) >= 5) {
+      EXPECT_NE(line.find("█"), std::string::npos) << line;
+    }
+    EXPECT_NE(line.find(row[3]), std::string::npos) << line;
+  }
+  EXPECT_EQ(days, 30U);
+  EXPECT_EQ(rows.at("1994-06-01")[1], "Wed");
+  EXPECT_EQ(table.out.find("Tides"), std::string::npos);  // an inland place
+
+  std::ofstream(folder.Path() / "june.json") << json.out;
+  const std::string script = R"(
+import sys, json
+d = json.load(open(sys.argv[1]))
+print(d['place'], d['year'], d['month'], d['coastal'], len(d['days']))
+for day in d['days']:
+    print(day['date'], day['rating'], ' '.join(p['start'] + '-' + p['end'] for p in day['best_periods']),
+          day['moonset'] is None)
+)";
+  const auto lines = Lines(RunPython(folder, script, {"june.json"}));
+  ASSERT_EQ(lines.size(), 31U);
+  EXPECT_EQ(lines[0], "Ritzville 1994 6 False 30");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto& row = rows.at(lines[i].substr(0, 10));
+    const std::string noMoonset = row[7].empty() ? "True" : "False";
+    EXPECT_EQ(lines[i], row[0] + " " + row[2] + " " + row[3] + " " + noMoonset);
+  }
+
+  platform::RgbImage image;
+  std::string error;
+  ASSERT_TRUE(platform::ReadPng((folder.Path() / "june.png").string(), image, error)) << error;
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+}
+
+TEST(OutlookCommand, ErrorsAreReportedWithStatus2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--place", "Ritzville", "--month", "2100-06"}, "1901-2099"},
+      {{"--place", "Ritzville", "--month", "1900-12"}, "1901-2099"},
+      {{"--place", "Ritzville", "--year", "2025", "--month", "2026-06"}, "--year 2025"},
+      {{"--place", "Ritzville", "--month", "1994-13"}, "not 1-12"},
+      {{"--place", "Ritzville", "--month", "1994-6"}, "YYYY-MM"},
+      {{"--place", "Ritzville", "--month", "94-06"}, "YYYY-MM"},
+      {{"--place", "Ritzville", "--month", "1994-+6"}, "YYYY-MM"},
+      {{"--place", "Ritzville"}, "--month YYYY-MM is required"},
+      {{"--place", "Ritzville", "--month", "1994-06", "--csv", "--ics"}, "one of"},
+      {{"--place", "Ritzville", "--month", "1994-06", "--bogus"}, "unknown argument"},
+      {{"--month", "1994-06"}, "outlook:"},
+      {{"--coords", "4736,12220,7", "--month", "1994-06", "--ics"}, "zone 8"},
+      {{"--place", "Ritzville", "--month", "1994-06", "--png", "missing/june.png"}, "outlook:"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    const RunResult result = Outlook(folder, c.args);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty()) << c.message;
+  }
+}
+
+}  // namespace
+}  // namespace marshwick::e2e
