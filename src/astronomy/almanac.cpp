@@ -15,6 +15,7 @@
 
 #include "astronomy/astronomy_days.h"
 #include "locations/place_database.h"
+#include "platform/cp437.h"
 
 namespace marshwick {
 
@@ -117,10 +118,15 @@ constexpr std::size_t WINDOW_PER_THREAD = 4;
 // Dates of one place's year taken at a time by a thread.
 constexpr std::size_t DATE_BLOCK = 8;
 
+// A place's name as the program shows it, in UTF-8.
+std::string ShownName(const CurrentSite& site) {
+  return platform::Cp437ToUtf8(PlaceDisplayName(site.placeName));
+}
+
 std::string Heading(const CurrentSite& site) {
   char heading[128];
   std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d",
-                PlaceDisplayName(site.placeName).c_str(), site.latitude / 100, site.latitude % 100,
+                ShownName(site).c_str(), site.latitude / 100, site.latitude % 100,
                 site.longitude / 100, site.longitude % 100, site.timeZone, PredictionYear());
   return heading;
 }
@@ -152,7 +158,7 @@ std::string DayLine(AlmanacFormat format, const DayReport& day, std::size_t inde
 }
 
 std::string JsonHead(const CurrentSite& site, const std::string& before) {
-  return "{" + before + "\"place\": " + JsonString(PlaceDisplayName(site.placeName)) +
+  return "{" + before + "\"place\": " + JsonString(ShownName(site)) +
          ", \"latitude\": " + std::to_string(site.latitude) +
          ", \"longitude\": " + std::to_string(site.longitude) +
          ", \"timeZone\": " + std::to_string(site.timeZone) + ", \"days\": [\n";
@@ -320,10 +326,9 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
                              const std::vector<DayReport>& days) {
   switch (format) {
     case AlmanacFormat::Csv: {
-      const std::string prefix = SiteText(site) + "," + CsvField(PlaceDisplayName(site.placeName)) +
-                                 "," + std::to_string(site.latitude) + "," +
-                                 std::to_string(site.longitude) + "," +
-                                 std::to_string(site.timeZone) + ",";
+      const std::string prefix =
+          SiteText(site) + "," + CsvField(ShownName(site)) + "," + std::to_string(site.latitude) +
+          "," + std::to_string(site.longitude) + "," + std::to_string(site.timeZone) + ",";
       std::string text;
       for (const DayReport& day : days) text += prefix + DayReportCsv(day) + '\n';
       return text;

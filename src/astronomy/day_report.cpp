@@ -23,6 +23,24 @@ std::string SetText(double hours) {
   return hours == 24.0 ? "--:--" : FormatClockTime(hours);
 }
 
+// The chart's text as HH:MM for programs, or empty when the event does not happen.
+std::string Field(const std::string& text) {
+  if (text == "--:--") return std::string();
+  std::string field = text;
+  if (!field.empty() && field[0] == ' ') field[0] = '0';
+  return field;
+}
+std::string RiseField(double hours) {
+  return Field(RiseText(hours));
+}
+std::string SetField(double hours) {
+  return Field(SetText(hours));
+}
+// A JSON clock text, null for an event that does not happen.
+std::string JsonClock(const std::string& field) {
+  return field.empty() ? "null" : JsonString(field);
+}
+
 }  // namespace
 
 DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
@@ -74,10 +92,10 @@ std::string DayReportJson(const DayReport& r) {
          ", \"sunrise\": " + FullPrecision(e.sunrise) + ", \"sunset\": " + FullPrecision(e.sunset) +
          ", \"moonrise\": " + FullPrecision(e.moonrise) +
          ", \"moonset\": " + FullPrecision(e.moonset) +
-         ", \"sunriseText\": " + JsonString(FormatClockTime(e.sunrise)) +
-         ", \"sunsetText\": " + JsonString(FormatClockTime(e.sunset)) +
-         ", \"moonriseText\": " + JsonString(FormatClockTime(e.moonrise)) +
-         ", \"moonsetText\": " + JsonString(FormatClockTime(e.moonset)) +
+         ", \"sunriseText\": " + JsonClock(RiseField(e.sunrise)) +
+         ", \"sunsetText\": " + JsonClock(SetField(e.sunset)) +
+         ", \"moonriseText\": " + JsonClock(RiseField(e.moonrise)) +
+         ", \"moonsetText\": " + JsonClock(SetField(e.moonset)) +
          ", \"moonIllumination\": " + FullPrecision(static_cast<double>(r.illumination)) +
          ", \"moonNearness\": " + FullPrecision(static_cast<double>(r.nearness)) + "}";
 }
@@ -91,10 +109,10 @@ std::string DayReportCsv(const DayReport& r) {
   const DayEventTimes& e = r.events;
   return DateText(r) + "," + std::to_string(r.zone) + "," + FullPrecision(e.sunrise) + "," +
          FullPrecision(e.sunset) + "," + FullPrecision(e.moonrise) + "," +
-         FullPrecision(e.moonset) + "," + FormatClockTime(e.sunrise) + "," +
-         FormatClockTime(e.sunset) + "," + FormatClockTime(e.moonrise) + "," +
-         FormatClockTime(e.moonset) + "," + FullPrecision(static_cast<double>(r.illumination)) +
-         "," + FullPrecision(static_cast<double>(r.nearness));
+         FullPrecision(e.moonset) + "," + RiseField(e.sunrise) + "," + SetField(e.sunset) + "," +
+         RiseField(e.moonrise) + "," + SetField(e.moonset) + "," +
+         FullPrecision(static_cast<double>(r.illumination)) + "," +
+         FullPrecision(static_cast<double>(r.nearness));
 }
 
 std::string DayReportTableHeader() {

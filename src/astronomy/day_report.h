@@ -28,9 +28,11 @@ std::string FullPrecision(double value);
 // A JSON string literal.
 std::string JsonString(std::string_view text);
 
-// {"date": "1994-06-20", "zone": 7, "sunrise": ..., ..., "moonNearness": ...}
+// {"date": "1994-06-20", "zone": 7, "sunrise": ..., ..., "moonNearness": ...}: the hours as
+// numbers, their clock texts as "HH:MM", or null for an event that does not happen on the
+// date (the numbers then keep the chart's 0 or 24).
 std::string DayReportJson(const DayReport& report);
-// date,zone,sunrise,...,moonNearness
+// date,zone,sunrise,...,moonNearness, the clock texts as in JSON, empty for null.
 std::string DayReportCsvHeader();
 std::string DayReportCsv(const DayReport& report);
 // A fixed-width table for people; events that do not happen on the date show as "--:--".

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "astronomy/almanac.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/place_argument.h"
 #include "locations/site.h"
 
 namespace marshwick::cli {
@@ -53,39 +53,35 @@ bool Write(std::ostream& out, std::string_view text) {
 }  // namespace
 
 int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
+  CommandLine line("almanac",
+                   "The sun and moon events of every day of the year (" +
+                       std::to_string(PREDICTION_YEAR) + " or that of --year)" +
+                       ",\neach as a chart of that date shows them; with --all for every place "
+                       "of the\ndatabase that can be chosen, in its order, on every core.",
+                   "PLACE [--csv|--json]\n       marshwick almanac --all [--csv|--json]");
+  PlaceOptions place(line);
   bool all = false;
-  std::erase_if(args, [&all](const std::string& arg) {
-    if (arg != "--all") return false;
-    all = true;
-    return true;
-  });
+  line.AddFlag("--all", all, "every place of the database instead of one");
+  FormatOptions formats(line, true, true);
+  AddPlaceHelp(line);
+  AddClockHelp(line);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  if (!all && !TakePlaceArgument(args, error)) {
-    err << "almanac: " << error << '\n';
-    return 2;
-  }
-  AlmanacFormat format = AlmanacFormat::Text;
-  for (const std::string& arg : args) {
-    if (arg == "--csv" && format == AlmanacFormat::Text) {
-      format = AlmanacFormat::Csv;
-    } else if (arg == "--json" && format == AlmanacFormat::Text) {
-      format = AlmanacFormat::Json;
-    } else if (arg == "--csv" || arg == "--json") {
-      err << "almanac: give only one of --csv and --json\n";
-      return 2;
-    } else if (all && (arg == "--site" || arg == "--place" || arg == "--coords")) {
-      err << "almanac: --all takes no place\n";
-      return 2;
-    } else {
-      err << "almanac: unknown argument '" << arg << "'\n";
-      return 2;
-    }
-  }
+  TableFormat table = TableFormat::kText;
+  if (!formats.Take(table, error)) return line.Fail(err, error);
+  const AlmanacFormat format = table == TableFormat::kCsv    ? AlmanacFormat::Csv
+                               : table == TableFormat::kJson ? AlmanacFormat::Json
+                                                             : AlmanacFormat::Text;
 
   if (!all) {
+    if (!place.Select(error)) return line.Fail(err, error);
     // A failed write is reported once, where the program ends (main).
     return Write(out, PlaceAlmanacDocument(format, Site, AlmanacThreadCount())) && out.flush() ? 0
-                                                                                               : 1;
+                                                                                               : 2;
+  }
+  for (const char* option : {"--site", "--place", "--coords"}) {
+    if (line.Given(option))
+      return line.Fail(err, "--all takes no place, but " + std::string(option) + " was given");
   }
 
   bool written = false;
@@ -100,7 +96,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
         });
   }
   // The first failed write stops the computation; main reports it.
-  return written && out.flush() ? 0 : 1;
+  return written && out.flush() ? 0 : 2;
 }
 
 }  // namespace marshwick::cli

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "chart/chart.h"
-#include "cli/date_argument.h"
-#include "cli/place_argument.h"
+#include "cli/command_line.h"
+#include "cli/table_output.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "platform/graphics.h"
@@ -16,71 +16,29 @@ namespace marshwick::cli {
 
 namespace {
 
-struct ChartOptions {
-  int state = -1;  // the chart's initial state
-  bool csv = false;
-  std::string png;
-};
-
-// The curve and chart commands' own options, after the shared ones.
-bool TakeOutputOptions(const std::vector<std::string>& args, bool allowCsv, bool allowPng,
-                       ChartOptions& options, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (allowCsv && a == "--csv") {
-      options.csv = true;
-    } else if (allowPng && a == "--png" && i + 1 < args.size()) {
-      options.png = args[++i];
-    } else {
-      error = "unknown argument '" + a + "'";
-      return false;
-    }
+const char* AdapterName(platform::GraphicsAdapter adapter) {
+  switch (adapter) {
+    case platform::GraphicsAdapter::kEga:
+      return "ega";
+    case platform::GraphicsAdapter::kCga:
+      return "cga";
+    default:
+      return "vga";
   }
-  return true;
-}
-
-bool TakeChartOptions(std::vector<std::string>& args, bool allowCsv, bool allowPng,
-                      ChartOptions& options, std::string& error) {
-  return TakeChartArguments(args, options.state, error) &&
-         TakeOutputOptions(args, allowCsv, allowPng, options, error);
 }
 
 }  // namespace
 
-bool TakeChartArguments(std::vector<std::string>& args, int& state, std::string& error) {
-  platform::ResetPc();
+bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
+                  int& state, std::string& error) {
+  if (!chart.Take(state, error)) return false;
   int month = 0;
   int day = 1;
-  if (!TakePlaceArgument(args, error)) return false;
-  if (!TakeDateArgument(args, month, day, error)) return false;
+  if (!place.Select(error) || !date.Take(month, day, error)) return false;
   PrepareDaysInMonth();
   PredictionDate.month = static_cast<std::int16_t>(month);
   PredictionDate.day = static_cast<std::int16_t>(day);
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
-  state = -1;
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--state" && hasValue) {
-      const std::string& value = args[++i];
-      if (value.size() != 1 || value[0] < '0' || value[0] > '3') {
-        error = "--state needs 0, 1, 2 or 3, not '" + value + "'";
-        return false;
-      }
-      state = value[0] - '0';
-    } else if (a == "--graphics" && hasValue) {
-      int adapter = 0;
-      if (!ParseGraphicsAdapter(args[++i], adapter)) {
-        error = "--graphics needs vga, ega, cga or none, not '" + args[i] + "'";
-        return false;
-      }
-      platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
-    } else {
-      rest.push_back(a);
-    }
-  }
-  args = std::move(rest);
   return true;
 }
 
@@ -100,44 +58,88 @@ bool ParseGraphicsAdapter(const std::string& name, int& adapter) {
 }
 
 int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-  ChartOptions options;
+  CommandLine line("curve",
+                   "The final activity curve of a chart, column by column: the height of the\n"
+                   "curve above the chart's base line at each of its 640 columns.",
+                   "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
+                   "           [--csv|--json]");
+  PlaceOptions place(line);
+  DateOption date(line);
+  ChartOptions chart(line);
+  FormatOptions formats(line, true, true);
+  AddPlaceHelp(line);
+  line.AddFooter(
+      "The values are heights in pixels of the chosen adapter's screen (vga 640 x 480,\n"
+      "ega 640 x 350, cga 640 x 200), so the same curve is lower on a smaller one:\n"
+      "--site 7,4,6 --date 06-21 peaks at 287.05 on vga and 120.00 on cga.\n");
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  if (!TakeChartOptions(args, true, false, options, error) ||
-      !DrawChartForBatch(options.state, error)) {
-    err << "curve: " << error << '\n';
-    return 2;
+  int state = -1;
+  TableFormat format = TableFormat::kText;
+  if (!PrepareChart(place, date, chart, state, error) || !formats.Take(format, error) ||
+      !DrawChartForBatch(state, error)) {
+    return line.Fail(err, error);
   }
   CloseChartGraphics();
-  out << (options.csv ? "column,value\n" : "column  value\n");
-  for (int x = 0; x < kChartColumns; ++x) {
-    char line[64];
-    std::snprintf(line, sizeof line, options.csv ? "%d,%.9g\n" : "%6d  %.9g\n", x,
-                  static_cast<double>(ActivityCurve[x]));
-    out << line;
+  switch (format) {
+    case TableFormat::kCsv:
+      out << "column,value\n";
+      break;
+    case TableFormat::kJson:
+      out << "{\"graphics\": \"" << AdapterName(platform::Pc().graphics.Adapter())
+          << "\", \"units\": \"pixels\", \"columns\": [\n";
+      break;
+    case TableFormat::kText:
+      out << "column  value\n";
+      break;
   }
+  for (int x = 0; x < kChartColumns; ++x) {
+    const std::string value = FloatText(ActivityCurve[x]);
+    switch (format) {
+      case TableFormat::kCsv:
+        out << x << ',' << value << '\n';
+        break;
+      case TableFormat::kJson:
+        out << "  {\"column\": " << x << ", \"value\": " << value << '}'
+            << (x + 1 < kChartColumns ? ",\n" : "\n");
+        break;
+      case TableFormat::kText: {
+        char text[64];
+        std::snprintf(text, sizeof text, "%6d  %s\n", x, value.c_str());
+        out << text;
+        break;
+      }
+    }
+  }
+  if (format == TableFormat::kJson) out << "]}\n";
   return 0;
 }
 
-int RunChartCommand(std::vector<std::string> args, std::ostream& /*out*/, std::ostream& err) {
-  ChartOptions options;
+int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  CommandLine line("chart", "The chart exactly as the screen shows it, as a PNG picture.",
+                   "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
+                   "           --png FILE");
+  PlaceOptions place(line);
+  DateOption date(line);
+  ChartOptions chart(line);
+  std::string png;
+  line.AddValue("--png", png, "FILE", "the picture's file; - for standard output");
+  AddPlaceHelp(line);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  if (!TakeChartOptions(args, false, true, options, error)) {
-    err << "chart: " << error << '\n';
-    return 2;
-  }
-  if (options.png.empty()) {
-    err << "chart: --png FILE is required\n";
-    return 2;
-  }
-  if (!DrawChartForBatch(options.state, error)) {
-    err << "chart: " << error << '\n';
-    return 2;
-  }
+  int state = -1;
+  if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
+  if (!line.Given("--png") || png.empty()) return line.Fail(err, "--png FILE is required");
+  if (!DrawChartForBatch(state, error)) return line.Fail(err, error);
   CloseChartGraphics();
-  if (!platform::WritePng(platform::Pc().graphics, options.png, error)) {
-    err << "chart: " << error << '\n';
-    return 2;
+  if (png != "-") {
+    if (!platform::WritePng(platform::Pc().graphics, png, error)) return line.Fail(err, error);
+    return 0;
   }
+  std::vector<std::uint8_t> bytes;
+  if (!platform::EncodePng(platform::Pc().graphics, bytes, error)) return line.Fail(err, error);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return 0;
 }
 

@@ -8,15 +8,20 @@
 
 namespace marshwick::cli {
 
-// marshwick curve PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] [--csv]
+class PlaceOptions;
+class DateOption;
+class ChartOptions;
+
+// marshwick curve PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] [--csv|--json]
 int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
-// marshwick chart PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] --png FILE
+// marshwick chart PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] --png FILE|-
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
-// Takes the place, --date MM-DD, --state N and --graphics M from args, sets up a fresh
-// machine, Site and PredictionDate, and leaves the command's own arguments in args. state is
-// -1 when not given (the chart's initial state). False with a message on bad arguments.
-bool TakeChartArguments(std::vector<std::string>& args, int& state, std::string& error);
+// Sets up a fresh machine with the adapter given, the Site and the PredictionDate from the
+// options given. state is -1 when not given (the chart's initial state). False with a
+// message on bad arguments.
+bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
+                  int& state, std::string& error);
 
 // --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);

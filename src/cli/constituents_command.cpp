@@ -1,13 +1,14 @@
 // marshwick constituents: the tide constituents of a year, with the speeds, node factors and
 // equilibrium arguments that the tide prediction uses for it.
-#include <charconv>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "astronomy/day_report.h"
 #include "chart/tide.h"
 #include "chart/tide_arguments.h"
 #include "cli/chart_commands.h"
+#include "cli/command_line.h"
 #include "date/prediction_date.h"
 
 namespace marshwick::cli {
@@ -31,55 +32,36 @@ ConstituentRow FormatRow(const TideConstituent& constituent) {
   return row;
 }
 
-bool ParseYear(const std::string& text, int& year, std::string& error) {
-  const char* end = text.data() + text.size();
-  const auto [last, status] = std::from_chars(text.data(), end, year);
-  if (text.empty() || status != std::errc() || last != end) {
-    error = "--year wants a year like 2026, not '" + text + "'";
-    return false;
-  }
-  if (!IsTideYear(year)) {
-    error = "--year must be from " + std::to_string(TIDE_FIRST_YEAR) + " to " +
-            std::to_string(TIDE_LAST_YEAR) + ", not " + text;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err) {
-  // The command line's year (set before the command runs), unless --year follows here.
-  int year = PredictionYear();
-  bool csv = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string error;
-    if (a == "--csv") {
-      csv = true;
-    } else if (a == "--year" || a.starts_with("--year=")) {
-      std::string value;
-      if (a == "--year") {
-        if (i + 1 >= args.size()) {
-          err << "constituents: --year needs a value\n";
-          return 2;
-        }
-        value = args[++i];
-      } else {
-        value = a.substr(7);
-      }
-      if (!ParseYear(value, year, error)) {
-        err << "constituents: " << error << '\n';
-        return 2;
-      }
-    } else {
-      err << "constituents: unknown argument '" << a << "'\n";
-      return 2;
-    }
-  }
+  CommandLine line("constituents",
+                   "The tide constituents of a year: each one's speed, node factor and\n"
+                   "equilibrium argument (V0 + u), as the tide prediction uses them.",
+                   "[--year YYYY] [--csv|--json]");
+  FormatOptions formats(line, true, true);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
+  std::string error;
+  // The command line's year: of --year, or the default one.
+  const int year = PredictionYear();
+  TableFormat format = TableFormat::kText;
+  if (!formats.Take(format, error)) return line.Fail(err, error);
 
   const TideYearTable& table = TideConstituentsForYear(year);
-  if (csv) {
+  if (format == TableFormat::kJson) {
+    out << "{\"year\": " << year << ", \"constituents\": [";
+    bool first = true;
+    for (const TideConstituent& constituent : table) {
+      const ConstituentRow row = FormatRow(constituent);
+      out << (first ? "\n " : ",\n ") << "{\"name\": " << JsonString(constituent.name)
+          << ", \"degreesPerHour\": " << row.speed << ", \"nodeFactor\": " << row.nodeFactor
+          << ", \"equilibriumArgument\": " << row.argument << '}';
+      first = false;
+    }
+    out << "\n]}\n";
+    return 0;
+  }
+  if (format == TableFormat::kCsv) {
     out << "name,degreesPerHour,nodeFactor,equilibriumArgument\n";
     for (const TideConstituent& constituent : table) {
       const ConstituentRow row = FormatRow(constituent);
@@ -92,10 +74,10 @@ int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err)
   out << "Name   Degrees/hour  Node factor  V0+u (degrees)\n";
   for (const TideConstituent& constituent : table) {
     const ConstituentRow row = FormatRow(constituent);
-    char line[80];
-    std::snprintf(line, sizeof line, "%-5s %13s %12s %15s\n", constituent.name, row.speed,
+    char text[80];
+    std::snprintf(text, sizeof text, "%-5s %13s %12s %15s\n", constituent.name, row.speed,
                   row.nodeFactor, row.argument);
-    out << line;
+    out << text;
   }
   return 0;
 }

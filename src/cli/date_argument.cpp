@@ -19,29 +19,6 @@ bool ParseNumber(std::string_view text, int& value) {
   return ec == std::errc{} && ptr == end;
 }
 
-bool ParseDate(std::string_view text, int& month, int& day, std::string& error) {
-  const auto dash = text.find('-');
-  int m = 0;
-  int d = 0;
-  if (dash == std::string_view::npos || !ParseNumber(text.substr(0, dash), m) ||
-      !ParseNumber(text.substr(dash + 1), d)) {
-    error = "--date needs MM-DD or YYYY-MM-DD, not '" + std::string(text) + "'";
-    return false;
-  }
-  if (m < 1 || m > 12) {
-    error = "--date: month " + std::to_string(m) + " is not 1-12";
-    return false;
-  }
-  PrepareDaysInMonth();
-  if (d < 1 || d > DaysInMonth[m - 1]) {
-    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PredictionYear());
-    return false;
-  }
-  month = m - 1;
-  day = d;
-  return true;
-}
-
 // Where the value of an option lies in args: the next argument, or after "--name=".
 struct OptionValue {
   std::size_t index = 0;   // of the option
@@ -76,6 +53,29 @@ bool CheckYearRange(int year, std::string_view option, std::string& error) {
 }
 
 }  // namespace
+
+bool ParseDateText(std::string_view text, int& month, int& day, std::string& error) {
+  const auto dash = text.find('-');
+  int m = 0;
+  int d = 0;
+  if (dash == std::string_view::npos || !ParseNumber(text.substr(0, dash), m) ||
+      !ParseNumber(text.substr(dash + 1), d)) {
+    error = "--date needs MM-DD or YYYY-MM-DD, not '" + std::string(text) + "'";
+    return false;
+  }
+  if (m < 1 || m > 12) {
+    error = "--date: month " + std::to_string(m) + " is not 1-12";
+    return false;
+  }
+  PrepareDaysInMonth();
+  if (d < 1 || d > DaysInMonth[m - 1]) {
+    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PredictionYear());
+    return false;
+  }
+  month = m - 1;
+  day = d;
+  return true;
+}
 
 bool ParseYearValue(std::string_view text, std::int64_t now, int& year, std::string& error) {
   if (text == "today") {
@@ -158,7 +158,7 @@ bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std:
     }
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-    return ParseDate(value, month, day, error);
+    return ParseDateText(value, month, day, error);
   }
   error = "--date MM-DD is required";
   return false;

@@ -13,6 +13,9 @@ namespace marshwick::cli {
 // Returns false with a one-line message when it is missing or not a day of the year.
 bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std::string& error);
 
+// MM-DD as a month (0-11) and day of the prediction year; false with a message otherwise.
+bool ParseDateText(std::string_view text, int& month, int& day, std::string& error);
+
 // A --year value: four digits of a year from 1901 to 2099, or "today", the year of the
 // machine's local date at now (seconds since 1970). False with a one-line message otherwise.
 bool ParseYearValue(std::string_view text, std::int64_t now, int& year, std::string& error);

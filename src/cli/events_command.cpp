@@ -6,9 +6,9 @@
 
 #include "astronomy/astronomy_days.h"
 #include "astronomy/day_report.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/date_argument.h"
-#include "cli/place_argument.h"
+#include "cli/table_output.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 
@@ -26,52 +26,58 @@ std::string CoordinatesText(const CurrentSite& site) {
 }  // namespace
 
 int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
+  CommandLine line("events",
+                   "The sun and moon events of the four days a chart covers: the day before\n"
+                   "the date, the date and the two days after.",
+                   "PLACE --date MM-DD [--csv|--json]");
+  PlaceOptions place(line);
+  DateOption date(line);
+  FormatOptions formats(line, true, true);
+  AddPlaceHelp(line);
+  AddClockHelp(line);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  if (!TakePlaceArgument(args, error)) {
-    err << "events: " << error << '\n';
-    return 2;
-  }
   int month = 0;
   int day = 1;
-  if (!TakeDateArgument(args, month, day, error)) {
-    err << "events: " << error << '\n';
-    return 2;
-  }
-  bool json = false;
-  for (const std::string& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else {
-      err << "events: unknown argument '" << a << "'\n";
-      return 2;
-    }
+  TableFormat format = TableFormat::kText;
+  if (!place.Select(error) || !date.Take(month, day, error) || !formats.Take(format, error)) {
+    return line.Fail(err, error);
   }
 
-  PredictionDateRecord date;
-  date.month = static_cast<std::int16_t>(month);
-  date.day = static_cast<std::int16_t>(day);
+  PredictionDateRecord chosen;
+  chosen.month = static_cast<std::int16_t>(month);
+  chosen.day = static_cast<std::int16_t>(day);
   const std::int64_t start = ChartStartTime(month, day, Site.timeZone);
   AstronomyDays days;
-  ComputeAstronomyDays(Site, date, start, days);
+  ComputeAstronomyDays(Site, chosen, start, days);
 
-  const std::string place = PlaceDisplayName(Site.placeName);
-  if (json) {
-    out << "{\"place\": " << JsonString(place) << ", \"latitude\": " << Site.latitude
-        << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
-        << ", \"days\": [\n";
-    for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-      out << "  " << DayReportJson(MakeDayReport(days, i, month, day, Site.timeZone, start))
-          << (i + 1 < ASTRONOMY_DAY_COUNT ? ",\n" : "\n");
-    }
-    out << "]}\n";
-    return 0;
+  const std::string name = Utf8Name(Site.placeName);
+  switch (format) {
+    case TableFormat::kJson:
+      out << "{\"place\": " << JsonString(name) << ", \"latitude\": " << Site.latitude
+          << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
+          << ", \"days\": [\n";
+      for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+        out << "  " << DayReportJson(MakeDayReport(days, i, month, day, Site.timeZone, start))
+            << (i + 1 < ASTRONOMY_DAY_COUNT ? ",\n" : "\n");
+      }
+      out << "]}\n";
+      break;
+    case TableFormat::kCsv:
+      out << DayReportCsvHeader() << '\n';
+      for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+        out << DayReportCsv(MakeDayReport(days, i, month, day, Site.timeZone, start)) << '\n';
+      }
+      break;
+    case TableFormat::kText:
+      out << name << " (" << CoordinatesText(Site) << ")\n" << DayReportTableHeader() << '\n';
+      for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+        out << DayReportTableRow(MakeDayReport(days, i, month, day, Site.timeZone, start))
+            << (i == 1 ? "  <" : "") << '\n';
+      }
+      out << "--:-- the event does not happen on that date; < the chosen date\n";
+      break;
   }
-  out << place << " (" << CoordinatesText(Site) << ")\n" << DayReportTableHeader() << '\n';
-  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-    out << DayReportTableRow(MakeDayReport(days, i, month, day, Site.timeZone, start))
-        << (i == 1 ? "  <" : "") << '\n';
-  }
-  out << "--:-- the event does not happen on that date; < the chosen date\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "chart/chart.h"
 #include "cli/chart_batch.h"
 #include "cli/chart_commands.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/date_argument.h"
 #include "cli/outlook_command.h"
@@ -29,67 +31,7 @@
 
 namespace marshwick::cli {
 
-const char kUsage[] =
-    "Usage: marshwick [OPTIONS]\n"
-    "       marshwick COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Predicts the best fishing and hunting times at a place in Washington state\n"
-    "on a day of 1994, or of any year from 1901 to 2099 with --year. Without a\n"
-    "command it runs the interactive program. For this year's predictions:\n"
-    "  marshwick --year today\n"
-    "\n"
-    "Options of the interactive program:\n"
-    "  --window              run in a window (the default when there is a display)\n"
-    "  --terminal            run in this terminal (the default without a display)\n"
-    "  --headless            run without a display, keys from --script\n"
-    "  --script FILE         the keys, mouse moves and screen snaps for --headless\n"
-    "  --out DIR             where --headless writes its snaps (default: .)\n"
-    "  --clock YYYY-MM-DDTHH:MM  start the clock there (headless; default: now)\n"
-    "  --year YYYY|today     the year of the predictions (default: 1994; today: the\n"
-    "                        year of the machine's date); also for every command\n"
-    "  --mono                a monochrome display\n"
-    "  --graphics vga|ega|cga|none  the graphics adapter of the chart (default: vga;\n"
-    "                        none: a text display only)\n"
-    "  --pixels sixel|kitty|symbols  how the terminal shows the chart (default: what the\n"
-    "                        terminal can show best)\n"
-    "  --help                this text\n"
-    "  --version             the program's version\n"
-    "\n"
-    "Commands:\n"
-    "  events   PLACE --date MM-DD [--json]    sun and moon events of four days\n"
-    "  almanac  PLACE [--csv|--json]           the events of every day of the year\n"
-    "  almanac  --all [--csv|--json]           the same for every place of the database\n"
-    "  places   [--search TEXT]                the place database, or the places whose\n"
-    "                                          names sound like TEXT\n"
-    "  tide     PLACE --date MM-DD [--csv]     the tide of a coastal place, column by column\n"
-    "  curve    PLACE --date MM-DD [--state N] [--graphics M] [--csv]\n"
-    "                                          the activity curve, column by column\n"
-    "  ranking  --date MM-DD --state 0|2       the fish species of the season, ranked\n"
-    "  constituents [--year YYYY] [--csv]      the tide constituents of a year (1901-2099):\n"
-    "                                          speeds, node factors, equilibrium arguments\n"
-    "  chart    PLACE --date MM-DD [--state N] [--graphics M] --png FILE\n"
-    "                                          the chart as a picture\n"
-    "  print    PLACE --date MM-DD [--state N] [--graphics M] --printer N --output FILE\n"
-    "                                          the printer's bytes for the chart\n"
-    "  outlook  PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]\n"
-    "                                          a month of days rated, with their best periods\n"
-    "\n"
-    "DATE: --date MM-DD is a day of the year of --year; --date YYYY-MM-DD also\n"
-    "chooses the year (it must agree with a --year given too).\n"
-    "PLACE is --site R,A,P (region, area and place numbers), --place NAME, or\n"
-    "--coords LAT,LON[,ZONE] (degrees*100+minutes, north and west; zone 8).\n";
-
 namespace {
-
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
-               std::string& error) {
-  if (i + 1 >= args.size()) {
-    error = args[i] + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
-}
 
 // A graphical display is there to open a window on.
 bool DisplayAvailable() {
@@ -118,67 +60,122 @@ bool ParseClock(const std::string& text, long long& seconds) {
   return back.day == day && back.month == month;
 }
 
-bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOptions& options,
-                             std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--terminal") {
-      options.frontEnd = InteractiveOptions::FrontEnd::kTerminal;
-    } else if (a == "--headless") {
-      options.frontEnd = InteractiveOptions::FrontEnd::kHeadless;
-    } else if (a == "--mono") {
-      options.monochrome = true;
-    } else if (a == "--script") {
-      if (!TakeValue(args, i, options.script, error)) return false;
-    } else if (a == "--out") {
-      if (!TakeValue(args, i, options.outputFolder, error)) return false;
-    } else if (a == "--clock") {
-      if (!TakeValue(args, i, options.clock, error)) return false;
+namespace {
+
+// The batch commands, in the order --help lists them.
+struct Command {
+  const char* name;
+  int (*run)(Arguments, std::ostream&, std::ostream&);
+  const char* summary;
+};
+constexpr Command kCommands[] = {
+    {"events", RunEventsCommand, "sun and moon events of four days"},
+    {"almanac", RunAlmanacCommand, "the events of every day of the year, of a place or all"},
+    {"places", RunPlacesCommand, "the place database, or the names like a text"},
+    {"tide", RunTideCommand, "the tide of a coastal place, column by column"},
+    {"curve", RunCurveCommand, "the activity curve, column by column"},
+    {"ranking", RunRankingCommand, "the fish species of the season, ranked"},
+    {"constituents", RunConstituentsCommand, "the tide constituents of a year"},
+    {"chart", RunChartCommand, "the chart as a PNG picture"},
+    {"print", RunPrintCommand, "the printer's bytes for the chart"},
+    {"outlook", RunOutlookCommand, "a month of days rated, with their best periods"},
+};
+
+// The interactive program's command line; its options are written into options.
+class InteractiveCommandLine {
+ public:
+  explicit InteractiveCommandLine(InteractiveOptions& options)
+      : line_("",
+              "Predicts the best fishing and hunting times at a place in Washington state\n"
+              "on a day of 1994, or of any year from 1901 to 2099 with --year. Without a\n"
+              "command it runs the interactive program. For this year's predictions:\n"
+              "  marshwick --year today",
+              "[OPTIONS]\n       marshwick COMMAND [ARGUMENTS]  (marshwick COMMAND --help)") {
+    line_.AddFlag("--window", window_, "run in a window (the default with a display)");
+    line_.AddFlag("--terminal", terminal_, "run in this terminal (the default otherwise)");
+    line_.AddFlag("--headless", headless_, "run without a display, keys from --script");
+    line_.AddValue("--script", options.script, "FILE", "the keys and snaps for --headless");
+    line_.AddValue("--out", options.outputFolder, "DIR",
+                   "where --headless writes its snaps (default: .)");
+    line_.AddValue("--clock", options.clock, "YYYY-MM-DDTHH:MM",
+                   "start the clock there (default: now)");
+    line_.AddValue("--year", options.year, "YYYY|today",
+                   "the year of the predictions (default: 1994)");
+    line_.AddFlag("--mono", options.monochrome, "a monochrome display (so does NO_COLOR)");
+    line_.AddValue("--graphics", graphics_, "ADAPTER",
+                   "vga (default), ega, cga, or none: text only");
+    line_.AddValue("--pixels", options.pixels, "MODE",
+                   "the terminal's chart: sixel, kitty, symbols or auto");
+    line_.AddFlag("--version", version_, "show the program's version and exit");
+    std::string commands = "Commands:\n";
+    for (const Command& command : kCommands) {
+      char row[96];
+      std::snprintf(row, sizeof row, "  %-22s%s\n", command.name, command.summary);
+      commands += row;
+    }
+    line_.AddFooter(commands);
+  }
+
+  CommandLine& Line() { return line_; }
+
+  // After Parse: checks and completes options; false with a message in error.
+  bool Finish(InteractiveOptions& options, std::string& error) const {
+    if (window_ + terminal_ + headless_ > 1) {
+      error = "give only one of --window, --terminal and --headless";
+      return false;
+    }
+    if (window_) options.frontEnd = InteractiveOptions::FrontEnd::kWindow;
+    if (terminal_) options.frontEnd = InteractiveOptions::FrontEnd::kTerminal;
+    if (headless_) options.frontEnd = InteractiveOptions::FrontEnd::kHeadless;
+    if (line_.Given("--clock")) {
       long long seconds = 0;
       if (!ParseClock(options.clock, seconds)) {
         error = "--clock wants a time like 1994-06-21T08:00, not '" + options.clock + "'";
         return false;
       }
-    } else if (a == "--year") {
-      if (!TakeValue(args, i, options.year, error)) return false;
+    }
+    if (line_.Given("--year")) {
       int year = 0;
       if (!ParseYearValue(options.year, platform::Clock().Now(), year, error)) return false;
-    } else if (a == "--graphics") {
-      std::string name;
-      if (!TakeValue(args, i, name, error)) return false;
-      if (!ParseGraphicsAdapter(name, options.graphicsAdapter)) {
-        error = "--graphics wants vga, ega, cga or none, not '" + name + "'";
-        return false;
-      }
-    } else if (a == "--pixels") {
-      if (!TakeValue(args, i, options.pixels, error)) return false;
-      if (!frontends::ParsePixelMode(options.pixels)) {
-        error = "--pixels wants sixel, kitty, symbols or auto, not '" + options.pixels + "'";
-        return false;
-      }
-    } else if (a == "--window") {
-      options.frontEnd = InteractiveOptions::FrontEnd::kWindow;
-    } else {
-      error = "unknown option '" + a + "' (see marshwick --help)";
+    }
+    if (line_.Given("--graphics") && !ParseGraphicsAdapter(graphics_, options.graphicsAdapter)) {
+      error = "--graphics wants vga, ega, cga or none, not '" + graphics_ + "'";
       return false;
     }
+    if (!frontends::ParsePixelMode(options.pixels)) {
+      error = "--pixels wants sixel, kitty, symbols or auto, not '" + options.pixels + "'";
+      return false;
+    }
+    if (options.frontEnd != InteractiveOptions::FrontEnd::kHeadless &&
+        (line_.Given("--script") || line_.Given("--out"))) {
+      error = "--script and --out go with --headless";
+      return false;
+    }
+    if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless && options.script.empty()) {
+      error = "--headless needs --script FILE";
+      return false;
+    }
+    return true;
   }
-  if (options.frontEnd != InteractiveOptions::FrontEnd::kHeadless &&
-      (!options.script.empty() || !options.outputFolder.empty())) {
-    error = "--script and --out go with --headless";
-    return false;
-  }
-  if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless && options.script.empty()) {
-    error = "--headless needs --script FILE";
-    return false;
-  }
-  return true;
-}
+
+  bool Version() const { return version_; }
+
+ private:
+  CommandLine line_;
+  bool window_ = false, terminal_ = false, headless_ = false, version_ = false;
+  std::string graphics_;
+};
+
+}  // namespace
 
 int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   platform::ResetPc();
   platform::Machine& pc = platform::Pc();
-  if (options.monochrome) pc.video.SetMode(platform::kModeMonoText);
+  // NO_COLOR (set and not empty) asks every program for output without colours.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (options.monochrome || (noColour != nullptr && *noColour != '\0')) {
+    pc.video.SetMode(platform::kModeMonoText);
+  }
   pc.graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(options.graphicsAdapter));
   if (!options.clock.empty()) {
     long long seconds = 0;
@@ -212,7 +209,10 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     const std::filesystem::path folder = options.outputFolder.empty() ? "." : options.outputFolder;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-      err << "marshwick: the output folder " << folder.string() << " does not exist\n";
+      const bool exists = std::filesystem::exists(folder, ec);
+      err << "marshwick: --out " << folder.string()
+          << (exists ? " is not a folder; give the folder for the snaps" : ": no such folder")
+          << "\n";
       return 2;
     }
     if (options.clock.empty()) pc.clock.SetVirtual(pc.clock.Now());
@@ -255,67 +255,58 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     err << "marshwick: " << error << "\n";
     return 2;
   }
+  // A terminal without colours would show the colour screen's highlight only by its
+  // brightness; the monochrome display marks it plainly.
+  if (!frontEnd->ShowsColour()) pc.video.SetMode(platform::kModeMonoText);
   const int status = RunProgram(services);
   frontEnd.reset();
   return status;
 }
 
 int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage;
-    return 0;
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
+    for (const Command& command : kCommands) {
+      if (args[0] != command.name) continue;
+      // The user's special places come from the profile in the current directory, which the
+      // batch commands read and never write; one that cannot be read is refused as an error.
+      std::string refusal = ProfileLoadMessage(LoadProfile());
+      if (!refusal.empty()) {
+        const std::string program = "marshwick: ";
+        if (refusal.rfind(program, 0) == 0) refusal.erase(0, program.size());
+        err << "marshwick " << command.name << ": " << refusal;
+        return 2;
+      }
+      // The year is every command's: taken here, once, with a --date YYYY-MM-DD's year.
+      Arguments commandArgs(args.begin() + 1, args.end());
+      std::string error;
+      if (!TakeYearArgument(commandArgs, error)) {
+        err << "marshwick " << command.name << ": " << error << '\n';
+        return 2;
+      }
+      try {
+        return command.run(std::move(commandArgs), out, err);
+      } catch (const ProgramEnding& ending) {
+        // A fatal graphics error in a batch command: an error like any other.
+        std::string message = ending.message;
+        message.erase(0, std::min(message.find_first_not_of(' '), message.size()));
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        err << "marshwick " << command.name << ": "
+            << (message.empty() ? "the chart's graphics could not be set up" : message) << '\n';
+        return 2;
+      }
+    }
+    err << "marshwick: unknown command '" << args[0] << "' (see marshwick --help)\n";
+    return 2;
   }
-  if (!args.empty() && args[0] == "--version") {
+  InteractiveOptions options;
+  InteractiveCommandLine line(options);
+  if (const auto status = line.Line().Parse(args, out, err)) return *status;
+  if (line.Version()) {
     out << "marshwick " << MARSHWICK_VERSION << "\n";
     return 0;
   }
-  using Command = int (*)(Arguments, std::ostream&, std::ostream&);
-  static const std::map<std::string, Command> commands = {
-      {"events", RunEventsCommand},
-      {"almanac", RunAlmanacCommand},
-      {"places", RunPlacesCommand},
-      {"tide", RunTideCommand},
-      {"curve", RunCurveCommand},
-      {"ranking", RunRankingCommand},
-      {"chart", RunChartCommand},
-      {"print", RunPrintCommand},
-      {"constituents", RunConstituentsCommand},
-      {"outlook", RunOutlookCommand},
-  };
-  if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
-    const auto found = commands.find(args[0]);
-    if (found == commands.end()) {
-      err << "marshwick: unknown command '" << args[0] << "' (see marshwick --help)\n";
-      return 2;
-    }
-    // The user's special places come from the profile in the current directory, which the
-    // batch commands read and never write.
-    const std::string refusal = ProfileLoadMessage(LoadProfile());
-    if (!refusal.empty()) {
-      err << refusal;
-      return 1;
-    }
-    Arguments commandArgs(args.begin() + 1, args.end());
-    std::string error;
-    if (!TakeYearArgument(commandArgs, error)) {
-      err << args[0] << ": " << error << '\n';
-      return 2;
-    }
-    try {
-      return found->second(std::move(commandArgs), out, err);
-    } catch (const ProgramEnding& ending) {
-      // A fatal graphics error in a batch command: its message, and the status it asks for.
-      platform::Pc().WriteConsole(ending.message);
-      std::fflush(stdout);
-      return ending.status;
-    }
-  }
-  InteractiveOptions options;
   std::string error;
-  if (!ParseInteractiveOptions(args, options, error)) {
-    err << "marshwick: " << error << "\n";
-    return 2;
-  }
+  if (!line.Finish(options, error)) return line.Line().Fail(err, error);
   return RunInteractive(options, err);
 }
 

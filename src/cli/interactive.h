@@ -9,8 +9,6 @@
 
 namespace marshwick::cli {
 
-extern const char kUsage[];
-
 struct InteractiveOptions {
   enum class FrontEnd { kAutomatic, kWindow, kTerminal, kHeadless };
   FrontEnd frontEnd = FrontEnd::kAutomatic;
@@ -23,9 +21,6 @@ struct InteractiveOptions {
   std::string pixels = "auto";  // how the terminal shows the chart: auto, sixel, kitty, symbols
 };
 
-// Parses the interactive program's options; false with a message on bad ones.
-bool ParseInteractiveOptions(const std::vector<std::string>& args, InteractiveOptions& options,
-                             std::string& error);
 // Parses YYYY-MM-DDTHH:MM as the machine's local time into seconds since 1970.
 bool ParseClock(const std::string& text, long long& seconds);
 

@@ -11,6 +11,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Errors name the command they come from.
+  std::string who = "marshwick";
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') who += " " + args[0];
   const int status = marshwick::cli::Main(std::move(args), std::cout, std::cerr);
-  return marshwick::platform::FinishStandardOutput(status, std::cout);
+  return marshwick::platform::FinishStandardOutput(status, std::cout, who);
 }

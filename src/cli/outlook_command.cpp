@@ -3,15 +3,18 @@
 #include <charconv>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
-#include "cli/place_argument.h"
+#include "cli/command_line.h"
 #include "date/prediction_date.h"
 #include "locations/site.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_calendar.h"
 #include "outlook/outlook_format.h"
 #include "outlook/outlook_picture.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/png_file.h"
 
 namespace marshwick::cli {
 
@@ -54,48 +57,36 @@ bool ParseMonthArgument(const std::string& text, int& year, int& month, std::str
 }
 
 int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
-  const auto fail = [&err](const std::string& message) {
-    err << "outlook: " << message << '\n';
-    return 2;
-  };
+  CommandLine line("outlook",
+                   "A month of days rated for fishing and hunting, each with its best periods,\n"
+                   "as a table, CSV, JSON, an iCalendar file or a picture.",
+                   "PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]");
+  PlaceOptions place(line);
+  std::string monthText, png;
+  line.AddValue("--month", monthText, "YYYY-MM", "the month");
+  bool csv = false, json = false, ics = false;
+  line.AddFlag("--csv", csv, "comma-separated values with a header line");
+  line.AddFlag("--json", json, "JSON");
+  line.AddFlag("--ics", ics, "an iCalendar file (a place in Pacific time)");
+  line.AddValue("--png", png, "FILE", "also the month as a picture; - for it alone on output");
+  AddPlaceHelp(line);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
+  const auto fail = [&](const std::string& message) { return line.Fail(err, message); };
   platform::ResetPc();
   std::string error;
-  if (!TakePlaceArgument(args, error)) return fail(error);
-
-  std::string monthText;
-  std::string png;
-  Format format = Format::kTable;
-  bool formatGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    Format chosen = Format::kTable;
-    if (a == "--month" && hasValue) {
-      monthText = args[++i];
-      continue;
-    }
-    if (a.rfind("--month=", 0) == 0) {
-      monthText = a.substr(8);
-      continue;
-    }
-    if (a == "--png" && hasValue) {
-      png = args[++i];
-      continue;
-    }
-    if (a == "--csv") {
-      chosen = Format::kCsv;
-    } else if (a == "--json") {
-      chosen = Format::kJson;
-    } else if (a == "--ics") {
-      chosen = Format::kCalendar;
-    } else {
-      return fail("unknown argument '" + a + "'");
-    }
-    if (formatGiven && chosen != format) return fail("choose one of --csv, --json and --ics");
-    format = chosen;
-    formatGiven = true;
+  if (!place.Select(error)) return fail(error);
+  if (csv + json + ics > 1) return fail("choose one of --csv, --json and --ics");
+  const Format format = csv    ? Format::kCsv
+                        : json ? Format::kJson
+                        : ics  ? Format::kCalendar
+                               : Format::kTable;
+  if (!line.Given("--month")) return fail("--month YYYY-MM is required");
+  if (line.Given("--png") && png.empty()) return fail("--png needs a value (FILE)");
+  if (png == "-" && format != Format::kTable) {
+    return fail(
+        "--png - takes standard output for the picture; write it to a file with --csv, "
+        "--json or --ics");
   }
-  if (monthText.empty()) return fail("--month YYYY-MM is required");
   int year = 0;
   int month = 0;
   if (!ParseMonthArgument(monthText, year, month, error)) return fail(error);
@@ -111,6 +102,18 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   outlook::MonthOutlook outlook;
   if (!outlook::ComputeMonthOutlook(year, month, outlook, error)) return fail(error);
+  if (png == "-") {
+    // Standard output takes the picture alone.
+    platform::Graphics graphics;
+    std::vector<std::uint8_t> bytes;
+    if (!outlook::DrawOutlookPicture(outlook, graphics, error) ||
+        !platform::EncodePng(graphics, bytes, error)) {
+      return fail(error);
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return 0;
+  }
   if (!png.empty() && !outlook::WriteOutlookPng(outlook, png, error)) return fail(error);
   switch (format) {
     case Format::kTable:

@@ -8,6 +8,7 @@
 
 #include "locations/place_database.h"
 #include "locations/site.h"
+#include "platform/cp437.h"
 
 namespace marshwick::cli {
 
@@ -159,8 +160,8 @@ std::string DescribeMatches(const std::vector<Match>& matches) {
     const Match& m = matches[i];
     if (i > 0) text += "; ";
     text += std::to_string(m.region) + "," + std::to_string(m.area) + "," +
-            std::to_string(m.place) + " " + PlaceDisplayName(PlaceName(m.region, m.area, m.place)) +
-            " (" +
+            std::to_string(m.place) + " " +
+            platform::Cp437ToUtf8(PlaceDisplayName(PlaceName(m.region, m.area, m.place))) + " (" +
             std::string(m.area == AreaCount(m.region) ? SPECIAL_AREA_NAME
                                                       : AreaName(m.region, m.area)) +
             ")";
@@ -189,8 +190,10 @@ bool TakePlaceName(std::string_view value, std::string& error) {
   std::vector<Match> exact;
   std::vector<Match> similar;
   ForEachChoosableRow([&](int region, int area, int place, std::string_view name) {
-    const std::string shown = PlaceDisplayName(name);
-    if (EqualsIgnoringCase(name, value) || EqualsIgnoringCase(shown, value)) {
+    // The name as stored or shown, in code page 437 or (as typed today) in UTF-8.
+    const std::string shown = platform::Cp437ToUtf8(PlaceDisplayName(name));
+    if (EqualsIgnoringCase(name, value) || EqualsIgnoringCase(shown, value) ||
+        EqualsIgnoringCase(PlaceDisplayName(name), value)) {
       exact.push_back({region, area, place});
     } else if (!value.empty() && ContainsIgnoringCase(shown, value)) {
       similar.push_back({region, area, place});
@@ -255,12 +258,16 @@ bool TakeCoordinates(std::string_view value, std::string& error) {
 
 }  // namespace
 
+bool SelectPlace(std::string_view option, std::string_view value, std::string& error) {
+  if (option == "--site") return TakeSite(value, error);
+  if (option == "--place") return TakePlaceName(value, error);
+  return TakeCoordinates(value, error);
+}
+
 bool TakePlaceArgument(std::vector<std::string>& args, std::string& error) {
   PlaceOption option;
   if (!ExtractPlaceOption(args, option, error)) return false;
-  if (option.option == "--site") return TakeSite(option.value, error);
-  if (option.option == "--place") return TakePlaceName(option.value, error);
-  return TakeCoordinates(option.value, error);
+  return SelectPlace(option.option, option.value, error);
 }
 
 }  // namespace marshwick::cli

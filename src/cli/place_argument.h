@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marshwick::cli {
@@ -12,5 +13,10 @@ namespace marshwick::cli {
 // the current Site. Returns false with a one-line message in error when the argument is
 // missing, malformed, unknown or ambiguous (the message then lists candidates).
 bool TakePlaceArgument(std::vector<std::string>& args, std::string& error);
+
+// Selects the place that option (--site, --place or --coords) names by value as the current
+// Site. A name may be spelt as stored or as shown, in code page 437 or in UTF-8 ("Café").
+// False with a message as above.
+bool SelectPlace(std::string_view option, std::string_view value, std::string& error);
 
 }  // namespace marshwick::cli

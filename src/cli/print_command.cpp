@@ -1,10 +1,13 @@
 #include "cli/print_command.h"
 
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 
 #include "chart/chart.h"
 #include "cli/chart_batch.h"
+#include "cli/command_line.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 
@@ -12,44 +15,18 @@ namespace marshwick::cli {
 
 namespace {
 
-struct PrintOptions {
-  int state = -1;  // the chart's initial state
-  int printer = -1;
-  std::string output;
-};
+// Standard output, for --output -.
+constexpr const char kStandardOutput[] = "/dev/stdout";
 
-bool TakePrintOptions(Arguments& args, PrintOptions& options, std::string& error) {
-  if (!TakeChartArguments(args, options.state, error)) return false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--printer" && hasValue) {
-      const std::string& value = args[++i];
-      int number = -1;
-      if (!value.empty() && value.size() <= 3 &&
-          value.find_first_not_of("0123456789") == std::string::npos) {
-        number = 0;
-        for (char c : value) number = number * 10 + (c - '0');
-      }
-      if (number < 0 || number >= kPrinterCount) {
-        error = "--printer needs a printer number 0-" + std::to_string(kPrinterCount - 1) +
-                ", not '" + value + "'";
-        return false;
-      }
-      options.printer = number;
-    } else if (a == "--output" && hasValue) {
-      options.output = args[++i];
-    } else {
-      error = "unknown argument '" + a + "'";
-      return false;
-    }
+bool ParsePrinterNumber(const std::string& value, int& number, std::string& error) {
+  number = -1;
+  if (!value.empty() && value.size() <= 3 &&
+      value.find_first_not_of("0123456789") == std::string::npos) {
+    number = std::stoi(value);
   }
-  if (options.printer < 0) {
-    error = "--printer N is required";
-    return false;
-  }
-  if (options.output.empty()) {
-    error = "--output FILE is required";
+  if (number < 0 || number >= kPrinterCount) {
+    error = "--printer needs a printer number 0-" + std::to_string(kPrinterCount - 1) + ", not '" +
+            value + "'";
     return false;
   }
   return true;
@@ -57,28 +34,75 @@ bool TakePrintOptions(Arguments& args, PrintOptions& options, std::string& error
 
 }  // namespace
 
-int RunPrintCommand(Arguments args, std::ostream& /*out*/, std::ostream& err) {
-  PrintOptions options;
-  std::string error;
-  if (!TakePrintOptions(args, options, error) || !DrawChartForBatch(options.state, error)) {
-    err << "print: " << error << '\n';
-    return 2;
+std::string DumpErrorText(int code) {
+  switch (code) {
+    case kDumpNoRecord:
+      return "the printer's description was not found (error 1)";
+    case kDumpNoScreenLayout:
+      return "the display mode has no picture to print (error 2)";
+    case kDumpBadPort:
+      return "the output port is not one of the ports the printer can use (error 3)";
+    case kDumpNoMemory:
+      return "there is not enough memory for the printer's line buffer (error 6)";
+    case kDumpCannotOpen:
+      return "the output cannot be opened (error 15)";
+    case kDumpBadPlaceholder:
+      return "the printer's description has a control sequence it cannot fill in (error 513)";
+    case kDumpShortWrite:
+      return "the output took fewer bytes than were written to it: the disk or device is "
+             "full or has gone away (error 516)";
+    default:
+      return "the printer output failed (error " + std::to_string(code) + ")";
   }
-  PrinterSelection.printerNumber = static_cast<std::int16_t>(options.printer);
+}
+
+int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
+  CommandLine line("print",
+                   "The printer's bytes for the chart, exactly as the chart's print key sends\n"
+                   "them to the port, written into a file instead.",
+                   "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
+                   "           --printer N --output FILE");
+  PlaceOptions place(line);
+  DateOption date(line);
+  ChartOptions chart(line);
+  std::string printer, output;
+  line.AddValue("--printer", printer, "N",
+                "the printer model, 0-" + std::to_string(kPrinterCount - 1) +
+                    " as the printer list has them");
+  line.AddValue("--output", output, "FILE", "the file to write; - for standard output");
+  AddPlaceHelp(line);
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
+  std::string error;
+  int state = -1;
+  int number = -1;
+  if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
+  if (!line.Given("--printer")) return line.Fail(err, "--printer N is required");
+  if (!ParsePrinterNumber(printer, number, error)) return line.Fail(err, error);
+  if (!line.Given("--output") || output.empty()) {
+    return line.Fail(err, "--output FILE is required");
+  }
+  if (!DrawChartForBatch(state, error)) return line.Fail(err, error);
+  PrinterSelection.printerNumber = static_cast<std::int16_t>(number);
+  const bool toStandardOutput = output == "-";
+  if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
+    // A terminal would take the bytes as its own controls (and be put in raw mode).
+    return line.Fail(err,
+                     "--output - will not write printer bytes to a terminal; redirect "
+                     "standard output to a file or a printer");
+  }
+  if (toStandardOutput) out.flush();
   int printed = 0;
   {
     // The file named on the command line takes the place of the selected port.
-    ScopedOutputFile file(options.output);
+    ScopedOutputFile file(toStandardOutput ? kStandardOutput : output);
     printed = PrintChart();
   }
   CloseChartGraphics();
   if (!printed) {
     if (Dump.dumpError == kDumpCannotOpen) {
-      err << "print: cannot create " << options.output << '\n';
-    } else {
-      err << "print: the printer output failed (error " << Dump.dumpError << ")\n";
+      return line.Fail(err, "cannot create " + output);
     }
-    return 2;
+    return line.Fail(err, DumpErrorText(Dump.dumpError));
   }
   return 0;
 }

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "astronomy/day_report.h"
 #include "chart/chart_clock.h"
 #include "chart/chart_state.h"
 #include "chart/tide.h"
 #include "cli/chart_commands.h"
-#include "cli/date_argument.h"
-#include "cli/place_argument.h"
+#include "cli/command_line.h"
+#include "cli/table_output.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -17,12 +18,6 @@
 namespace marshwick::cli {
 
 namespace {
-
-std::string Number(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
-}
 
 std::string Offset(int tideTimeOffset) {
   char text[16];
@@ -42,30 +37,28 @@ int StationNumber(const TideStation* station) {
 }  // namespace
 
 int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
+  CommandLine line("tide",
+                   "The tide of a coastal place as the chart draws it: the height at each of\n"
+                   "the chart's columns 1-638, with the column's clock time.",
+                   "PLACE --date MM-DD [--csv|--json]");
+  PlaceOptions place(line);
+  DateOption date(line);
+  FormatOptions formats(line, true, true);
+  AddPlaceHelp(line);
+  line.AddFooter(
+      "Heights are in feet above the station's datum, before the place's height\n"
+      "ratio. In CSV and JSON the clock times are HH:MM.\n");
+  if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  if (!TakePlaceArgument(args, error)) {
-    err << "tide: " << error << '\n';
-    return 2;
-  }
   int month = 0;
   int day = 1;
-  if (!TakeDateArgument(args, month, day, error)) {
-    err << "tide: " << error << '\n';
-    return 2;
+  TableFormat format = TableFormat::kText;
+  if (!place.Select(error) || !date.Take(month, day, error) || !formats.Take(format, error)) {
+    return line.Fail(err, error);
   }
-  bool csv = false;
-  for (const std::string& arg : args) {
-    if (arg == "--csv") {
-      csv = true;
-    } else {
-      err << "tide: unknown argument '" << arg << "'\n";
-      return 2;
-    }
-  }
-  const std::string place = PlaceDisplayName(Site.placeName);
+  const std::string name = Utf8Name(Site.placeName);
   if (!IsCoastalSite() || Site.tideStation == nullptr) {
-    err << "tide: " << place << " is not a coastal place; only coastal places have tides\n";
-    return 2;
+    return line.Fail(err, name + " is not a coastal place; only coastal places have tides");
   }
 
   // The chart's own set-up: mean sea level first, then the constituents for the date.
@@ -74,30 +67,49 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   PrepareTideFor(station, Site.tideTimeOffset, month, day);
   const std::int64_t start = ChartStartClock(month, day);
 
-  if (csv) {
-    out << "column,label,height\n";
-  } else {
-    char ratio[16];
-    std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
-    out << "Tide at " << place << ", " << PredictionYear() << '-' << (month + 1 < 10 ? "0" : "")
-        << month + 1 << '-' << (day < 10 ? "0" : "") << day << ": station "
-        << StationNumber(&station) << ", time offset " << Offset(Site.tideTimeOffset)
-        << ", height ratio " << ratio << '\n'
-        << "Heights in feet above the station datum, before the height ratio.\n"
-        << "column   time   height\n";
+  char dateText[40];
+  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PredictionYear(), month + 1, day);
+  char ratio[16];
+  std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
+  switch (format) {
+    case TableFormat::kCsv:
+      out << "column,label,height\n";
+      break;
+    case TableFormat::kJson:
+      out << "{\"place\": " << JsonString(name) << ", \"date\": \"" << dateText
+          << "\", \"station\": " << StationNumber(&station)
+          << ", \"timeOffset\": " << JsonString(Offset(Site.tideTimeOffset))
+          << ", \"heightRatio\": " << ratio << ", \"columns\": [\n";
+      break;
+    case TableFormat::kText:
+      out << "Tide at " << name << ", " << dateText << ": station " << StationNumber(&station)
+          << ", time offset " << Offset(Site.tideTimeOffset) << ", height ratio " << ratio << '\n'
+          << "Heights in feet above the station datum, before the height ratio.\n"
+          << "column   time   height\n";
+      break;
   }
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
     const std::string label = FormatColumnLabel(ReadColumnClock(ColumnClock(start, column)));
     const float height = NextTideHeight();
-    if (csv) {
-      out << column << ',' << label << ',' << Number(height) << '\n';
-    } else {
-      char row[64];
-      std::snprintf(row, sizeof row, "%6d  %5s  %7.3f", column, label.c_str(),
-                    static_cast<double>(height));
-      out << row << '\n';
+    switch (format) {
+      case TableFormat::kCsv:
+        out << column << ',' << HourMinute(label) << ',' << FloatText(height) << '\n';
+        break;
+      case TableFormat::kJson:
+        out << "  {\"column\": " << column << ", \"label\": \"" << HourMinute(label)
+            << "\", \"height\": " << FloatText(height) << '}'
+            << (column < CHART_LAST_COLUMN ? ",\n" : "\n");
+        break;
+      case TableFormat::kText: {
+        char row[64];
+        std::snprintf(row, sizeof row, "%6d  %5s  %7.3f", column, label.c_str(),
+                      static_cast<double>(height));
+        out << row << '\n';
+        break;
+      }
     }
   }
+  if (format == TableFormat::kJson) out << "]}\n";
   return 0;
 }
 

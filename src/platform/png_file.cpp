@@ -33,10 +33,10 @@ class PngImage {
 
 namespace {
 
-// Encodes the picture onto an open stream; false with libpng's message in error.
-bool EncodePng(const Graphics& graphics, std::FILE* stream, std::string& error) {
+// Describes the picture to libpng and gives its palette, as the adapter shows its pixel
+// values.
+std::vector<png_byte> Describe(const Graphics& graphics, PngImage& image) {
   const int colours = graphics.MaxColour() + 1;
-  // The palette, as the adapter shows its pixel values.
   std::vector<png_byte> colourMap;
   for (int value = 0; value < colours; ++value) {
     const std::uint32_t rgb = graphics.ShownColour(value);
@@ -44,11 +44,17 @@ bool EncodePng(const Graphics& graphics, std::FILE* stream, std::string& error) 
     colourMap.push_back(static_cast<png_byte>(rgb >> 8));
     colourMap.push_back(static_cast<png_byte>(rgb));
   }
-  PngImage image;
   image->width = static_cast<png_uint_32>(graphics.Width());
   image->height = static_cast<png_uint_32>(graphics.Height());
   image->format = PNG_FORMAT_RGB_COLORMAP;
   image->colormap_entries = static_cast<png_uint_32>(colours);
+  return colourMap;
+}
+
+// Encodes the picture onto an open stream; false with libpng's message in error.
+bool EncodePngToStream(const Graphics& graphics, std::FILE* stream, std::string& error) {
+  PngImage image;
+  const std::vector<png_byte> colourMap = Describe(graphics, image);
   const std::vector<std::uint8_t>& pixels = graphics.Pixels();
   if (png_image_write_to_stdio(image.get(), stream, 0, pixels.data(), graphics.Width(),
                                colourMap.data()) == 0) {
@@ -68,7 +74,7 @@ bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
     return false;
   }
   errno = 0;
-  bool ok = EncodePng(graphics, stream, error);
+  bool ok = EncodePngToStream(graphics, stream, error);
   if (ok && (std::fflush(stream) != 0 || std::ferror(stream) != 0)) {
     error = std::strerror(errno != 0 ? errno : EIO);
     ok = false;
@@ -81,6 +87,24 @@ bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
 }
 
 }  // namespace
+
+bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error) {
+  PngImage image;
+  const std::vector<png_byte> colourMap = Describe(graphics, image);
+  const std::vector<std::uint8_t>& pixels = graphics.Pixels();
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(image.get(), nullptr, &size, 0, pixels.data(), graphics.Width(),
+                                colourMap.data()) != 0) {
+    bytes.resize(size);
+    if (png_image_write_to_memory(image.get(), bytes.data(), &size, 0, pixels.data(),
+                                  graphics.Width(), colourMap.data()) != 0) {
+      bytes.resize(size);
+      return true;
+    }
+  }
+  error = std::string("cannot encode the picture: ") + image->message;
+  return false;
+}
 
 bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
   // Nothing at path is ever removed unless this call made it: a plain file is replaced

@@ -24,6 +24,9 @@ struct RgbImage {
   }
 };
 
+// The picture as the bytes of a PNG file; false with a message in error when it cannot.
+bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error);
+
 // Reads a PNG file; false with a message in error when it cannot.
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
 

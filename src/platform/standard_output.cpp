@@ -35,7 +35,7 @@ bool ReaderGone(int fd) {
 
 }  // namespace
 
-int FinishStandardOutput(int status, std::ostream& out) {
+int FinishStandardOutput(int status, std::ostream& out, const std::string& who) {
   out.flush();
   bool failed = !out.good();
   errno = 0;
@@ -51,9 +51,10 @@ int FinishStandardOutput(int status, std::ostream& out) {
   }
   if (!failed) return status;
   if (error == EPIPE || readerGone) EndByBrokenPipe();
-  const char* reason = error != 0 ? std::strerror(error) : "a write failed, the output is incomplete";
-  std::fprintf(stderr, "marshwick: cannot write the output: %s\n", reason);
-  return status != 0 ? status : 1;
+  const char* reason =
+      error != 0 ? std::strerror(error) : "a write failed, the output is incomplete";
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", who.c_str(), reason);
+  return status != 0 ? status : 2;
 }
 
 }  // namespace marshwick::platform

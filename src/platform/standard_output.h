@@ -5,12 +5,14 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 namespace marshwick::platform {
 
 // Flushes and closes standard output (out is the stream over it). Returns status when all
-// was written; otherwise writes a message to standard error and returns 1 (or status when
-// that is not 0 already). A closed pipe ends the process by SIGPIPE.
-int FinishStandardOutput(int status, std::ostream& out);
+// was written; otherwise writes "who: cannot write the output: reason" to standard error and
+// returns 2, the status of every error (or status when that is not 0 already). A closed pipe
+// ends the process by SIGPIPE.
+int FinishStandardOutput(int status, std::ostream& out, const std::string& who = "marshwick");
 
 }  // namespace marshwick::platform

@@ -53,8 +53,8 @@ TEST(BatchCommands, AlmanacOfTheStateReportsOutputThatCannotBeWritten) {
   }
   for (const char* format : {"--csv", "--json"}) {
     const RunResult run = RunBinary({"almanac", "--all", format}, folder.Path(), {}, full);
-    EXPECT_EQ(run.status, 1) << format;
-    EXPECT_EQ(run.err.rfind("marshwick: cannot write the output", 0), 0u) << run.err;
+    EXPECT_EQ(run.status, 2) << format;
+    EXPECT_EQ(run.err.rfind("marshwick almanac: cannot write the output", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one message:\n" << run.err;
   }
 }

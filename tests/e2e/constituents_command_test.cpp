@@ -25,9 +25,12 @@ TEST(ConstituentsCommandLine, PrintsTheYearsTableAndRefusesAYearOutOfRange) {
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find("1901 to 2099"), std::string::npos) << refused.err;
 
-  const RunResult help = RunBinary({"--help"}, folder.Path());
+  const RunResult overview = RunBinary({"--help"}, folder.Path());
+  EXPECT_EQ(overview.status, 0);
+  EXPECT_NE(overview.out.find("  constituents "), std::string::npos) << overview.out;
+  const RunResult help = RunBinary({"constituents", "--help"}, folder.Path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("constituents [--year YYYY] [--csv]"), std::string::npos);
+  EXPECT_NE(help.out.find("constituents [--year YYYY] [--csv"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -125,8 +125,10 @@ TEST(HeadlessChart, WithoutGraphicsHardwareTheProgramEndsWithTheGraphicsError) {
   const RunResult batch = RunBinary(
       {"chart", "--site", "0,0,0", "--date", "06-21", "--graphics", "none", "--png", "x.png"},
       folder.Path());
-  EXPECT_EQ(batch.status, 1);
-  EXPECT_EQ(batch.out, " Graphics System Error: Graphics hardware not detected\n");
+  // The batch command says so as a mistake in its arguments.
+  EXPECT_EQ(batch.status, 2);
+  EXPECT_EQ(batch.out, "");
+  EXPECT_EQ(batch.err.rfind("marshwick chart: --graphics none ", 0), 0u) << batch.err;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.png"));
 }
 

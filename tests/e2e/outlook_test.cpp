@@ -135,9 +135,9 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     }
     // The date runs from the first midnight to the column before the second.
     int first = 0;
-    while (label[static_cast<std::size_t>(first)] != "0:00") ++first;
+    while (label[static_cast<std::size_t>(first)] != "00:00") ++first;
     int last = first + 1;
-    while (label[static_cast<std::size_t>(last + 1)] != "0:00") ++last;
+    while (label[static_cast<std::size_t>(last + 1)] != "00:00") ++last;
 
     double peak = 0.0;
     for (int x = first; x <= last; ++x) peak = std::max(peak, value[static_cast<std::size_t>(x)]);
@@ -355,7 +355,7 @@ TEST(OutlookCommand, ErrorsAreReportedWithStatus2) {
       {{"--place", "Ritzville", "--month", "1994-+6"}, "YYYY-MM"},
       {{"--place", "Ritzville"}, "--month YYYY-MM is required"},
       {{"--place", "Ritzville", "--month", "1994-06", "--csv", "--ics"}, "one of"},
-      {{"--place", "Ritzville", "--month", "1994-06", "--bogus"}, "unknown argument"},
+      {{"--place", "Ritzville", "--month", "1994-06", "--bogus"}, "unknown option '--bogus'"},
       {{"--month", "1994-06"}, "outlook:"},
       {{"--coords", "4736,12220,7", "--month", "1994-06", "--ics"}, "zone 8"},
       {{"--place", "Ritzville", "--month", "1994-06", "--png", "missing/june.png"}, "outlook:"},

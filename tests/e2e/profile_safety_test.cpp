@@ -114,8 +114,9 @@ TEST(ProfileSafety, AProfileThatCannotBeReadIsRefusedAndLeftAsItIs) {
   batch.unprivileged = true;
   Child places(batch);
   ASSERT_TRUE(places.Wait());
-  EXPECT_EQ(places.Status(), 1);
-  EXPECT_NE(places.Err().find("userpro.fil cannot be read"), std::string::npos) << places.Err();
+  EXPECT_EQ(places.Status(), 2);  // a command's error, like its other errors
+  EXPECT_EQ(places.Err().rfind("marshwick places: the profile userpro.fil cannot be read", 0), 0u)
+      << places.Err();
   EXPECT_TRUE(places.Out().empty());
   EXPECT_EQ(ReadText(folder.Path() / "userpro.fil"), kProfile);
 }
@@ -129,7 +130,7 @@ TEST(ProfileSafety, AProfileThatIsNotAFileIsRefusedAtOnce) {
     batch.folder = folder.Path();
     Child run = headless ? StartHeadless(folder.Path(), "snap never Esc", false) : Child(batch);
     ASSERT_TRUE(run.Wait(std::chrono::seconds(20))) << "blocked on the FIFO";
-    EXPECT_EQ(run.Status(), 1);
+    EXPECT_EQ(run.Status(), headless ? 1 : 2);
     const std::string message = headless ? run.Out() : run.Err();
     EXPECT_NE(message.find("userpro.fil is not a regular file"), std::string::npos) << message;
   }

@@ -227,14 +227,14 @@ bool HasMenu(const std::string& screen) {
 // contain it), remembers the shell's terminal modes, then starts the program and waits for
 // its main menu.
 void StartProgram(const TmuxPane& pane, std::string& shellFlags, std::string& screen,
-                  const std::string& redirection = "", const std::string& environment = "") {
+                  const std::string& redirection = "", const std::string& environment = "",
+                  const std::string& after = "; echo exit-status=$?") {
   pane.Type("echo MARKER-$((6 * 7))");
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return Contains(s, "\nMARKER-42"); }, screen))
       << screen;
   shellFlags = pane.Flags();
-  pane.Type(environment + Quote(MARSHWICK_BINARY) + " --terminal" + redirection +
-            "; echo exit-status=$?");
+  pane.Type(environment + Quote(MARSHWICK_BINARY) + " --terminal" + redirection + after);
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
 }
@@ -571,6 +571,159 @@ TEST(TerminalEndToEnd, TerminalThatCannotShowAScreenIsRefused) {
     EXPECT_TRUE(Contains(screen, status + "2")) << screen;
     EXPECT_EQ(pane.Flags(), flags);
   }
+}
+
+// Under a locale without UTF-8 the terminal gets single bytes only: the boxes come from its
+// alternate character set (tmux shows those cells as the set's letters).
+TEST(TerminalEndToEnd, LocaleWithoutUtf8GetsTheAlternateCharacterSetAndNoRawUtf8) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  const std::filesystem::path raw = pane.Directory() / "raw-output";
+  pane.Tmux("pipe-pane -o -t e2e " + Quote("cat >>" + Quote(raw.string())));
+  std::string shellFlags, screen;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen, "", "LC_ALL=C "));
+  EXPECT_TRUE(Contains(screen, "x A. Pick a location for predictions")) << screen;
+  EXPECT_TRUE(Contains(screen, "u Marshwick Predictions t")) << screen;
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
+  pane.Tmux("pipe-pane -t e2e");
+
+  std::ifstream file(raw, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  const std::string output = bytes.str();
+  ASSERT_TRUE(Contains(output, "Marshwick Predictions")) << "the pane's output was not recorded";
+  const auto wide = std::find_if(output.begin(), output.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  EXPECT_EQ(wide, output.end()) << "a byte beyond ASCII at " << (wide - output.begin());
+  EXPECT_TRUE(Contains(output, "\x0E") || Contains(output, "\033(0"))
+      << "the alternate character set is never chosen";
+}
+
+// A terminal without colours, and NO_COLOR on one with them, get the monochrome display,
+// whose highlight differs from the other items by more than brightness.
+TEST(TerminalEndToEnd, WithoutColoursTheHighlightIsPlain) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* environment;
+    bool colours;  // the terminal still shows the monochrome display's greys
+  };
+  for (const Case& c : {Case{"TERM=vt100 ", false}, Case{"NO_COLOR=1 ", true}}) {
+    SCOPED_TRACE(c.environment);
+    TmuxPane pane;
+    ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+    std::string shellFlags, screen;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen, "", c.environment));
+    Style highlighted, normal;
+    std::vector<StyledLine> styled;
+    ASSERT_TRUE(pane.WaitFor(
+        [&](const std::string&) {
+          styled = ParseStyledCapture(pane.StyledScreen());
+          return StyleOf(styled, "C. Graphically", highlighted) &&
+                 StyleOf(styled, "D. Search DataBase", normal) && highlighted != normal;
+        },
+        screen))
+        << "C " << highlighted << ", D " << normal;
+    if (!c.colours) {
+      EXPECT_NE(highlighted.reverse, normal.reverse) << highlighted << normal;
+    }
+    for (const StyledLine& line : styled) {
+      for (const Style& style : line.styles) {
+        // no colour but the greys and black of the monochrome display
+        for (const std::string& colour : {style.foreground, style.background}) {
+          if (c.colours) {
+            EXPECT_TRUE(colour.empty() || colour == "256:16" || colour == "256:248" ||
+                        colour == "256:231" || colour == "256:102")
+                << colour;
+          } else {
+            EXPECT_TRUE(colour.empty()) << colour;
+          }
+        }
+      }
+    }
+    pane.Keys("Escape");
+    if (c.colours) {
+      ExpectShellBack(pane, shellFlags);
+    } else {
+      // A VT100 has no alternate screen to give the shell's screen back from.
+      ASSERT_TRUE(
+          pane.WaitFor([](const std::string& s) { return Contains(s, "\nexit-status="); }, screen))
+          << screen;
+      EXPECT_TRUE(Contains(screen, "\nexit-status=0")) << screen;
+    }
+  }
+}
+
+TEST(TerminalEndToEnd, SmallTerminalNoticeSaysHowToLeaveAndTheKeysLeave) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* key : {"Escape", "C-c"}) {
+    SCOPED_TRACE(key);
+    TmuxPane pane;
+    ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+    std::string shellFlags, screen;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen));
+    pane.Tmux("resize-window -t e2e -x 60 -y 20");
+    ASSERT_TRUE(pane.WaitFor(
+        [](const std::string& s) {
+          return Contains(s, "this one is 60 \u00D7 20") && Contains(s, "press Escape") &&
+                 Contains(s, "Ctrl-C to leave");
+        },
+        screen))
+        << screen;
+    pane.Keys(key);
+    ASSERT_TRUE(
+        pane.WaitFor([](const std::string& s) { return Contains(s, "\nexit-status="); }, screen))
+        << screen;
+    pane.Tmux("resize-window -t e2e -x 100 -y 30");
+    ExpectShellBack(pane, shellFlags);
+  }
+}
+
+// Ctrl-Z stops the program and gives the shell its screen; fg brings the program back with
+// its screen drawn again.
+TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnContinuing) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen, "", "", ""));
+  pane.Keys("C-z");
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) {
+        return Contains(s, "Stopped") && !Contains(s, "Marshwick Predictions");
+      },
+      screen))
+      << screen;
+  EXPECT_TRUE(Contains(screen, "\nMARKER-42\n")) << screen;
+  EXPECT_EQ(pane.Flags(), shellFlags) << "the terminal's modes are the shell's while stopped";
+
+  pane.Type("fg");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  EXPECT_TRUE(Contains(screen, "\u2563 Marshwick Predictions \u2560")) << screen;
+  pane.Keys("Down");  // it takes keys again
+  Style d;
+  EXPECT_TRUE(pane.WaitFor(
+      [&](const std::string&) {
+        return StyleOf(ParseStyledCapture(pane.StyledScreen()), "D. Search DataBase", d) &&
+               d == Style{"256:227", "256:124"};
+      },
+      screen))
+      << d;
+  pane.Keys("Escape");
+  // The shell's prompt, once the program has ended.
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) {
+        const size_t end = s.find_last_not_of(" \n");
+        return !Contains(s, "Marshwick Predictions") && end != std::string::npos && end >= 1 &&
+               s.compare(end - 1, 2, "\n$") == 0;
+      },
+      screen))
+      << screen;
+  pane.Type("echo exit-status=$?");
+  pane.Keys("Enter");
+  ExpectShellBack(pane, shellFlags);
 }
 
 TEST(TerminalEndToEnd, SigtermEndsAPrintToAPortThatTakesNothing) {

@@ -105,6 +105,8 @@ void KeyDecoder::Decode(char32_t unit, bool functionKey, std::vector<KeyAction>&
   }
   if (unit == 3) {
     actions.push_back({KeyAction::Kind::kBreak});
+  } else if (unit == 26) {
+    actions.push_back({KeyAction::Kind::kSuspend});
   } else if (unit == 0) {
     actions.push_back({KeyAction::Kind::kExtended, 3});  // Ctrl+@
   } else if (unit == 127) {

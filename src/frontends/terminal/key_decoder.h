@@ -1,6 +1,7 @@
 // Turns the terminal's input units (characters and curses key codes) into PC keys: plain
-// codes, extended codes (sent as 0 followed by the code) and the break request. An Escape
-// followed at once by a letter is Alt with that letter; on its own it is the Escape key.
+// codes, extended codes (sent as 0 followed by the code), the break request and the
+// request to suspend. An Escape followed at once by a letter is Alt with that letter; on its
+// own it is the Escape key.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ struct KeyAction {
     kPlain,     // PC code 1..255
     kExtended,  // the code after the 0
     kBreak,     // Ctrl-C
+    kSuspend,   // Ctrl-Z: the terminal's suspend key (in raw mode it reaches us as a byte)
     kMouse,     // a mouse report is waiting (curses KEY_MOUSE)
     kResize,    // the terminal changed size (curses KEY_RESIZE)
   };

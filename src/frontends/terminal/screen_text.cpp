@@ -36,12 +36,49 @@ char AsciiFallback(std::uint8_t byte) {
   return '?';
 }
 
+char AlternateCharacter(std::uint8_t byte) {
+  struct Group {
+    const char* bytes;
+    char letter;
+  };
+  // By the shape of the line: which of up, down, left and right it reaches.
+  static constexpr Group kGroups[] = {
+      {"\xC4\xCD", 'q'},          // horizontal
+      {"\xB3\xBA", 'x'},          // vertical
+      {"\xDA\xC9\xD5\xD6", 'l'},  // down and right
+      {"\xBF\xBB\xB7\xB8", 'k'},  // down and left
+      {"\xC0\xC8\xD3\xD4", 'm'},  // up and right
+      {"\xD9\xBC\xBD\xBE", 'j'},  // up and left
+      {"\xC3\xCC\xC6\xC7", 't'},  // vertical and right
+      {"\xB4\xB9\xB5\xB6", 'u'},  // vertical and left
+      {"\xC2\xCB\xD1\xD2", 'w'},  // horizontal and down
+      {"\xC1\xCA\xCF\xD0", 'v'},  // horizontal and up
+      {"\xC5\xCE\xD7\xD8", 'n'},  // crossing
+      {"\xDB", '0'},              // full block
+      {"\xB0\xB1\xB2", 'a'},      // shades
+      {"\x07\xF9\xFA", '~'},      // bullets
+      {"\xF8", 'f'},              // degree
+      {"\xF1", 'g'},              // plus or minus
+      {"\xF3", 'y'},              // less than or equal
+      {"\xF2", 'z'},              // greater than or equal
+      {"\xE3", '{'},              // pi
+      {"\x9C", '}'},              // pound
+      {"\x04", '`'},              // diamond
+  };
+  for (const Group& group : kGroups) {
+    for (const char* p = group.bytes; *p != '\0'; ++p) {
+      if (static_cast<std::uint8_t>(*p) == byte) return group.letter;
+    }
+  }
+  return 0;
+}
+
 std::vector<std::string> TooSmallNotice(int width, int height, bool utf8) {
   const char* times = utf8 ? "\u00D7" : "x";
   std::ostringstream text;
   text << "Marshwick needs a terminal of at least " << platform::kTextColumns << ' ' << times << ' '
        << platform::kTextRows << " characters; this one is " << width << ' ' << times << ' '
-       << height << ". Please make it larger.";
+       << height << ". Please make it larger, or press Escape or Ctrl-C to leave.";
   // Wrap at spaces; the multiplication sign counts as one column.
   std::vector<std::string> lines;
   std::istringstream words(text.str());

@@ -131,6 +131,7 @@ struct TerminalFrontEnd::State {
 
   bool utf8 = false;
   std::array<wchar_t, 256> glyphs{};
+  std::array<bool, 256> alternate{};  // the glyph is a letter of the alternate character set
   ColourDepth depth = ColourDepth::kMonochrome;
   std::map<std::pair<int, int>, int> pairs;  // (foreground, background) -> colour pair
   int nextPair = 1;
@@ -221,12 +222,12 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
     return nullptr;
   }
 
-  // Wide characters need a UTF-8 character type; a terminal today takes UTF-8 even where
-  // the locale says nothing about it. Only the character type changes: numbers and
-  // messages keep the C conventions that the rest of the program relies on.
+  // The user's character type says what the terminal takes: UTF-8, or (C and other
+  // locales) single bytes, where lines come from the terminal's alternate character set and
+  // everything else beyond ASCII has a stand-in. Only the character type changes: numbers
+  // and messages keep the C conventions that the rest of the program relies on.
   if (const char* current = std::setlocale(LC_CTYPE, nullptr)) s.savedLocale = current;
   std::setlocale(LC_CTYPE, "");
-  if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   s.utf8 = LocaleIsUtf8();
 
   // Before curses starts, so that it leaves these signals to us.
@@ -293,9 +294,15 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
   for (int byte = 0; byte < 256; ++byte) {
     const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
     const auto wide = static_cast<wchar_t>(code);
-    s.glyphs[byte] = s.utf8 && wcwidth(wide) == 1
-                         ? wide
-                         : static_cast<wchar_t>(AsciiFallback(static_cast<std::uint8_t>(byte)));
+    const auto pcByte = static_cast<std::uint8_t>(byte);
+    const char letter = AlternateCharacter(pcByte);
+    s.alternate[static_cast<size_t>(byte)] = !s.utf8 && letter != 0;
+    if (s.utf8 && wcwidth(wide) == 1) {
+      s.glyphs[static_cast<size_t>(byte)] = wide;
+    } else {
+      s.glyphs[static_cast<size_t>(byte)] =
+          static_cast<wchar_t>(letter != 0 && !s.utf8 ? letter : AsciiFallback(pcByte));
+    }
   }
 
   werase(stdscr);
@@ -349,9 +356,11 @@ class Session {
   void TakeSignals(int& delivered) {
     if (terminal_signals::TakeShutdownRequest()) pc_.RequestShutdown();
     if (terminal_signals::TakeBreakRequest()) {
-      pc_.RequestBreak();
+      Break();
       ++delivered;
     }
+    if (terminal_signals::TakeSuspendRequest()) Suspend();
+    if (terminal_signals::TakeContinued()) Repaint();
   }
 
   // Shows what changed. waiting: the program waits for input, so that a picture held back
@@ -461,6 +470,36 @@ class Session {
   }
 
  private:
+  // Ctrl-C: a break request for the program; while the screen cannot be shown, the way out.
+  void Break() {
+    if (s_.tooSmall) {
+      pc_.RequestShutdown();
+    } else {
+      pc_.RequestBreak();
+    }
+  }
+
+  // Gives the terminal back to the shell, stops until continued, then takes it again and
+  // draws everything anew.
+  void Suspend() {
+    ClearImages();
+    if (s_.allMotion) WriteToTerminal(s_.out, kAllMotionOff);
+    endwin();
+    std::fflush(s_.out);
+    terminal_signals::StopProcess();
+    doupdate();  // screen mode again, with the program's terminal settings and mouse
+    if (s_.allMotion) WriteToTerminal(s_.out, kAllMotionOn);
+    Repaint();
+  }
+
+  // Everything again, on a screen whose contents are not known (after a stop).
+  void Repaint() {
+    clearok(curscr, TRUE);
+    s_.tooSmall = false;
+    if (s_.graphicsShown) s_.frames.Forget();
+    RedrawAll();
+  }
+
   void RedrawAll() {
     werase(stdscr);
     s_.redrawAll = true;
@@ -636,11 +675,12 @@ class Session {
   }
 
   void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    PutCell(row, column, s_.glyphs[character], StyleFor(attribute, s_.depth));
+    PutCell(row, column, s_.glyphs[character], StyleFor(attribute, s_.depth),
+            s_.alternate[character]);
   }
 
-  void PutCell(int row, int column, wchar_t glyph, const CellStyle& style) {
-    attr_t attributes = A_NORMAL;
+  void PutCell(int row, int column, wchar_t glyph, const CellStyle& style, bool alternate = false) {
+    attr_t attributes = alternate ? A_ALTCHARSET : A_NORMAL;
     if (style.bold) attributes |= A_BOLD;
     if (style.blink) attributes |= A_BLINK;
     if (style.reverse) attributes |= A_REVERSE;
@@ -657,7 +697,10 @@ class Session {
     for (const KeyAction& action : actions) {
       switch (action.kind) {
         case KeyAction::Kind::kPlain:
-          if (s_.tooSmall) break;
+          if (s_.tooSmall) {
+            if (action.code == 27) pc_.RequestShutdown();  // Escape leaves from the notice
+            break;
+          }
           pc_.keyboard.PushPlain(action.code);
           ++drained.delivered;
           break;
@@ -667,8 +710,11 @@ class Session {
           ++drained.delivered;
           break;
         case KeyAction::Kind::kBreak:
-          pc_.RequestBreak();
+          Break();
           ++drained.delivered;
+          break;
+        case KeyAction::Kind::kSuspend:
+          Suspend();
           break;
         case KeyAction::Kind::kMouse:
           if (Mouse()) ++drained.delivered;
@@ -767,6 +813,10 @@ void TerminalFrontEnd::Sleep(int milliseconds) {
     if (readable) session.NoteReadable(drained);
     session.Render(false);
   }
+}
+
+bool TerminalFrontEnd::ShowsColour() const {
+  return state_->depth != ColourDepth::kMonochrome;
 }
 
 void TerminalFrontEnd::Tone(int hertz) {

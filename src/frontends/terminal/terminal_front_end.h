@@ -29,6 +29,10 @@ class TerminalFrontEnd final : public platform::FrontEnd {
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
+  // Whether the terminal shows colours; on one that does not, the program's monochrome
+  // display is the one whose highlight can be seen.
+  bool ShowsColour() const;
+
   void Pump(bool wait) override;
   void Sleep(int milliseconds) override;
   void Tone(int hertz) override;

@@ -26,6 +26,8 @@ bool gInstalled[kSignalLimit] = {};
 
 volatile sig_atomic_t gShutdown = 0;
 volatile sig_atomic_t gBreak = 0;
+volatile sig_atomic_t gSuspend = 0;
+volatile sig_atomic_t gContinued = 0;
 volatile sig_atomic_t gRestored = 0;
 volatile sig_atomic_t gActive = 0;
 
@@ -74,6 +76,14 @@ void OnInterrupt(int /*signal*/, siginfo_t* /*info*/, void* /*context*/) {
   gBreak = 1;
 }
 
+void OnSuspend(int /*signal*/, siginfo_t* /*info*/, void* /*context*/) {
+  gSuspend = 1;
+}
+
+void OnContinue(int /*signal*/, siginfo_t* /*info*/, void* /*context*/) {
+  gContinued = 1;
+}
+
 void Handle(int signal, void (*handler)(int, siginfo_t*, void*), bool onlyIfDefault) {
   struct sigaction previous {};
   if (sigaction(signal, nullptr, &previous) != 0) return;
@@ -93,6 +103,8 @@ void Install(int fd, const termios& modes) {
   gModes = modes;
   gShutdown = 0;
   gBreak = 0;
+  gSuspend = 0;
+  gContinued = 0;
   gRestored = 0;
   gSequenceLength = 0;
   gActive = 1;
@@ -100,6 +112,8 @@ void Install(int fd, const termios& modes) {
   for (int s : kDefaultFatalSignals) Handle(s, OnFatal, true);
   for (int s : kShutdownSignals) Handle(s, OnShutdown, false);
   Handle(SIGINT, OnInterrupt, false);
+  Handle(SIGTSTP, OnSuspend, false);
+  Handle(SIGCONT, OnContinue, false);
 }
 
 void SetRestoreSequence(std::string_view bytes) {
@@ -128,6 +142,36 @@ bool TakeBreakRequest() {
   if (gBreak == 0) return false;
   gBreak = 0;
   return true;
+}
+
+bool TakeSuspendRequest() {
+  if (gSuspend == 0) return false;
+  gSuspend = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (gContinued == 0) return false;
+  gContinued = 0;
+  return true;
+}
+
+void StopProcess() {
+  // The default action stops the process; the handler comes back once it runs on.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t previous;
+  sigprocmask(SIG_UNBLOCK, &tstp, &previous);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  gSuspend = 0;
 }
 
 bool EmergencyRestoreDone() {

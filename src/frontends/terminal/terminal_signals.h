@@ -1,6 +1,9 @@
 // The process's signals while the terminal is in screen mode. SIGTERM and SIGHUP ask the
 // program to end in order, SIGINT is a break request like Ctrl-C; the handlers only set
-// flags, which the front end takes while pumping. A fatal signal (a crash, abort, or a
+// flags, which the front end takes while pumping. SIGTSTP (kill -TSTP, or Ctrl-Z where the
+// terminal sends it as a signal) asks the front end to suspend the program, which it does
+// by StopProcess once the terminal is given back; SIGCONT, after any stop, asks it to draw
+// the screen again. A fatal signal (a crash, abort, or a
 // second SIGTERM/SIGHUP before the first was taken) puts the terminal back at once with
 // async-signal-safe calls and is then delivered as it would have been.
 #pragma once
@@ -24,6 +27,13 @@ void Uninstall();
 bool TakeShutdownRequest();
 // Whether SIGINT came since the last call.
 bool TakeBreakRequest();
+// Whether SIGTSTP came since the last call.
+bool TakeSuspendRequest();
+// Whether SIGCONT came since the last call.
+bool TakeContinued();
+// Stops the process as the default SIGTSTP would, and returns when it is continued.
+void StopProcess();
+
 // Whether the terminal was already put back by a fatal signal.
 bool EmergencyRestoreDone();
 

@@ -95,10 +95,10 @@ TEST_F(AstronomyCommandsTest, EventsJsonForSeattleJune21) {
     EXPECT_EQ(Field(days[i], "zone"), "7");
   }
   const std::string& chosen = days[1];
-  EXPECT_EQ(Field(chosen, "sunriseText"), "\" 5:12\"");
+  EXPECT_EQ(Field(chosen, "sunriseText"), "\"05:12\"");
   EXPECT_EQ(Field(chosen, "sunsetText"), "\"21:11\"");
   EXPECT_EQ(Field(chosen, "moonriseText"), "\"19:27\"");
-  EXPECT_EQ(Field(chosen, "moonsetText"), "\" 3:39\"");
+  EXPECT_EQ(Field(chosen, "moonsetText"), "\"03:39\"");
 
   // The numbers read back exactly as the table holds them.
   CurrentSite seattle;
@@ -126,7 +126,7 @@ TEST_F(AstronomyCommandsTest, EventsJsonReportsNotFoundAsDayEnds) {
   const std::vector<std::string> days = DayObjects(r.out);
   ASSERT_EQ(days.size(), 4u);
   EXPECT_EQ(Field(days[1], "moonrise"), "0");
-  EXPECT_EQ(Field(days[1], "moonriseText"), "\" 0:00\"");
+  EXPECT_EQ(Field(days[1], "moonriseText"), "null");  // the rise does not happen
   EXPECT_EQ(Field(days[1], "moonsetText"), "\"11:13\"");
   EXPECT_EQ(Field(days[1], "zone"), "8");
 }
@@ -183,7 +183,10 @@ TEST_F(AstronomyCommandsTest, EventsRejectsBadArguments) {
       {{"--coords", "4736,12220", "--date", "06-21x"}, "MM-DD"},
       {{"--coords", "4736,12220", "--date"}, "MM-DD"},
       {{"--coords", "4736,12220"}, "--date"},
-      {{"--coords", "4736,12220", "--date", "06-21", "--csv"}, "--csv"},
+      {{"--coords", "4736,12220", "--date", "06-21", "--csv", "--json"}, "--json"},
+      {{"--coords", "4736,12220", "--date", "06-21", "--date", "06-22"}, "more than once"},
+      {{"--coords", "4736,12220", "--date", "--json"}, "--date needs a value"},
+      {{"--coords", "4736,12220", "--date", "06-21", "--bogus"}, "--bogus"},
       {{"--date", "06-21"}, ""},
   };
   for (const BadArguments& c : cases) {
@@ -211,7 +214,7 @@ TEST_F(AstronomyCommandsTest, AlmanacCsvHasEveryDateOfTheYear) {
   EXPECT_EQ(rows[365].rfind("1994-12-31,8,", 0), 0u);
   const std::string& june21 = rows[31 + 28 + 31 + 30 + 31 + 21];
   EXPECT_EQ(june21.rfind("1994-06-21,7,", 0), 0u) << june21;
-  EXPECT_NE(june21.find(", 5:12,21:11,19:27, 3:39,"), std::string::npos) << june21;
+  EXPECT_NE(june21.find(",05:12,21:11,19:27,03:39,"), std::string::npos) << june21;
   EXPECT_EQ(rows[31 + 28 + 31 + 2].rfind("1994-04-02,8,", 0), 0u);
   EXPECT_EQ(rows[31 + 28 + 31 + 3].rfind("1994-04-03,7,", 0), 0u);
 }
@@ -266,7 +269,7 @@ TEST_F(AstronomyCommandsTest, AlmanacFailsOnOutputThatCannotBeWritten) {
     std::ostringstream out;
     out.setstate(std::ios::badbit);
     std::ostringstream err;
-    EXPECT_EQ(cli::RunAlmanacCommand(args, out, err), 1) << args[0];
+    EXPECT_EQ(cli::RunAlmanacCommand(args, out, err), 2) << args[0];
     EXPECT_EQ(err.str(), "");
   }
 }

@@ -121,9 +121,8 @@ TEST_F(AstronomyDaysTest, TheSwitchDaysFollowTheChosenYear) {
       {2026, 10, 1, {7, 8, 8, 8}, -1.0},  // November 1, 2026: it ends
       {2026, 3, 3, {7, 7, 7, 7}, 0.0},    // April 3 was a switch day in 1994 only
       {2026, 9, 30, {7, 7, 7, 8}, 0.0},   // and so was October 30
-      {1994, 3, 3, {8, 7, 7, 7}, 1.0},
-      {1974, 0, 6, {8, 7, 7, 7}, 1.0},    // January 6, 1974
-      {2099, 2, 8, {8, 7, 7, 7}, 1.0},    // the second Sunday in March 2099
+      {1994, 3, 3, {8, 7, 7, 7}, 1.0},   {1974, 0, 6, {8, 7, 7, 7}, 1.0},  // January 6, 1974
+      {2099, 2, 8, {8, 7, 7, 7}, 1.0},  // the second Sunday in March 2099
   };
   for (const Case& c : cases) {
     const testing::ScopedPredictionYear year(c.year);

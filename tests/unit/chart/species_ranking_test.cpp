@@ -170,7 +170,8 @@ TEST_F(RankingDayTest, CommandRejectsBadArguments) {
       {"--date", "02-29", "--state", "0"},
       {"--date", "13-01", "--state", "0"},
       {"--date", "1229", "--state", "0"},
-      {"--date", "12-29", "--state", "0", "--csv"},
+      {"--date", "12-29", "--state", "0", "--csv", "--json"},
+      {"--date", "12-29", "--state", "0", "--state", "0"},
   };
   for (const auto& args : bad) {
     int status = 0;

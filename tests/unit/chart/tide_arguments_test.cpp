@@ -202,13 +202,22 @@ TEST(ConstituentsCommand, RefusesBadArgumentsWithStatus2) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"--year", "1900", "--csv"}, "constituents: --year must be from 1901 to 2099, not 1900\n"},
-      {{"--year", "2100"}, "constituents: --year must be from 1901 to 2099, not 2100\n"},
-      {{"--year", "19x4"}, "constituents: --year wants a year like 2026, not '19x4'\n"},
-      {{"--year="}, "constituents: --year wants a year like 2026, not ''\n"},
-      {{"--year", "-2000"}, "constituents: --year must be from 1901 to 2099, not -2000\n"},
-      {{"--csv", "--year"}, "constituents: --year needs a value\n"},
-      {{"--json"}, "constituents: unknown argument '--json'\n"},
+      {{"--year", "1900", "--csv"},
+       "marshwick constituents: --year: 1900 is outside the years 1901 to 2099 that predictions "
+       "are made for\n"},
+      {{"--year", "2100"},
+       "marshwick constituents: --year: 2100 is outside the years 1901 to 2099 that predictions "
+       "are made for\n"},
+      {{"--year", "19x4"},
+       "marshwick constituents: --year needs a year like 2026, or today, not '19x4'\n"},
+      {{"--year="}, "marshwick constituents: --year needs a value (YYYY|today)\n"},
+      {{"--year", "-2000"},
+       "marshwick constituents: --year needs a year like 2026, or today, not '-2000'\n"},
+      {{"--csv", "--year"}, "marshwick constituents: --year needs a value (YYYY|today)\n"},
+      {{"--year", "2000", "--year", "2001"},
+       "marshwick constituents: --year is given more than once\n"},
+      {{"--bogus"},
+       "marshwick constituents: unknown option '--bogus' (see marshwick constituents --help)\n"},
   };
   for (const Case& c : cases) {
     const CommandResult r = RunConstituents(c.args);

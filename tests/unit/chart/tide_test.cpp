@@ -378,8 +378,8 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
     EXPECT_EQ(std::strtof(line.c_str() + second + 1, nullptr), NextTideHeight()) << line;
   }
   EXPECT_EQ(r.lines[1].substr(0, 8), "1,17:00,");
-  EXPECT_EQ(r.lines[71].substr(0, 8), "71,0:00,");
-  EXPECT_EQ(r.lines[638].substr(0, 9), "638,8:42,");
+  EXPECT_EQ(r.lines[71].substr(0, 9), "71,00:00,");
+  EXPECT_EQ(r.lines[638].substr(0, 10), "638,08:42,");
 }
 
 TEST_F(TideCommandTest, TextTableNamesThePlaceAndListsTheColumns) {
@@ -402,7 +402,7 @@ TEST_F(TideCommandTest, RefusesPlacesWithoutTidesAndBadDates) {
       {"--site", "7,2,0", "--date", "06-31"},
       {"--site", "7,2,0", "--date", "6/15"},
       {"--site", "7,2,0", "--date"},
-      {"--site", "7,2,0", "--date", "06-15", "--json"},
+      {"--site", "7,2,0", "--date", "06-15", "--csv", "--json"},
       {"--date", "06-15"},  // no place
   };
   for (const auto& args : bad) {

@@ -40,6 +40,19 @@ class CommandTest : public ::testing::Test {
     err.str("");
     return RunPlacesCommand(std::move(args), out, err);
   }
+  // The rows of the output, after its header line.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> lines = Lines(out.str());
+    if (lines.empty() || lines.front() != kHeader) {
+      ADD_FAILURE() << "no header line:\n" << out.str().substr(0, 200);
+      return lines;
+    }
+    lines.erase(lines.begin());
+    return lines;
+  }
+  static constexpr const char* kHeader =
+      "region\tarea\tplace\tareaName\tplaceName\tlatitude\tlongitude\ttimeZone\ttideStation\t"
+      "tideTimeOffset\ttideHeightRatio";
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -47,7 +60,7 @@ class CommandTest : public ::testing::Test {
 TEST_F(CommandTest, PlacesListsEveryRowOnce) {
   ASSERT_EQ(Places({}), 0);
   EXPECT_EQ(err.str(), "");
-  const auto lines = Lines(out.str());
+  const auto lines = Rows();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(INLAND_PLACE_COUNT + COASTAL_PLACE_COUNT));
   EXPECT_EQ(lines.front(), "0\t0\t0\tAdams A-L\tAnkeny\t4651\t11809\t8");
   EXPECT_EQ(lines.back(), "7\t9\t13\tColumbia River area\tEllsworth\t4536\t12233\t8\t4\t707\t15");
@@ -86,7 +99,7 @@ TEST_F(CommandTest, PlacesEndsWithTheSpecialPlaces) {
   ASSERT_TRUE(AddSpecialPlace("My Cabin", 4705, 12230, 8));
   ASSERT_TRUE(AddSpecialPlace("Far East", 4640, 11705, 7));
   ASSERT_EQ(Places({}), 0);
-  const auto lines = Lines(out.str());
+  const auto lines = Rows();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(INLAND_PLACE_COUNT + COASTAL_PLACE_COUNT + 2));
   EXPECT_EQ(lines[lines.size() - 2], "7\t10\t0\t'Special' Places\tMy Cabin\t4705\t12230\t8");
   EXPECT_EQ(lines.back(), "7\t10\t1\t'Special' Places\tFar East\t4640\t11705\t7");
@@ -117,7 +130,7 @@ TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Places(c.args), 0) << c.args.back();
-    const auto lines = Lines(out.str());
+    const auto lines = Rows();
     EXPECT_EQ(lines.size(), c.count) << c.args.back() << "\n" << out.str();
     for (std::size_t i = 0; i < c.first.size() && i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].rfind(c.first[i], 0), 0u) << lines[i];
@@ -128,7 +141,7 @@ TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {
 TEST_F(CommandTest, PlacesSearchLeavesOutTheSpecialPlaces) {
   ASSERT_TRUE(AddSpecialPlace("Seattle Dock", 4736, 12220, 8));
   ASSERT_EQ(Places({"--search", "Seattle"}), 0);
-  const auto lines = Lines(out.str());
+  const auto lines = Rows();
   EXPECT_EQ(lines.size(), 11u);
   EXPECT_EQ(out.str().find("Seattle Dock"), std::string::npos);
 }

@@ -30,7 +30,7 @@ TEST_F(FieldTest, ReadNumberTakesTheDefaultTypedDigitsAndBackspace) {
     int value;
   };
   const Case cases[] = {
-      {"\r", 0, 17}, {"0\r", 0, 0}, {"42\r", 0, 42}, {"4\b9\r", 0, 9},
+      {"\r", 0, 17},   {"0\r", 0, 0},     {"42\r", 0, 42}, {"4\b9\r", 0, 9},
       {"\b\r", 0, 17}, {"12\x1b", 27, 0}, {"x5\r", 0, 5},
   };
   for (const Case& c : cases) {
@@ -91,11 +91,13 @@ TEST_F(FieldTest, ReadNumberInRangeCancelsAndSkipsInputForASingleValue) {
 TEST_F(FieldTest, CalendarModeWalksWithTheArrowsAndTheirLetters) {
   int day = 10;
   std::vector<int> moves;
-  SetCalendarHooks({[] {}, [&](int code) {
-                      moves.push_back(code);
-                      day += code == kKeyRight ? 1 : code == kKeyLeft ? -1 : code == kKeyUp ? -7 : 7;
-                    },
-                    [&] { return day; }, [] { return 28; }});
+  SetCalendarHooks(
+      {[] {},
+       [&](int code) {
+         moves.push_back(code);
+         day += code == kKeyRight ? 1 : code == kKeyLeft ? -1 : code == kKeyUp ? -7 : 7;
+       },
+       [&] { return day; }, [] { return 28; }});
   fe.Extended(kKeyRight).Key('P').Key(kKeyEnter);  // 'P' is 80, the code of Down
   NumberEntry entry = ReadNumber(window, 0, 5, 2, 10, true);
   EXPECT_EQ(entry.value, 18);
@@ -132,27 +134,26 @@ TEST_F(FieldTest, EditTextEditingKeys) {
       {"a first arrow keeps the text and overwrites", "Seattle",
        [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Type("ou\r"); }, 0, "Souttle"},
       {"insert mode shifts the rest right", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kInsert).Type("X\r"); },
-       0, "aXbc"},
+       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kInsert).Type("X\r"); }, 0,
+       "aXbc"},
       {"delete closes the gap", "abc",
        [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kDelete).Key(kKeyEnter); },
        0, "ac"},
       {"backspace inside the text only alerts", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Key(kKeyBackspace).Key(kKeyEnter); },
-       0, "abc"},
+       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Key(kKeyBackspace).Key(kKeyEnter); }, 0,
+       "abc"},
       {"Alt+X empties, Alt+D puts back", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Extended(key::kAltD).Key(kKeyEnter); },
-       0, "abc"},
-      {"Alt+X then typing", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Type("zz\r"); }, 0, "zz"},
+       [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Extended(key::kAltD).Key(kKeyEnter); }, 0,
+       "abc"},
+      {"Alt+X then typing", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Type("zz\r"); },
+       0, "zz"},
       {"escape keeps what was typed in the target", "abc",
        [](ScriptedFrontEnd& f) { f.Type("xy\x1b"); }, 27, "xy"},
       {"PgDn is an exit key", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kPgDn); },
        key::kPgDn, "abc"},
       {"Alt+Q is an exit key", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kAltQ); },
        key::kAltQ, "abc"},
-      {"F1 is ignored", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kF1).Key(13); }, 0,
-       "abc"},
+      {"F1 is ignored", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kF1).Key(13); }, 0, "abc"},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
@@ -201,8 +202,9 @@ TEST(MessageBox, ReturnsTheKeyAndPutsTheScreenBack) {
   ScriptedFrontEnd fe;
   const std::vector<std::uint8_t> before(platform::Pc().video.Memory(),
                                          platform::Pc().video.Memory() + kScreenBytes);
-  fe.Look([] { EXPECT_NE(ScreenRow(12).find("Hello there"), std::string::npos); })
-      .Click(platform::MouseButton::kRight);
+  fe.Look([] {
+      EXPECT_NE(ScreenRow(12).find("Hello there"), std::string::npos);
+    }).Click(platform::MouseButton::kRight);
   const KeyPress key = MessageBox("Hello there");
   EXPECT_EQ(key.code, kKeyEscape);
   EXPECT_EQ(std::vector<std::uint8_t>(platform::Pc().video.Memory(),

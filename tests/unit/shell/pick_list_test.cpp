@@ -61,11 +61,11 @@ TEST_F(PickListTest, ArrowsWrapAroundAndSkipHeadingsAndSeparators) {
     int expected;
   };
   const Case cases[] = {
-      {{kKeyUp}, 1, 3},                  // from the first choosable item up to the last
-      {{kKeyDown}, 3, 1},                // from the last down to the first
-      {{kKeyDown}, 1, 3},                // over the separator
-      {{kKeyUp, kKeyUp}, 1, 1},          // round and back
-      {{}, 0, 1},                        // a start on a heading moves on
+      {{kKeyUp}, 1, 3},          // from the first choosable item up to the last
+      {{kKeyDown}, 3, 1},        // from the last down to the first
+      {{kKeyDown}, 1, 3},        // over the separator
+      {{kKeyUp, kKeyUp}, 1, 1},  // round and back
+      {{}, 0, 1},                // a start on a heading moves on
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;

@@ -37,9 +37,9 @@ TEST(MapMonoAttr, MapsColoursToLightDarkOrBlackKeepingBlinkAndIntensity) {
     int in, out;
   };
   const Case cases[] = {
-      {0x4E, 0x0F}, {0x70, 0x70}, {0x1E, 0x0F}, {0x07, 0x07}, {0x00, 0x00}, {0x6F, 0x0F},
-      {0x17, 0x07}, {0x71, 0x70}, {0x10, 0x70}, {0x80, 0x80}, {0xF8, 0xF8}, {0x8C, 0x8F},
-      {0x08, 0x08}, {0x7E, 0x78},
+      {0x4E, 0x0F}, {0x70, 0x70}, {0x1E, 0x0F}, {0x07, 0x07}, {0x00, 0x00},
+      {0x6F, 0x0F}, {0x17, 0x07}, {0x71, 0x70}, {0x10, 0x70}, {0x80, 0x80},
+      {0xF8, 0xF8}, {0x8C, 0x8F}, {0x08, 0x08}, {0x7E, 0x78},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapMonoAttr(c.in), c.out) << std::hex << "attribute 0x" << c.in;
@@ -69,8 +69,9 @@ TEST(DrawBox, DrawsEachStyleWithItsCharacters) {
     int style;
     std::uint8_t horizontal, vertical, topLeft, bottomRight;
   };
-  const Case cases[] = {{1, 196, 179, 218, 217}, {2, 205, 179, 213, 190}, {3, 205, 186, 201, 188},
-                        {4, 196, 186, 214, 189}, {5, '-', '|', '+', '+'},  {'*', '*', '*', '*', '*'}};
+  const Case cases[] = {{1, 196, 179, 218, 217}, {2, 205, 179, 213, 190},
+                        {3, 205, 186, 201, 188}, {4, 196, 186, 214, 189},
+                        {5, '-', '|', '+', '+'}, {'*', '*', '*', '*', '*'}};
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
     SetColours(0x1E, 0x6E);
@@ -300,8 +301,8 @@ TEST(ReadKey, MouseMovementBeyondThirtyMickeysIsAnArrow) {
     int code;
   };
   const Case cases[] = {
-      {31, 0, kKeyRight}, {-31, 0, kKeyLeft}, {0, 31, kKeyDown},  {0, -31, kKeyUp},
-      {48, 48, kKeyRight}, {20, -40, kKeyUp}, {-48, 0, kKeyLeft},
+      {31, 0, kKeyRight},  {-31, 0, kKeyLeft}, {0, 31, kKeyDown},  {0, -31, kKeyUp},
+      {48, 48, kKeyRight}, {20, -40, kKeyUp},  {-48, 0, kKeyLeft},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;

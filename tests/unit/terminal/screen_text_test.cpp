@@ -46,12 +46,29 @@ TEST(AsciiFallback, LineDrawingShadesAndText) {
   EXPECT_EQ(AsciiFallback(0x82), '?');  // no ASCII letter stands in for an accented one
 }
 
+TEST(AlternateCharacter, LinesOfBothWeightsBlocksAndNothingElse) {
+  struct Case {
+    std::uint8_t byte;
+    char letter;
+  };
+  const Case cases[] = {
+      {0xC4, 'q'}, {0xCD, 'q'}, {0xB3, 'x'}, {0xBA, 'x'},  // single and double lines alike
+      {0xDA, 'l'}, {0xC9, 'l'}, {0xBB, 'k'}, {0xC8, 'm'}, {0xD9, 'j'}, {0xCC, 't'}, {0xB9, 'u'},
+      {0xCB, 'w'}, {0xCA, 'v'}, {0xCE, 'n'}, {0xD5, 'l'}, {0xB6, 'u'},  // mixed single and double
+      {0xDB, '0'}, {0xB1, 'a'}, {0xF9, '~'}, {0xF8, 'f'}, {'A', 0},    {0x82, 0},   {0xDF, 0},
+      {0x00, 0},  // text and half blocks: no line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AlternateCharacter(c.byte), c.letter) << std::hex << int{c.byte};
+  }
+}
+
 TEST(TooSmallNotice, SaysBothSizesAndFitsTheWidth) {
   const std::vector<std::string> wide = TooSmallNotice(200, 10, true);
   ASSERT_EQ(wide.size(), 1u);
   EXPECT_EQ(wide[0],
             "Marshwick needs a terminal of at least 80 \u00D7 25 characters; this one is 200 "
-            "\u00D7 10. Please make it larger.");
+            "\u00D7 10. Please make it larger, or press Escape or Ctrl-C to leave.");
 
   const std::vector<std::string> narrow = TooSmallNotice(20, 10, false);
   ASSERT_GT(narrow.size(), 1u);

@@ -1,0 +1,248 @@
+#include "cli/command_line.h"
+
+#include <ctime>
+#include <ostream>
+#include <sstream>
+
+#include "chart/chart.h"
+#include "cli/chart_batch.h"
+#include "cli/date_argument.h"
+#include "cli/place_argument.h"
+#include "date/prediction_date.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
+namespace marshwick::cli {
+
+namespace {
+
+// What a value check reports for a value that is another option: the value was left out.
+constexpr const char kValueMissing[] = "value missing";
+
+// Refuses "--png --csv": CLI11 would take the second option as the first one's value.
+const CLI::Validator& NotAnOption() {
+  static const CLI::Validator validator(
+      [](const std::string& value) {
+        return value.size() > 1 && value[0] == '-' && value[1] == '-' ? std::string(kValueMissing)
+                                                                      : std::string();
+      },
+      "", "");
+  return validator;
+}
+
+// The option that a CLI11 message is about: the text before its first ": ".
+std::string OptionOfMessage(const std::string& message) {
+  const std::size_t colon = message.find(": ");
+  return colon == std::string::npos ? std::string() : message.substr(0, colon);
+}
+
+// The help formatter: the command's own usage line, and the descriptions' column narrow
+// enough for the lines to fit in 80 columns.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  explicit HelpFormatter(std::string usage) : usage_(std::move(usage)) { column_width(24); }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (usage_.empty()) return CLI::Formatter::make_usage(app, std::move(name));
+    return "Usage: " + app->get_name() + " " + usage_ + "\n";
+  }
+
+ private:
+  std::string usage_;
+};
+
+}  // namespace
+
+CommandLine::CommandLine(std::string name, std::string description, std::string usage)
+    : name_(std::move(name)),
+      app_(std::move(description), name_.empty() ? "marshwick" : "marshwick " + name_) {
+  app_.formatter(std::make_shared<HelpFormatter>(std::move(usage)));
+  app_.allow_extras(true);  // reported by Parse, in its own words
+  app_.set_help_flag("-h,--help", "show this help and exit");
+  if (!name_.empty()) {
+    AddValue("--year", year_, "YYYY|today",
+             "the year (" + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
+                 std::to_string(LAST_PREDICTION_YEAR) + "; default " +
+                 std::to_string(PREDICTION_YEAR) + ")");
+  }
+}
+
+CLI::Option* CommandLine::AddValue(const std::string& name, std::string& value,
+                                   const std::string& typeName, const std::string& description) {
+  return app_.add_option(name, value, description)
+      ->type_name(typeName)
+      ->check(NotAnOption())
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
+
+CLI::Option* CommandLine::AddFlag(const std::string& name, bool& value,
+                                  const std::string& description) {
+  return app_.add_flag(name, value, description)
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
+
+void CommandLine::AddFooter(const std::string& text) {
+  if (!footer_.empty()) footer_ += '\n';
+  footer_ += text;
+  app_.footer(footer_);
+}
+
+std::string CommandLine::Help() const {
+  return app_.help();
+}
+
+std::string CommandLine::Explain(const CLI::ParseError& error) const {
+  const std::string message = error.what();
+  const std::string option = OptionOfMessage(message);
+  const CLI::Option* known = option.empty() ? nullptr : app_.get_option_no_throw(option);
+  if (known != nullptr) {
+    const bool missing = message.find(kValueMissing) != std::string::npos ||
+                         message.find(" missing") != std::string::npos;
+    if (missing) {
+      return option + " needs a value (" + known->get_type_name() + ")";
+    }
+    if (message.find("At Most") != std::string::npos ||
+        message.find("received") != std::string::npos) {
+      return option + " is given more than once";
+    }
+  }
+  return message;
+}
+
+std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostream& out,
+                                      std::ostream& err) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app_.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << Help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return Fail(err, Explain(error));
+  }
+  const std::vector<std::string> extras = app_.remaining();
+  if (!extras.empty()) {
+    const std::string& first = extras.front();
+    const std::string what = first.size() > 1 && first[0] == '-'
+                                 ? "unknown option '" + first + "'"
+                                 : "unexpected argument '" + first + "'";
+    return Fail(err, what + " (see " + app_.get_name() + " --help)");
+  }
+  if (!name_.empty() && Given("--year")) {
+    int year = 0;
+    std::string error;
+    if (!ParseYearValue(year_, static_cast<std::int64_t>(std::time(nullptr)), year, error)) {
+      return Fail(err, error);
+    }
+    SetPredictionYear(year);
+  }
+  return std::nullopt;
+}
+
+bool CommandLine::Given(const std::string& name) const {
+  const CLI::Option* option = app_.get_option_no_throw(name);
+  return option != nullptr && option->count() > 0;
+}
+
+int CommandLine::Fail(std::ostream& err, const std::string& message) const {
+  err << app_.get_name() << ": " << message << '\n';
+  return 2;
+}
+
+PlaceOptions::PlaceOptions(CommandLine& line) : line_(line) {
+  line.AddValue("--site", site_, "R,A,P", "the place by its region, area and place numbers");
+  line.AddValue("--place", place_, "NAME", "the place by its name");
+  line.AddValue("--coords", coords_, "LAT,LON[,ZONE]", "a place of your own (see below)");
+}
+
+bool PlaceOptions::Select(std::string& error) const {
+  const bool site = line_.Given("--site");
+  const bool place = line_.Given("--place");
+  const bool coords = line_.Given("--coords");
+  if (site + place + coords > 1) {
+    error = "give only one place: --site, --place or --coords";
+    return false;
+  }
+  if (site) return SelectPlace("--site", site_, error);
+  if (place) return SelectPlace("--place", place_, error);
+  if (coords) return SelectPlace("--coords", coords_, error);
+  error = "a place is needed: --site R,A,P, --place NAME or --coords LAT,LON[,ZONE]";
+  return false;
+}
+
+DateOption::DateOption(CommandLine& line) : line_(line) {
+  line.AddValue("--date", date_, "MM-DD", "the day; YYYY-MM-DD chooses the year too");
+}
+
+bool DateOption::Given() const {
+  return line_.Given("--date");
+}
+
+bool DateOption::Take(int& month, int& day, std::string& error) const {
+  if (!Given()) {
+    error = "--date MM-DD is required";
+    return false;
+  }
+  return ParseDateText(date_, month, day, error);
+}
+
+ChartOptions::ChartOptions(CommandLine& line) : line_(line) {
+  line.AddValue("--state", state_, "N", "the chart's display state: 0 or 1 inland, 2 or 3 coastal");
+  line.AddValue("--graphics", graphics_, "ADAPTER", "vga (the default), ega or cga");
+}
+
+bool ChartOptions::Take(int& state, std::string& error) const {
+  platform::ResetPc();
+  state = -1;
+  if (line_.Given("--state")) {
+    if (state_.size() != 1 || state_[0] < '0' || state_[0] > '3') {
+      error = "--state needs 0, 1, 2 or 3, not '" + state_ + "'";
+      return false;
+    }
+    state = state_[0] - '0';
+  }
+  if (line_.Given("--graphics")) {
+    int adapter = 0;
+    if (!ParseGraphicsAdapter(graphics_, adapter)) {
+      error = "--graphics needs vga, ega or cga, not '" + graphics_ + "'";
+      return false;
+    }
+    if (adapter == static_cast<int>(platform::GraphicsAdapter::kNone)) {
+      error = "--graphics none has no graphics to draw the chart on; use vga, ega or cga";
+      return false;
+    }
+    platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
+  }
+  return true;
+}
+
+FormatOptions::FormatOptions(CommandLine& line, bool csv, bool json) {
+  if (csv) line.AddFlag("--csv", csv_, "comma-separated values with a header line");
+  if (json) line.AddFlag("--json", json_, "JSON");
+}
+
+bool FormatOptions::Take(TableFormat& format, std::string& error) const {
+  if (csv_ && json_) {
+    error = "give only one of --csv and --json";
+    return false;
+  }
+  format = csv_ ? TableFormat::kCsv : json_ ? TableFormat::kJson : TableFormat::kText;
+  return true;
+}
+
+void AddPlaceHelp(CommandLine& line) {
+  line.AddFooter(
+      "PLACE is --site R,A,P (region, area and place numbers as 'marshwick places'\n"
+      "lists them), --place NAME (as stored or shown, in any case), or --coords\n"
+      "LAT,LON[,ZONE]: degrees * 100 + minutes, north and west, and the time zone in\n"
+      "hours west of Greenwich (8, the Pacific zone, by default).\n");
+}
+
+void AddClockHelp(CommandLine& line) {
+  line.AddFooter(
+      "Hours are decimal hours of local time. In CSV and JSON the clock texts are\n"
+      "HH:MM, empty (CSV) or null (JSON) for an event that does not happen on the\n"
+      "date, whose hour is then 0 for a rise and 24 for a set.\n");
+}
+
+}  // namespace marshwick::cli
