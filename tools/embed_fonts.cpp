@@ -5,7 +5,8 @@
 // Reads an 8 x 8 and an 8 x 16 console font (PSF 1 or 2, gzip-compressed, with a Unicode
 // table) and maps every code page 437 byte to its glyph through the Unicode table. The few
 // characters that Debian's console fonts lack get a close substitute or a small bitmap of our
-// own (drawn for 8 lines, doubled for 16). The 8 x 16 font is the text mode's.
+// own (drawn for 8 lines, doubled for 16). The 8 x 16 font is the text mode's; its lines,
+// shades, blocks and pointers are drawn from their geometry.
 // Reads three Hershey fonts in the .jhf format (95 glyphs for the printable ASCII bytes, in
 // order) and writes their strokes. The output is a C++ source defining the tables declared
 // in platform/graphics_fonts.h, so that the program needs no font files at run time.
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -219,6 +221,131 @@ bool MapCp437(const ConsoleFont& font, std::array<Glyph, 256>& out,
   return true;
 }
 
+// The text mode's line, block and pointer glyphs, drawn from their geometry on the 8 x 16
+// cell: the console font has single lines only (its double lines are single ones under
+// another name), no shade of three quarters and no half blocks, and its pointers are
+// arrows. Single lines are two columns wide (3-4) and one row high (7), as the font draws
+// them; a double line is two such lines on either side of where the single one runs
+// (columns 1-2 and 5-6, rows 6 and 8).
+class CellPainter {
+ public:
+  explicit CellPainter(Glyph& glyph) : glyph_(glyph) { glyph_.assign(16, 0); }
+  // Sets rows top..bottom of columns left..right (inclusive).
+  void Fill(int top, int bottom, int left, int right) {
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        glyph_[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80 >> column);
+      }
+    }
+  }
+
+ private:
+  Glyph& glyph_;
+};
+
+// A box-drawing character: the weight of its arm up, down, left and right (0 none, 1 single,
+// 2 double).
+struct BoxArms {
+  int up, down, left, right;
+};
+
+void DrawBox(const BoxArms& arms, Glyph& glyph) {
+  CellPainter paint(glyph);
+  const bool u = arms.up != 0, d = arms.down != 0, l = arms.left != 0, r = arms.right != 0;
+  const int vertical = std::max(arms.up, arms.down);
+  const int horizontal = std::max(arms.left, arms.right);
+  if (vertical <= 1 && horizontal <= 1) {
+    if (u) paint.Fill(0, 7, 3, 4);
+    if (d) paint.Fill(7, 15, 3, 4);
+    if (l) paint.Fill(7, 7, 0, 4);
+    if (r) paint.Fill(7, 7, 3, 7);
+  } else if (vertical == 1) {
+    // A single vertical meets double horizontals: it stops at the near one where they run
+    // through, and reaches both where they turn.
+    const bool through = l && r;
+    if (l) paint.Fill(6, 6, 0, 4), paint.Fill(8, 8, 0, 4);
+    if (r) paint.Fill(6, 6, 3, 7), paint.Fill(8, 8, 3, 7);
+    if (u) paint.Fill(0, through && !d ? 6 : 8, 3, 4);
+    if (d) paint.Fill(through && !u ? 8 : 6, 15, 3, 4);
+  } else if (horizontal == 1) {
+    // The same turned: a single horizontal meets double verticals.
+    const bool through = u && d;
+    if (u) paint.Fill(0, 7, 1, 2), paint.Fill(0, 7, 5, 6);
+    if (d) paint.Fill(7, 15, 1, 2), paint.Fill(7, 15, 5, 6);
+    if (l) paint.Fill(7, 7, 0, through && !r ? 1 : 6);
+    if (r) paint.Fill(7, 7, through && !l ? 6 : 1, 7);
+  } else {
+    // Double lines throughout: each pair of arms that meet turns into each other, the inner
+    // lines at the inner corner, the outer ones around it; a line with nothing across its
+    // way runs on.
+    if (u) {
+      paint.Fill(0, l ? 6 : (d ? 15 : 8), 1, 2);
+      paint.Fill(0, r ? 6 : (d ? 15 : 8), 5, 6);
+    }
+    if (d) {
+      paint.Fill(l ? 8 : (u ? 0 : 6), 15, 1, 2);
+      paint.Fill(r ? 8 : (u ? 0 : 6), 15, 5, 6);
+    }
+    if (l) {
+      paint.Fill(6, 6, 0, u ? 2 : (r ? 7 : 6));
+      paint.Fill(8, 8, 0, d ? 2 : (r ? 7 : 6));
+    }
+    if (r) {
+      paint.Fill(6, 6, u ? 5 : (l ? 0 : 1), 7);
+      paint.Fill(8, 8, d ? 5 : (l ? 0 : 1), 7);
+    }
+  }
+}
+
+// The box-drawing characters of code page 437, 0xB3 to 0xDA.
+constexpr BoxArms kBoxArms[] = {
+    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0},
+    {2, 2, 2, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0},
+    {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1},
+    {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},
+    {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},
+    {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},
+    {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},
+};
+constexpr int kFirstBoxChar = 0xB3;
+
+// Replaces the 16-line glyphs of the lines, the shades, the blocks and the four pointers.
+void DrawGeometricGlyphs(std::array<Glyph, 256>& glyphs) {
+  for (int i = 0; i < static_cast<int>(std::size(kBoxArms)); ++i) {
+    DrawBox(kBoxArms[i], glyphs[static_cast<std::size_t>(kFirstBoxChar + i)]);
+  }
+  // Light, medium and dark shade: a quarter, a half and three quarters of the pixels.
+  const std::uint8_t shades[3][2] = {{0x88, 0x22}, {0xAA, 0x55}, {0x77, 0xDD}};
+  for (int s = 0; s < 3; ++s) {
+    Glyph& glyph = glyphs[static_cast<std::size_t>(0xB0 + s)];
+    glyph.assign(16, 0);
+    for (int row = 0; row < 16; ++row) glyph[static_cast<std::size_t>(row)] = shades[s][row % 2];
+  }
+  const auto block = [&](int byte, int top, int bottom, int left, int right) {
+    CellPainter(glyphs[static_cast<std::size_t>(byte)]).Fill(top, bottom, left, right);
+  };
+  block(0xDB, 0, 15, 0, 7);  // full block
+  block(0xDC, 8, 15, 0, 7);  // lower half
+  block(0xDD, 0, 15, 0, 3);  // left half
+  block(0xDE, 0, 15, 4, 7);  // right half
+  block(0xDF, 0, 7, 0, 7);   // upper half
+  // The pointers: solid triangles, 7 pixels across the way they point and 11 or 8 along.
+  CellPainter right(glyphs[0x10]);
+  CellPainter left(glyphs[0x11]);
+  for (int row = 2; row <= 12; ++row) {
+    const int reach = 6 - std::abs(row - 7);
+    right.Fill(row, row, 0, reach);
+    left.Fill(row, row, 6 - reach, 6);
+  }
+  CellPainter up(glyphs[0x1E]);
+  CellPainter down(glyphs[0x1F]);
+  for (int i = 0; i < 8; ++i) {
+    const int half = i / 2;
+    up.Fill(4 + i, 4 + i, 3 - half, 3 + half);
+    down.Fill(11 - i, 11 - i, 3 - half, 3 + half);
+  }
+}
+
 struct HersheyFont {
   struct Glyph {
     int left = 0;
@@ -325,6 +452,7 @@ int main(int argc, char** argv) {
       !MapCp437(console16, bitmap16, &bitmap8)) {
     return 1;
   }
+  DrawGeometricGlyphs(bitmap16);
   HersheyFont triplex;
   HersheyFont sans;
   HersheyFont small;

@@ -22,7 +22,7 @@
 #include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_loader.h"
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -230,7 +230,8 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   if (options.frontEnd == FrontEndChoice::kWindow ||
       (options.frontEnd == FrontEndChoice::kAutomatic && DisplayAvailable())) {
     std::string error;
-    auto window = frontends::WindowFrontEnd::Open(pc, error);
+    frontends::WindowFailure failure = frontends::WindowFailure::kNone;
+    auto window = frontends::OpenWindow(pc, failure, error);
     if (window) {
       const int status = RunProgram(services);
       window.reset();

@@ -28,6 +28,9 @@ class FrontEnd {
   // Text for standard output. A front end that owns the terminal holds it back until the
   // terminal is given back, so that it stays readable.
   virtual void WriteConsole(std::string_view text);
+  // A title for the program's window (code page 437): the place and the date. Front ends
+  // without a title of their own ignore it.
+  virtual void SetTitle(std::string_view /*cp437Title*/) {}
 };
 
 class Machine {
@@ -57,6 +60,10 @@ class Machine {
   void Tone(int hertz);
   // Standard output, through the front end.
   void WriteConsole(std::string_view text);
+  // The window's title, through the front end.
+  void SetTitle(std::string_view cp437Title) {
+    if (frontEnd_ != nullptr) frontEnd_->SetTitle(cp437Title);
+  }
 
   // Ctrl-C / Ctrl-Break. While a break handler is installed (the chart runs) it becomes a
   // pending break request; otherwise it asks the program to end in order.

@@ -5,6 +5,7 @@
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
+#include "platform/machine.h"
 #include "shell/text_screen.h"
 
 namespace marshwick {
@@ -74,7 +75,16 @@ std::string LocationBannerText() {
   return text;
 }
 
+std::string WindowTitleText() {
+  char text[128];
+  std::snprintf(text, sizeof text, "Marshwick: %s, %s %d, %d",
+                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
+                PredictionDate.day, PredictionYear());
+  return text;
+}
+
 void DrawPlaceDateBanners() {
+  platform::Pc().SetTitle(WindowTitleText());
   DrawBanner(PlaceDateBannerText(), 2);
   DrawBanner(AreaBannerText(), 5);
   DrawBanner(LocationBannerText(), 22);

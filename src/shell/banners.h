@@ -12,12 +12,15 @@ void DrawBanner(std::string_view text, int row);
 void DrawPlaceDateBanners();
 // The printer banner, from the printer's catalogue name and the port; it is drawn once the
 // printing system supplies them.
-void SetPrinterBannerSource(std::function<bool(std::string& printerName, std::string& port)> source);
+void SetPrinterBannerSource(
+    std::function<bool(std::string& printerName, std::string& port)> source);
 void DrawPrinterBanner();
 void ShowInformation();
 
 // The texts, for tests.
 std::string PlaceDateBannerText();
+// The window's title for the place and date: "Marshwick: PLACE, Month D, YYYY".
+std::string WindowTitleText();
 std::string AreaBannerText();
 std::string LocationBannerText();
 

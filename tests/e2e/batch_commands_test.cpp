@@ -18,7 +18,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 // The dynamic loader reports every file it maps (LD_DEBUG=files); a batch command must map
-// neither chafa nor glib, which only the terminal's pictures need.
+// neither chafa nor glib, which only the terminal's pictures need, nor SDL.
 TEST(BatchCommands, LoadNoPictureLibraries) {
   TempFolder folder;
   const std::vector<std::string> commands[] = {
@@ -37,7 +37,7 @@ TEST(BatchCommands, LoadNoPictureLibraries) {
     EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
     // The report is there: the C library is always mapped.
     ASSERT_TRUE(Contains(run.err, "libc.so")) << command[0] << ": " << run.err;
-    for (const char* library : {"libchafa", "libglib", "marshwick-chafa"}) {
+    for (const char* library : {"libchafa", "libglib", "marshwick-chafa", "libSDL2"}) {
       EXPECT_FALSE(Contains(run.err, library)) << command[0] << " loads " << library;
     }
   }

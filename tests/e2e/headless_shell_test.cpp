@@ -207,7 +207,11 @@ TEST(HeadlessShell, BadOptionsAndScriptsAreRefusedClearly) {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
       {{}, "not a terminal"},
-      {{"--window"}, "SDL cannot start"},
+#ifdef MARSHWICK_WINDOW_BUILT
+      {{"--window"}, "no window can be opened: DISPLAY is not set"},
+#else
+      {{"--window"}, "built without the window front end"},
+#endif
   };
   // No display, and no video driver SDL could fall back on.
   const std::vector<std::string> noDisplay = {"-DISPLAY", "-WAYLAND_DISPLAY",

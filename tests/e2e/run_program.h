@@ -57,13 +57,13 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the binary with args in folder; standard input is /dev/null. Environment entries are
+// Runs binary with args in folder; standard input is /dev/null. Environment entries are
 // NAME=VALUE to set, or -NAME to remove. Standard output goes to output when it is given
 // (and RunResult::out stays empty), otherwise it is collected.
-inline RunResult RunBinary(const std::vector<std::string>& args,
-                           const std::filesystem::path& folder,
-                           const std::vector<std::string>& environment = {},
-                           const std::filesystem::path& output = {}) {
+inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<std::string>& args,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& environment = {},
+                             const std::filesystem::path& output = {}) {
   const std::filesystem::path outPath = output.empty() ? folder / ".stdout" : output;
   const std::filesystem::path errPath = folder / ".stderr";
   const pid_t pid = ::fork();
@@ -81,7 +81,7 @@ inline RunResult RunBinary(const std::vector<std::string>& args,
     std::FILE* err = std::freopen(errPath.c_str(), "w", stderr);
     if (in == nullptr || out == nullptr || err == nullptr) ::_exit(126);
     std::vector<char*> argv;
-    std::string binary = MARSHWICK_BINARY;
+    std::string binary = binaryPath;
     argv.push_back(binary.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
@@ -100,6 +100,14 @@ inline RunResult RunBinary(const std::vector<std::string>& args,
   if (output.empty()) std::filesystem::remove(outPath, ec);
   std::filesystem::remove(errPath, ec);
   return result;
+}
+
+// Runs the marshwick binary of the build, as RunBinaryAt.
+inline RunResult RunBinary(const std::vector<std::string>& args,
+                           const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment = {},
+                           const std::filesystem::path& output = {}) {
+  return RunBinaryAt(MARSHWICK_BINARY, args, folder, environment, output);
 }
 
 // The screen snaps of one headless run.

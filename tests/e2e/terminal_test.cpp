@@ -774,4 +774,45 @@ TEST(TerminalEndToEnd, SigtermEndsAPrintToAPortThatTakesNothing) {
   EXPECT_TRUE(std::filesystem::exists(pane.Directory() / "userpro.fil"));
 }
 
+// The terminal program never loads the window front end or SDL, even with a display named;
+// without --window a display that cannot be opened leaves the program in the terminal.
+TEST(TerminalEndToEnd, TheTerminalLoadsNoWindowAndAMissingDisplayFallsBackToIt) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string screen;
+  pane.Type(
+      "DISPLAY=:0 LD_DEBUG=libs LD_DEBUG_OUTPUT=" + Quote((pane.Directory() / "ld").string()) +
+      " " + Quote(MARSHWICK_BINARY) + " --terminal; echo first-status-$((1 + 1))=$?");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  pane.Keys("Escape");
+  ASSERT_TRUE(
+      pane.WaitFor([](const std::string& s) { return Contains(s, "\nfirst-status-2="); }, screen))
+      << screen;
+  EXPECT_TRUE(Contains(screen, "\nfirst-status-2=0")) << screen;
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(pane.Directory())) {
+    if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    std::ostringstream text;
+    text << file.rdbuf();
+    log += text.str();
+  }
+  EXPECT_TRUE(Contains(log, "calling init")) << "no loader log";
+  EXPECT_FALSE(Contains(log, "libSDL2"));
+  EXPECT_FALSE(Contains(log, "marshwick-window"));
+
+  // The display's libraries keep memory to the end once tried: leaks are not looked for.
+  pane.Type("DISPLAY=:59999 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
+            Quote(MARSHWICK_BINARY) + "; echo second-status-$((1 + 1))=$?");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  pane.Keys("Escape");
+  ASSERT_TRUE(
+      pane.WaitFor([](const std::string& s) { return Contains(s, "\nsecond-status-2="); }, screen))
+      << screen;
+  EXPECT_TRUE(Contains(screen, "\nsecond-status-2=0")) << screen;
+}
+
 }  // namespace

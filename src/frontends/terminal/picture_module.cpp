@@ -31,7 +31,14 @@ LoadedModule Load() {
     loaded.error = "the program's folder is unknown, so its picture module cannot be found";
     return loaded;
   }
-  const std::filesystem::path file = folder / PICTURE_MODULE_FILE;
+  // Beside the program in the build tree; under lib/marshwick once installed.
+  std::filesystem::path file = folder / PICTURE_MODULE_FILE;
+  const std::filesystem::path installed =
+      folder.parent_path() / "lib" / "marshwick" / PICTURE_MODULE_FILE;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && std::filesystem::exists(installed, error)) {
+    file = installed;
+  }
   // Kept loaded until the program ends: pictures made by the module may live that long.
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -58,7 +58,8 @@ struct PictureModule {
   std::unique_ptr<TerminalPicture> (*newPicture)();
 };
 
-// The module's file, looked for in the program's own folder.
+// The module's file, looked for in the program's own folder, then in lib/marshwick beside
+// that folder (where cmake --install puts it).
 inline constexpr const char* PICTURE_MODULE_FILE = "marshwick-chafa.so";
 // Its one exported function: takes PICTURE_MODULE_VERSION and returns the module, or null
 // when it was built for another version of this interface.

@@ -103,4 +103,30 @@ void DrawGraphicsScreen(const platform::Graphics& graphics, std::vector<std::uin
   for (std::size_t i = 0; i < source.size(); ++i) pixels[i] = colours[source[i] & 0x0F];
 }
 
+WindowPlacement PlacePicture(int windowWidth, int windowHeight, int pictureWidth,
+                             int pictureHeight) {
+  WindowPlacement p;
+  p.scale = std::max(1, std::min(windowWidth / kFrameWidth, windowHeight / kFrameHeight));
+  p.rowRepeat = pictureHeight > 0 ? std::max(1, kFrameHeight / pictureHeight) : 1;
+  p.width = pictureWidth * p.scale;
+  p.height = pictureHeight * p.rowRepeat * p.scale;
+  p.x = (windowWidth - p.width) / 2;
+  p.y = (windowHeight - p.height) / 2;
+  return p;
+}
+
+namespace {
+// Division rounding towards minus infinity, so that positions left of or above the picture
+// stay outside it.
+int FloorDivide(int value, int divisor) {
+  const int q = value / divisor;
+  return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? q - 1 : q;
+}
+}  // namespace
+
+PicturePoint PicturePixelAt(const WindowPlacement& placement, int windowX, int windowY) {
+  return {FloorDivide(windowX - placement.x, placement.scale),
+          FloorDivide(windowY - placement.y, placement.scale * placement.rowRepeat)};
+}
+
 }  // namespace marshwick::frontends

@@ -45,4 +45,33 @@ void DrawTextScreen(const platform::TextVideo& video, bool blinkOn, bool cursorO
 // The framebuffer, at its own size.
 void DrawGraphicsScreen(const platform::Graphics& graphics, std::vector<std::uint32_t>& pixels);
 
+// The 4:3 area that the PC screen is shown in, at scale 1.
+inline constexpr int kFrameWidth = 640;
+inline constexpr int kFrameHeight = 480;
+
+// Where a picture goes in a window: scaled by a whole number (the largest whose 4:3 area fits
+// the window, at least 1), its rows repeated a whole number of times to fill as much of the
+// 4:3 area as they can (twice for 200 lines, once for 350, 400 and 480), centred in the
+// window with black around it. A window smaller than the picture crops it evenly.
+struct WindowPlacement {
+  int scale = 1;
+  int rowRepeat = 1;
+  int x = 0;  // the picture's top left corner in the window; negative when cropped
+  int y = 0;
+  int width = 0;  // its size in the window
+  int height = 0;
+  friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+WindowPlacement PlacePicture(int windowWidth, int windowHeight, int pictureWidth,
+                             int pictureHeight);
+
+// The picture's pixel under a position in the window (outside the picture when the position
+// is in the black around it).
+struct PicturePoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
+};
+PicturePoint PicturePixelAt(const WindowPlacement& placement, int windowX, int windowY);
+
 }  // namespace marshwick::frontends

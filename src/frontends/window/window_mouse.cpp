@@ -1,12 +1,8 @@
 #include "frontends/window/window_mouse.h"
 
-#include "platform/text_video.h"
-
 namespace marshwick::frontends {
 
 namespace {
-
-constexpr long long kCellWidth = kLogicalWidth / platform::kTextColumns;  // 8
 
 // Whole mickeys of rest / unit, towards zero; the remainder stays in rest.
 int TakeWhole(long long& rest, long long unit) {
@@ -17,18 +13,22 @@ int TakeWhole(long long& rest, long long unit) {
 
 }  // namespace
 
-Mickeys MickeyScaler::MoveTo(int x, int y, int mickeysPerCellX, int mickeysPerCellY) {
-  if (!known_) {
+Mickeys MickeyScaler::MoveTo(int x, int y, DriverCell cell, int mickeysPerCellX,
+                             int mickeysPerCellY) {
+  if (!known_ || cell.width != cell_.width || cell.height != cell_.height) {
     known_ = true;
     x_ = x;
     y_ = y;
+    restX_ = 0;
+    restY_ = 0;
+    cell_ = cell;
     return {};
   }
   restX_ += static_cast<long long>(x - x_) * mickeysPerCellX;
-  restY_ += static_cast<long long>(y - y_) * mickeysPerCellY * platform::kTextRows;
+  restY_ += static_cast<long long>(y - y_) * mickeysPerCellY;
   x_ = x;
   y_ = y;
-  return {TakeWhole(restX_, kCellWidth), TakeWhole(restY_, kLogicalHeight)};
+  return {TakeWhole(restX_, cell.width), TakeWhole(restY_, cell.height)};
 }
 
 }  // namespace marshwick::frontends

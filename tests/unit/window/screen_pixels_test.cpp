@@ -163,5 +163,43 @@ TEST(DrawGraphicsScreen, PixelsTakeTheColoursTheAdapterShows) {
   }
 }
 
+TEST(PlacePicture, WholeScalesCentredInTheWindow) {
+  struct Case {
+    int windowWidth, windowHeight, pictureWidth, pictureHeight;
+    WindowPlacement placement;
+  };
+  const Case cases[] = {
+      {640, 480, 640, 480, {1, 1, 0, 0, 640, 480}},         // VGA graphics, as it is
+      {640, 480, 640, 400, {1, 1, 0, 40, 640, 400}},        // text: black bands above and below
+      {1280, 960, 640, 400, {2, 1, 0, 80, 1280, 800}},      // twice the size
+      {1279, 960, 640, 400, {1, 1, 319, 280, 640, 400}},    // a pixel short of twice: once
+      {1920, 1080, 640, 350, {2, 1, 320, 190, 1280, 700}},  // EGA on a wide screen
+      {1300, 1000, 640, 200, {2, 2, 10, 100, 1280, 800}},   // CGA: its rows twice
+      {500, 900, 640, 400, {1, 1, -70, 250, 640, 400}},     // too narrow: cropped evenly
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlacePicture(c.windowWidth, c.windowHeight, c.pictureWidth, c.pictureHeight),
+              c.placement)
+        << c.windowWidth << "x" << c.windowHeight << " " << c.pictureWidth << "x"
+        << c.pictureHeight;
+  }
+}
+
+TEST(PicturePixelAt, WindowPositionsMapToThePicturesPixels) {
+  const WindowPlacement cga = PlacePicture(1300, 1000, 640, 200);  // scale 2, rows twice
+  struct Case {
+    int x, y;
+    PicturePoint pixel;
+  };
+  const Case cases[] = {
+      {10, 100, {0, 0}},       {11, 103, {0, 0}}, {12, 104, {1, 1}},
+      {1289, 899, {639, 199}}, {9, 99, {-1, -1}},  // in the black above and left of the picture:
+                                                   // outside it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PicturePixelAt(cga, c.x, c.y), c.pixel) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
 }  // namespace marshwick::frontends

@@ -5,10 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "frontends/window/screen_pixels.h"
 
 namespace marshwick::frontends {
 namespace {
@@ -27,12 +31,18 @@ void ForgetOffscreenVideo() {
   ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
+WindowOptions OffscreenWindow() {
+  WindowOptions options;
+  options.videoDrivers = {"offscreen"};
+  return options;
+}
+
 class WindowFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseOffscreenVideo();
     std::string error;
-    frontEnd_ = WindowFrontEnd::Open(pc_, error);
+    frontEnd_ = WindowFrontEnd::Open(pc_, error, OffscreenWindow());
     if (!frontEnd_) GTEST_SKIP() << "SDL cannot open an offscreen window: " << error;
   }
   void TearDown() override {
@@ -75,27 +85,50 @@ class WindowFrontEndTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
 
+  // The program waits for a key, which comes: the screen is shown as it is.
+  void ShowAsTheProgramWaits() {
+    PushKey(SDLK_ESCAPE);
+    frontEnd_->Pump(true);
+    QueuedBytes();
+  }
+
   std::vector<int> QueuedBytes() {
     std::vector<int> bytes;
     while (pc_.keyboard.KeyWaiting()) bytes.push_back(pc_.keyboard.ReadByte());
     return bytes;
   }
 
+  // What the window shows, as 0xRRGGBB.
+  struct Shown {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const {
+      return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)] &
+             0xFFFFFF;
+    }
+  };
+  Shown ReadBack() {
+    Shown shown;
+    SDL_Renderer* renderer = SDL_GetRenderer(frontEnd_->Window());
+    SDL_GetRendererOutputSize(renderer, &shown.width, &shown.height);
+    shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(),
+                             shown.width * 4) != 0) {
+      ADD_FAILURE() << SDL_GetError();
+    }
+    return shown;
+  }
+
   // The colour the window shows at the middle of a text cell, as 0xRRGGBB.
   std::uint32_t CellColour(int row, int column) {
-    SDL_Renderer* renderer = SDL_GetRenderer(frontEnd_->Window());
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             width * 4) != 0) {
-      ADD_FAILURE() << SDL_GetError();
-      return 0;
-    }
-    // The 640 x 400 cells fill the window's 4:3 area.
-    const int x = (column * 8 + 4) * width / 640;
-    const int y = (row * 16 + 8) * height / 400;
-    return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+    const Shown shown = ReadBack();
+    const WindowPlacement place =
+        PlacePicture(shown.width, shown.height, kTextPixelWidth, kTextPixelHeight);
+    const int x = place.x + (column * 8 + 4) * place.scale;
+    const int y = place.y + (row * 16 + 8) * place.scale * place.rowRepeat;
+    return shown.At(x, y);
   }
 
   platform::Machine pc_;
@@ -158,9 +191,10 @@ TEST_F(WindowFrontEndTest, PointerMovesAndButtonsReachTheMouseDriver) {
       0x7F, [&](const platform::MouseRegisters& r) { conditions.push_back(r.condition); });
   int width = 0, height = 0;
   SDL_GetWindowSize(frontEnd_->Window(), &width, &height);
-  // Two cells right and five rows (of 480 / 25 logical pixels) down, in the window's pixels.
+  const WindowPlacement place = PlacePicture(width, height, kTextPixelWidth, kTextPixelHeight);
+  // Two cells right and five rows down, in the window's pixels.
   PushMotion(width / 2, height / 2);
-  PushMotion(width / 2 + 16 * width / 640, height / 2 + 96 * height / 480);
+  PushMotion(width / 2 + 16 * place.scale, height / 2 + 80 * place.scale);
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
   PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
   frontEnd_->Pump(false);
@@ -181,14 +215,14 @@ TEST_F(WindowFrontEndTest, TheWindowShowsTheCellsInTheirColours) {
   pc_.video.WriteCells(219, 0x1E, 1);  // a full block: the foreground
   pc_.video.SetCursorPosition(3, 11);
   pc_.video.WriteCells(' ', 0x1E, 1);  // a blank: the background
-  frontEnd_->Pump(false);
+  ShowAsTheProgramWaits();
   EXPECT_EQ(CellColour(3, 10), platform::kPcPalette[14]);
   EXPECT_EQ(CellColour(3, 11), platform::kPcPalette[1]);
   EXPECT_EQ(CellColour(0, 0), platform::kPcPalette[0]);
-  // A change is shown at the next pump.
+  // A change is shown when the program next waits.
   pc_.video.SetCursorPosition(3, 10);
   pc_.video.WriteCells(219, 0x0C, 1);
-  frontEnd_->Pump(false);
+  ShowAsTheProgramWaits();
   EXPECT_EQ(CellColour(3, 10), platform::kPcPalette[12]);
 }
 
@@ -198,25 +232,127 @@ TEST_F(WindowFrontEndTest, GraphicsModeShowsTheFramebuffer) {
   ASSERT_EQ(pc_.graphics.Result(), platform::gfx::kOk);
   pc_.graphics.SetFillStyle(1, 13);  // solid
   pc_.graphics.Bar(0, 0, 639, 479);
-  frontEnd_->Pump(false);
+  ShowAsTheProgramWaits();
   EXPECT_EQ(CellColour(12, 40), platform::kPcPalette[13]);
   pc_.graphics.Close();
-  frontEnd_->Pump(false);
+  ShowAsTheProgramWaits();
   EXPECT_EQ(CellColour(12, 40), platform::kPcPalette[0]);  // the text screen again
+}
+
+TEST(WindowFrontEndSignals, SignalsAskForAShutdownAndEndTheWait) {
+  struct sigaction before {};
+  sigaction(SIGHUP, nullptr, &before);
+  UseOffscreenVideo();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    platform::Machine pc;
+    std::string error;
+    auto frontEnd = WindowFrontEnd::Open(pc, error, OffscreenWindow());
+    if (!frontEnd) {
+      ForgetOffscreenVideo();
+      GTEST_SKIP() << "SDL cannot open an offscreen window: " << error;
+    }
+    std::raise(signal);    // the process lives on: the handler only takes note
+    frontEnd->Pump(true);  // returns although no key came
+    EXPECT_TRUE(pc.ShutdownRequested()) << signal;
+  }
+  // Closed, the window leaves the signals as they were.
+  struct sigaction now {};
+  sigaction(SIGHUP, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, before.sa_handler);
+  ForgetOffscreenVideo();
+}
+
+TEST_F(WindowFrontEndTest, TheTitleNamesThePlaceAndTheDateInUtf8) {
+  frontEnd_->SetTitle("Marshwick: Ch\x82lan, June 21, 1994");
+  EXPECT_STREQ(SDL_GetWindowTitle(frontEnd_->Window()), "Marshwick: Ch\xC3\xA9lan, June 21, 1994");
+}
+
+TEST_F(WindowFrontEndTest, ChangesArePresentedAtMostOnceAFrameAndAllBeforeAWait) {
+  frontEnd_->Pump(false);
+  const long long before = frontEnd_->Presents();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 400; ++i) {
+    pc_.video.SetCursorPosition(i % 25, i % 80);
+    pc_.video.WriteCells(219, static_cast<std::uint8_t>(1 + i % 15), 1);
+    frontEnd_->Pump(false);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const long long frames = elapsed / frontEnd_->FrameInterval();
+  EXPECT_LE(frontEnd_->Presents() - before, frames + 1);
+  // The last change is on the window once the program waits for a key.
+  PushKey(SDLK_ESCAPE);
+  frontEnd_->Pump(true);
+  EXPECT_EQ(CellColour(399 % 25, 399 % 80), platform::kPcPalette[1 + 399 % 15]);
+}
+
+TEST_F(WindowFrontEndTest, ThePictureIsScaledByWholeNumbersAndLetterboxed) {
+  pc_.video.SetCursorShape(0x20, 0);
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    const std::string text = "Set the date \xC9\xCD\xBB \xB0\xB1\xB2";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      pc_.video.SetCursorPosition(row, static_cast<int>(i) + row);
+      pc_.video.WriteCells(static_cast<std::uint8_t>(text[i]), 0x1E, 1);
+    }
+  }
+  std::vector<std::uint32_t> source;
+  DrawTextScreen(pc_.video, true, false, source);
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{640, 480}, Size{1280, 960}, Size{1000, 1000}, Size{1500, 900}}) {
+    SDL_SetWindowSize(frontEnd_->Window(), size.width, size.height);
+    PushKey(SDLK_ESCAPE);
+    frontEnd_->Pump(true);
+    const Shown shown = ReadBack();
+    ASSERT_EQ(shown.width, size.width);
+    ASSERT_EQ(shown.height, size.height);
+    const WindowPlacement place =
+        PlacePicture(shown.width, shown.height, kTextPixelWidth, kTextPixelHeight);
+    int wrong = 0;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        const PicturePoint p = PicturePixelAt(place, x, y);
+        const bool inside = p.x >= 0 && p.y >= 0 && p.x < kTextPixelWidth && p.y < kTextPixelHeight;
+        const std::uint32_t want =
+            inside ? source[static_cast<std::size_t>(p.y * kTextPixelWidth + p.x)] & 0xFFFFFF : 0;
+        if (shown.At(x, y) != want) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size.width << "x" << size.height;
+  }
+}
+
+// The display drivers only: without a display nothing opens, whatever SDL_VIDEODRIVER says.
+TEST(WindowFrontEndOpen, WithoutADisplayNoWindowOpens) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string savedDisplay = display ? display : "";
+  const std::string savedWayland = wayland ? wayland : "";
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  UseOffscreenVideo();
+  platform::Machine pc;
+  std::string error;
+  EXPECT_EQ(WindowFrontEnd::Open(pc, error), nullptr);
+  EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
+  EXPECT_EQ(pc.AttachedFrontEnd(), nullptr);
+  ForgetOffscreenVideo();
+  if (display) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+  if (wayland) ::setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
 
 TEST(WindowFrontEndOpen, OneWindowAtATime) {
   UseOffscreenVideo();
   platform::Machine pc;
   std::string error;
-  auto first = WindowFrontEnd::Open(pc, error);
+  auto first = WindowFrontEnd::Open(pc, error, OffscreenWindow());
   if (!first) {
     ForgetOffscreenVideo();
     GTEST_SKIP() << "SDL cannot open an offscreen window: " << error;
   }
   EXPECT_EQ(pc.AttachedFrontEnd(), first.get());
   platform::Machine other;
-  EXPECT_EQ(WindowFrontEnd::Open(other, error), nullptr);
+  EXPECT_EQ(WindowFrontEnd::Open(other, error, OffscreenWindow()), nullptr);
   EXPECT_NE(error.find("already open"), std::string::npos) << error;
   first.reset();
   EXPECT_EQ(pc.AttachedFrontEnd(), nullptr);
