@@ -93,6 +93,9 @@ struct ChafaPicture::Impl {
         break;
       }
     }
+    // One thread: the chart is small, and chafa's worker pool would outlive the program's
+    // end, where its threads' memory is reported as leaked.
+    chafa_set_n_threads(1);
     canvas.reset(chafa_canvas_new(c));
   }
 
