@@ -48,6 +48,9 @@ extern std::array<std::string, 4> DayCaption;
 void DrawChartFrame();
 void ShowStatus(std::string_view text);
 void ToggleBusyIndicator();
+// Whether the astronomy blinks the busy indicator while it searches: while the interactive
+// chart runs, not for the batch commands.
+extern bool BlinkDuringAstronomy;
 bool BusyIndicatorShown();
 void ResetBusyIndicator();
 void ClearReadout();

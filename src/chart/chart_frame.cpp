@@ -121,7 +121,11 @@ void DrawChartFrame() {
   SetLabelStyle();
 
   ShowStatus("Performing Astronomy Calculations ...");
-  if (!ReuseAstronomy) ComputeAstronomyDays(start);
+  if (!ReuseAstronomy) {
+    AstronomyContext astronomy;
+    if (BlinkDuringAstronomy) astronomy.progressHook = ToggleBusyIndicator;
+    ComputeAstronomyDays(astronomy, start);
+  }
   DrawMoonSummary();
   if (DisplayState == 3) {
     ShowStatus("Calculating Oceanographics and Plotting ...");
@@ -158,6 +162,8 @@ void ClearReadout() {
 void ShowReadout(std::string_view text) {
   G().OutTextXY(kReadoutX, kReadoutTop, text);
 }
+
+bool BlinkDuringAstronomy = false;
 
 void ToggleBusyIndicator() {
   PollChart();

@@ -41,12 +41,12 @@ struct ChartLayoutRow {
 
 // Per display mode: 0 for 200 lines, 1 for 350, 2 for 480.
 inline constexpr std::array<ChartLayoutRow, 3> ChartLayout = {{
-    {-76, 0, 18, 25, 25, 31, 33, 34, 35, 36, 37, 44, 110, 153, 171, 177, 179, 178, 185, 186, 185,
-     191, 192, 192},
-    {-122, 3, 41, 48, 62, 67, 71, 72, 76, 81, 86, 91, 194, 244, 309, 316, 318, 319, 327, 328, 329,
-     337, 338, 340},
-    {-183, 4, 49, 56, 70, 75, 79, 80, 84, 89, 94, 99, 263, 366, 439, 446, 448, 449, 457, 458, 459,
-     467, 468, 470},
+    {-76, 0,   18,  25,  25,  31,  33,  34,  35,  36,  37,  44,
+     110, 153, 171, 177, 179, 178, 185, 186, 185, 191, 192, 192},
+    {-122, 3,   41,  48,  62,  67,  71,  72,  76,  81,  86,  91,
+     194,  244, 309, 316, 318, 319, 327, 328, 329, 337, 338, 340},
+    {-183, 4,   49,  56,  70,  75,  79,  80,  84,  89,  94,  99,
+     263,  366, 439, 446, 448, 449, 457, 458, 459, 467, 468, 470},
 }};
 
 // Graphics setup: the display mode of the current drawing (0-2), the screen facts recorded
@@ -56,7 +56,9 @@ extern int DisplayState;
 extern int ScreenLastColumn;  // 639
 extern int ScreenLastRow;     // R: 199, 349 or 479
 extern int ScreenTextHeight;  // of "H" in the 8 x 8 font at size 1
-inline const ChartLayoutRow& Layout() { return ChartLayout[DisplayMode]; }
+inline const ChartLayoutRow& Layout() {
+  return ChartLayout[DisplayMode];
+}
 
 // Frame step: the vertical scale.
 extern float scaleTop;

@@ -2,7 +2,6 @@
 // and the display modes.
 #include <string>
 
-#include "astronomy/rise_set.h"
 #include "chart/chart.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
@@ -17,17 +16,17 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-// Keeps the break handler installed for the chart's lifetime and graphics closed on every way
-// out of it.
+// Keeps the break handler installed and the astronomy blinking the busy indicator for the
+// chart's lifetime, and graphics closed on every way out of it.
 class ChartSession {
  public:
   ChartSession() {
     platform::Pc().InstallBreakHandler();
-    SetRiseSetProgressHook(ToggleBusyIndicator);
+    BlinkDuringAstronomy = true;
   }
   ~ChartSession() {
+    BlinkDuringAstronomy = false;
     if (G().IsOpen()) G().Close();
-    SetRiseSetProgressHook(nullptr);
     platform::Pc().RemoveBreakHandler();
   }
   ChartSession(const ChartSession&) = delete;
