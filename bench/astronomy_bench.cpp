@@ -1,33 +1,73 @@
-// Cost of the chart's astronomy step and of a whole year's almanac.
+// Cost of the chart's astronomy step, of a place's year almanac and of the whole state's.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#include <string_view>
 
+#include "astronomy/almanac.h"
 #include "astronomy/astronomy_days.h"
 #include "cli/commands.h"
+#include "locations/place_database.h"
 
 namespace {
 
 using namespace marshwick;
 
-void BM_ComputeAstronomyDays(benchmark::State& state) {
+CurrentSite Seattle() {
   CurrentSite seattle;
   seattle.latitude = 4736;
   seattle.longitude = 12220;
   seattle.timeZone = 8;
+  return seattle;
+}
+
+void BM_ComputeAstronomyDays(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
   PredictionDateRecord date;
   date.month = 5;
   date.day = 21;
   const std::int64_t start = ChartStartTime(date.month, date.day, seattle.timeZone);
   AstronomyDays days;
+  AstronomyContext context;
   for (auto _ : state) {
-    ComputeAstronomyDays(seattle, date, start, days);
+    ComputeAstronomyDays(context, seattle, date, start, days);
     benchmark::DoNotOptimize(days);
   }
 }
 BENCHMARK(BM_ComputeAstronomyDays);
 
-void BM_Almanac(benchmark::State& state) {
+// The year as it was computed before: the whole four-day table of each date, on one thread.
+void BM_YearFromFourDayTables(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
+  AstronomyContext context;
+  for (auto _ : state) {
+    for (const AlmanacDate& d : AlmanacDates()) {
+      PredictionDateRecord date;
+      date.month = static_cast<std::int16_t>(d.month);
+      date.day = static_cast<std::int16_t>(d.day);
+      AstronomyDays days;
+      ComputeAstronomyDays(context, seattle, date, ChartStartTime(d.month, d.day, 8), days);
+      benchmark::DoNotOptimize(days);
+    }
+  }
+}
+BENCHMARK(BM_YearFromFourDayTables)->Unit(benchmark::kMillisecond);
+
+// One place's year, each day once, on 1 thread and on every core.
+void BM_YearAlmanac(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
+  const auto threads = static_cast<unsigned>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeYearAlmanac(seattle, threads));
+}
+BENCHMARK(BM_YearAlmanac)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(static_cast<int>(AlmanacThreadCount()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The almanac command for one place, formatting included.
+void BM_AlmanacCommand(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
@@ -36,6 +76,25 @@ void BM_Almanac(benchmark::State& state) {
     benchmark::DoNotOptimize(out.str().size());
   }
 }
-BENCHMARK(BM_Almanac)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlmanacCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every choosable place for every day of the year, as CSV, on every core.
+void BM_StateAlmanac(benchmark::State& state) {
+  const std::vector<CurrentSite> places = ChoosablePlaces();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    const bool written = StreamStateAlmanac(places, AlmanacFormat::Csv, AlmanacThreadCount(),
+                                            [&bytes](std::string_view text) {
+                                              bytes += text.size();
+                                              return true;
+                                            },
+                                            {});
+    if (!written) state.SkipWithError("the almanac was not written");
+  }
+  state.counters["places"] = static_cast<double>(places.size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_StateAlmanac)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -79,7 +79,7 @@ _marshwick() {
       return
       ;;
     events) options="$place --date --csv --json" ;;
-    almanac) options="$place --csv --json" ;;
+    almanac) options="$place --all --csv --json" ;;
     places) options="--search --csv --json" ;;
     tide) options="$place --date --csv --json" ;;
     constituents) options="--year --csv --json" ;;

@@ -25,6 +25,10 @@ double StoredAngleToRadians(std::int16_t value) {
   return DegreesToRadians(degrees + (value / 100.0 - degrees) / 0.6);
 }
 
+float NearnessOf(float parallax) {
+  return static_cast<float>((static_cast<double>(parallax) - 0.0156) / 0.0023);
+}
+
 // Rise and set hours for the table, with the not-found and no-crossing conventions.
 void StoreEvents(const DayRiseSetResult& result, double& rise, double& set) {
   if (result.status.Has(RiseSetStatus::neverRises)) {
@@ -58,14 +62,18 @@ int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex) {
   return IsDaylightSavingDay(chartStartTime, dayIndex) ? timeZone - 1 : timeZone;
 }
 
-float MoonIlluminationAt(DayNumber dayNumber) {
+int ChosenDateZone(int timeZone, int month, int day) {
+  return DayZone(timeZone, ChartStartTime(month, day, timeZone), 1);
+}
+
+float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
   double moonLongitude = 0.0;
   double moonLatitude = 0.0;
   double parallax = 0.0;
   MoonPosition(dayNumber, moonLongitude, moonLatitude, parallax);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
-  Nutation(dayNumber, inObliquity, inLongitude);
+  Nutation(context, dayNumber, inObliquity, inLongitude);
   moonLongitude += inLongitude;
   ReduceRange(moonLongitude, kFullTurn);
 
@@ -78,33 +86,53 @@ float MoonIlluminationAt(DayNumber dayNumber) {
   return static_cast<float>(std::fabs(elongation) / PI * 100.0);
 }
 
-void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date,
-                          std::int64_t chartStartTime, AstronomyDays& days) {
-  const ObserverSite observer{StoredAngleToRadians(site.latitude),
-                              -StoredAngleToRadians(site.longitude)};
-  // 14:24 UT of the day before the chosen date: for every zone from -9 to +14 hours its
-  // local date is that day.
-  DayNumber d = DayNumberFromDate(static_cast<std::int16_t>(date.month + 1),
-                                  static_cast<double>(date.day), PredictionYear()) -
-                0.4;
+ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude) {
+  return {StoredAngleToRadians(latitude), -StoredAngleToRadians(longitude)};
+}
+
+DayNumber FirstTableInstant(int month, int day) {
+  return DayNumberFromDate(static_cast<std::int16_t>(month + 1), static_cast<double>(day),
+                           static_cast<std::int16_t>(PredictionYear())) -
+         0.4;
+}
+
+AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
+                                 DayNumber dayNumber, double zone) {
+  AstronomyDay day;
+  day.illumination = MoonIlluminationAt(context, dayNumber);
+  StoreEvents(DayRiseSet(context, Body::Sun, dayNumber, observer, zone), day.events.sunrise,
+              day.events.sunset);
+  const DayRiseSetResult moon = DayRiseSet(context, Body::Moon, dayNumber, observer, zone);
+  day.nearness = NearnessOf(context.lastMoonParallax);
+  StoreEvents(moon, day.events.moonrise, day.events.moonset);
+  return day;
+}
+
+void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
+                          const PredictionDateRecord& date, std::int64_t chartStartTime,
+                          AstronomyDays& days) {
+  const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
+  DayNumber d = FirstTableInstant(date.month, date.day);
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    days.illumination[u] = MoonIlluminationAt(d);
-    const double zone = DayZone(site.timeZone, chartStartTime, i);
-
-    DayEventTimes& events = days.events[u];
-    StoreEvents(DayRiseSet(Body::Sun, d, observer, zone), events.sunrise, events.sunset);
-    const DayRiseSetResult moon = DayRiseSet(Body::Moon, d, observer, zone);
-    days.nearness[u] =
-        static_cast<float>((static_cast<double>(lastMoonParallax) - 0.0156) / 0.0023);
-    StoreEvents(moon, events.moonrise, events.moonset);
+    const AstronomyDay day =
+        ComputeAstronomyDay(context, observer, d, DayZone(site.timeZone, chartStartTime, i));
+    days.events[u] = day.events;
+    days.illumination[u] = day.illumination;
+    days.nearness[u] = day.nearness;
     d += 1.0;
   }
 }
 
-void ComputeAstronomyDays(std::int64_t chartStartTime) {
+void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date,
+                          std::int64_t chartStartTime, AstronomyDays& days) {
+  AstronomyContext context;
+  ComputeAstronomyDays(context, site, date, chartStartTime, days);
+}
+
+void ComputeAstronomyDays(AstronomyContext& context, std::int64_t chartStartTime) {
   AstronomyDays days;
-  ComputeAstronomyDays(Site, PredictionDate, chartStartTime, days);
+  ComputeAstronomyDays(context, Site, PredictionDate, chartStartTime, days);
   DayEvents = days.events;
   MoonIllumination = days.illumination;
   MoonNearness = days.nearness;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
+#include "astronomy/rise_set.h"
 #include "date/prediction_date.h"
 #include "locations/site.h"
 
@@ -47,15 +49,42 @@ bool IsDaylightSavingDay(std::int64_t chartStartTime, int dayIndex);
 // The zone of that day: timeZone, one hour less on daylight-saving days.
 int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex);
 
+// The zone of the chosen date (day 1) of the chart of month (0 = January) and day.
+int ChosenDateZone(int timeZone, int month, int day);
+
 // Percentage of 180 degrees between the Moon (with nutation) and the Sun.
-float MoonIlluminationAt(DayNumber dayNumber);
+float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber);
+
+// A place's stored coordinates (degrees * 100 + minutes, north and west) as the observer.
+ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude);
+
+// The instant of the table's first day: 14:24 UT of the day before month (0 = January) and
+// day of the prediction year. For every zone from -9 to +14 hours its local date is that day.
+DayNumber FirstTableInstant(int month, int day);
+
+// One day of the table.
+struct AstronomyDay {
+  DayEventTimes events;
+  float illumination = 0.0f;
+  float nearness = 0.0f;
+};
+
+// The day whose local date (in zone, daylight saving applied) is that of dayNumber: the
+// Moon's illumination at dayNumber, the Sun's and the Moon's rise and set, and the Moon's
+// nearness after its search.
+AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
+                                 DayNumber dayNumber, double zone);
 
 // Computes the four days for a place and chosen date.
+void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
+                          const PredictionDateRecord& date, std::int64_t chartStartTime,
+                          AstronomyDays& days);
+// The same in a context of its own.
 void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date,
                           std::int64_t chartStartTime, AstronomyDays& days);
 
 // Computes the four days for Site and PredictionDate into DayEvents, MoonIllumination and
 // MoonNearness.
-void ComputeAstronomyDays(std::int64_t chartStartTime);
+void ComputeAstronomyDays(AstronomyContext& context, std::int64_t chartStartTime);
 
 }  // namespace marshwick

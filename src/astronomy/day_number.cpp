@@ -3,18 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astronomy/astronomy_context.h"
+
 namespace marshwick {
 
 namespace {
-
-// The sidereal offset of the most recent day start.
-struct SiderealOffsetCache {
-  bool filled = false;
-  DayNumber dayStart = 0.0;
-  double offset = 0.0;
-};
-
-SiderealOffsetCache siderealOffsetCache;
 
 std::int32_t Truncate(double value) {
   return static_cast<std::int32_t>(value);
@@ -90,19 +83,20 @@ double UniversalHours(DayNumber dayNumber) {
   return (dayNumber - DayStart(dayNumber)) * 24.0;
 }
 
-double GreenwichSiderealTime(DayNumber dayStart, double universalHours) {
-  if (!siderealOffsetCache.filled || siderealOffsetCache.dayStart != dayStart) {
-    siderealOffsetCache.offset = SiderealOffset(dayStart);
-    siderealOffsetCache.dayStart = dayStart;
-    siderealOffsetCache.filled = true;
+double GreenwichSiderealTime(AstronomyContext& context, DayNumber dayStart, double universalHours) {
+  AstronomyContext::SiderealOffsetCache& cache = context.siderealOffset;
+  if (!cache.filled || cache.dayStart != dayStart) {
+    cache.offset = SiderealOffset(dayStart);
+    cache.dayStart = dayStart;
+    cache.filled = true;
   }
-  double hours = 1.0027379079723622 * universalHours + siderealOffsetCache.offset;
+  double hours = 1.0027379079723622 * universalHours + cache.offset;
   ReduceRange(hours, 24.0);
   return hours;
 }
 
-double LocalSiderealTime(DayNumber dayNumber, double eastLongitude) {
-  double hours = GreenwichSiderealTime(DayStart(dayNumber), UniversalHours(dayNumber)) +
+double LocalSiderealTime(AstronomyContext& context, DayNumber dayNumber, double eastLongitude) {
+  double hours = GreenwichSiderealTime(context, DayStart(dayNumber), UniversalHours(dayNumber)) +
                  RadiansToHours(eastLongitude);
   ReduceRange(hours, 24.0);
   return hours;

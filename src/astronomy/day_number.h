@@ -11,6 +11,8 @@ namespace marshwick {
 
 using DayNumber = double;
 
+struct AstronomyContext;
+
 inline constexpr double PI = 3.141592653589793;
 inline constexpr double kFullTurn = 6.283185307179586;
 
@@ -43,9 +45,9 @@ DayNumber DayStart(DayNumber dayNumber);
 double UniversalHours(DayNumber dayNumber);
 
 // Greenwich sidereal time in hours [0, 24) at universalHours after the 0h UT of dayStart.
-// Remembers the sidereal offset of the last day start asked for.
-double GreenwichSiderealTime(DayNumber dayStart, double universalHours);
+// The context remembers the sidereal offset of the last day start asked for.
+double GreenwichSiderealTime(AstronomyContext& context, DayNumber dayStart, double universalHours);
 // Local sidereal time in hours [0, 24); eastLongitude in radians, positive east.
-double LocalSiderealTime(DayNumber dayNumber, double eastLongitude);
+double LocalSiderealTime(AstronomyContext& context, DayNumber dayNumber, double eastLongitude);
 
 }  // namespace marshwick

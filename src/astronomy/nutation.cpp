@@ -6,31 +6,6 @@ namespace marshwick {
 
 namespace {
 
-struct ObliquityCache {
-  bool filled = false;
-  DayNumber dayNumber = 0.0;
-  double obliquity = 0.0;
-};
-
-struct NutationCache {
-  bool filled = false;
-  DayNumber dayNumber = 0.0;
-  double inObliquity = 0.0;
-  double inLongitude = 0.0;
-};
-
-struct EquatorCache {
-  bool filled = false;
-  DayNumber dayNumber = 0.0;
-  double sinObliquity = 0.0;
-  double cosObliquity = 0.0;
-};
-
-ObliquityCache obliquityCache;
-NutationCache nutationCache;
-EquatorCache equatorCache;
-NutationComputations computations;
-
 // x minus its integer part, the integer part truncated toward zero.
 double Frac(double x) {
   return x - std::trunc(x);
@@ -42,7 +17,8 @@ double ArcsecondsToRadians(double arcseconds) {
 
 }  // namespace
 
-double MeanObliquity(DayNumber dayNumber) {
+double MeanObliquity(AstronomyContext& context, DayNumber dayNumber) {
+  AstronomyContext::ObliquityCache& obliquityCache = context.obliquity;
   if (obliquityCache.filled && obliquityCache.dayNumber == dayNumber) {
     return obliquityCache.obliquity;
   }
@@ -51,11 +27,13 @@ double MeanObliquity(DayNumber dayNumber) {
   obliquityCache.obliquity = DegreesToRadians(degrees);
   obliquityCache.dayNumber = dayNumber;
   obliquityCache.filled = true;
-  ++computations.obliquity;
+  ++context.computations.obliquity;
   return obliquityCache.obliquity;
 }
 
-void Nutation(DayNumber dayNumber, double& nutationInObliquity, double& nutationInLongitude) {
+void Nutation(AstronomyContext& context, DayNumber dayNumber, double& nutationInObliquity,
+              double& nutationInLongitude) {
+  AstronomyContext::NutationCache& nutationCache = context.nutation;
   if (!nutationCache.filled || nutationCache.dayNumber != dayNumber) {
     const double t = dayNumber / 36525.0;
     const double t2 = t * t;
@@ -89,24 +67,25 @@ void Nutation(DayNumber dayNumber, double& nutationInObliquity, double& nutation
     nutationCache.inLongitude = ArcsecondsToRadians(psi);
     nutationCache.dayNumber = dayNumber;
     nutationCache.filled = true;
-    ++computations.nutation;
+    ++context.computations.nutation;
   }
   nutationInObliquity = nutationCache.inObliquity;
   nutationInLongitude = nutationCache.inLongitude;
 }
 
-void EclipticToEquatorial(DayNumber dayNumber, double eclipticLongitude, double eclipticLatitude,
-                          double& rightAscension, double& declination) {
+void EclipticToEquatorial(AstronomyContext& context, DayNumber dayNumber, double eclipticLongitude,
+                          double eclipticLatitude, double& rightAscension, double& declination) {
+  AstronomyContext::EquatorCache& equatorCache = context.equator;
   if (!equatorCache.filled || equatorCache.dayNumber != dayNumber) {
     double inObliquity = 0.0;
     double inLongitude = 0.0;
-    Nutation(dayNumber, inObliquity, inLongitude);
-    const double trueObliquity = MeanObliquity(dayNumber) + inObliquity;
+    Nutation(context, dayNumber, inObliquity, inLongitude);
+    const double trueObliquity = MeanObliquity(context, dayNumber) + inObliquity;
     equatorCache.sinObliquity = std::sin(trueObliquity);
     equatorCache.cosObliquity = std::cos(trueObliquity);
     equatorCache.dayNumber = dayNumber;
     equatorCache.filled = true;
-    ++computations.equator;
+    ++context.computations.equator;
   }
   const double sinE = equatorCache.sinObliquity;
   const double cosE = equatorCache.cosObliquity;
@@ -123,10 +102,6 @@ void EclipticToEquatorial(DayNumber dayNumber, double eclipticLongitude, double 
   if (cosLambda < 0.0) alpha += PI;
   ReduceRange(alpha, kFullTurn);
   rightAscension = alpha;
-}
-
-NutationComputations NutationComputationCounts() {
-  return computations;
 }
 
 }  // namespace marshwick

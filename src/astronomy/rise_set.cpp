@@ -1,7 +1,6 @@
 #include "astronomy/rise_set.h"
 
 #include <cmath>
-#include <utility>
 
 #include "astronomy/moon.h"
 #include "astronomy/nutation.h"
@@ -9,19 +8,7 @@
 
 namespace marshwick {
 
-float lastMoonParallax = 0.0f;
-
 namespace {
-
-struct LatitudeCache {
-  bool filled = false;
-  double latitude = 0.0;
-  double sine = 0.0;
-  double cosine = 0.0;
-};
-
-LatitudeCache latitudeCache;
-std::function<void()> progressHook;
 
 // Ratio of the Moon's radius to the Earth's: turns parallax into semidiameter.
 constexpr double MOON_RADIUS_RATIO = 0.27249;
@@ -32,8 +19,8 @@ constexpr double SIDEREAL_DAY_HOURS = 23.9344696248;
 constexpr double CONVERGENCE_HOURS = 0.004166666666666667;
 constexpr int LAST_STEP = 5;
 
-void Progress() {
-  if (progressHook) progressHook();
+void Progress(const AstronomyContext& context) {
+  if (context.progressHook) context.progressHook();
 }
 
 void SetNeverFlag(RiseSetStatus& status, Crossing crossing) {
@@ -43,12 +30,10 @@ void SetNeverFlag(RiseSetStatus& status, Crossing crossing) {
 
 }  // namespace
 
-void SetRiseSetProgressHook(std::function<void()> hook) {
-  progressHook = std::move(hook);
-}
-
-Crossing RiseSetSiderealTimes(double rightAscension, double declination, double latitude,
-                              double altitudeOffset, double& lstRise, double& lstSet) {
+Crossing RiseSetSiderealTimes(AstronomyContext& context, double rightAscension, double declination,
+                              double latitude, double altitudeOffset, double& lstRise,
+                              double& lstSet) {
+  AstronomyContext::LatitudeCache& latitudeCache = context.latitude;
   if (!latitudeCache.filled || latitudeCache.latitude != latitude) {
     latitudeCache.latitude = latitude;
     latitudeCache.sine = std::sin(latitude);
@@ -79,8 +64,8 @@ Crossing RiseSetSiderealTimes(double rightAscension, double declination, double 
   return Crossing::normal;
 }
 
-Crossing BodySiderealEvents(Body body, DayNumber dayNumber, const ObserverSite& site,
-                            double& lstRise, double& lstSet) {
+Crossing BodySiderealEvents(AstronomyContext& context, Body body, DayNumber dayNumber,
+                            const ObserverSite& site, double& lstRise, double& lstSet) {
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   double rightAscension = 0.0;
@@ -90,31 +75,32 @@ Crossing BodySiderealEvents(Body body, DayNumber dayNumber, const ObserverSite& 
     double longitude = 0.0;
     double distance = 0.0;
     SunPosition(dayNumber, longitude, distance);
-    Nutation(dayNumber, inObliquity, inLongitude);
+    Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude - SUN_ABERRATION;
-    EclipticToEquatorial(dayNumber, longitude, 0.0, rightAscension, declination);
+    EclipticToEquatorial(context, dayNumber, longitude, 0.0, rightAscension, declination);
   } else {
     double longitude = 0.0;
     double latitude = 0.0;
     double parallax = 0.0;
     MoonPosition(dayNumber, longitude, latitude, parallax);
-    Nutation(dayNumber, inObliquity, inLongitude);
+    Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude;
-    EclipticToEquatorial(dayNumber, longitude, latitude, rightAscension, declination);
-    lastMoonParallax = static_cast<float>(parallax);
+    EclipticToEquatorial(context, dayNumber, longitude, latitude, rightAscension, declination);
+    context.lastMoonParallax = static_cast<float>(parallax);
     altitudeOffset = SunAltitudeOffset + MOON_RADIUS_RATIO * std::sin(parallax) - parallax;
   }
-  return RiseSetSiderealTimes(rightAscension, declination, site.latitude, altitudeOffset, lstRise,
-                              lstSet);
+  return RiseSetSiderealTimes(context, rightAscension, declination, site.latitude, altitudeOffset,
+                              lstRise, lstSet);
 }
 
-RefinedEvent RefineEvent(Body body, RiseOrSet which, double lstNoon, DayNumber noonDayNumber,
-                         const ObserverSite& site, double& lstRise, double& lstSet) {
+RefinedEvent RefineEvent(AstronomyContext& context, Body body, RiseOrSet which, double lstNoon,
+                         DayNumber noonDayNumber, const ObserverSite& site, double& lstRise,
+                         double& lstSet) {
   RefinedEvent result;
   double previous = 1000.0;
   int step = 1;
   while (step <= LAST_STEP) {
-    Progress();
+    Progress(context);
     const double lstEvent = which == RiseOrSet::Rise ? lstRise : lstSet;
     double dt = (lstEvent - lstNoon) * SOLAR_PER_SIDEREAL;
     if (dt > 12.0) {
@@ -124,8 +110,9 @@ RefinedEvent RefineEvent(Body body, RiseOrSet which, double lstNoon, DayNumber n
     }
     result.offset = dt;
     result.steps = step;
-    result.crossing = BodySiderealEvents(body, noonDayNumber + dt / 24.0, site, lstRise, lstSet);
-    Progress();
+    result.crossing =
+        BodySiderealEvents(context, body, noonDayNumber + dt / 24.0, site, lstRise, lstSet);
+    Progress(context);
     if (result.crossing != Crossing::normal) break;
     if (std::fabs(dt - previous) < CONVERGENCE_HOURS) break;
     previous = dt;
@@ -135,15 +122,16 @@ RefinedEvent RefineEvent(Body body, RiseOrSet which, double lstNoon, DayNumber n
   return result;
 }
 
-DayRiseSetResult DayRiseSet(Body body, DayNumber dayNumber, const ObserverSite& site, double zone) {
+DayRiseSetResult DayRiseSet(AstronomyContext& context, Body body, DayNumber dayNumber,
+                            const ObserverSite& site, double zone) {
   DayRiseSetResult result;
   const DayNumber dayStart = DayStart(dayNumber - zone / 24.0);
   const DayNumber noon = dayStart + (12.0 + zone) / 24.0;
-  const double lstNoon = LocalSiderealTime(noon, site.eastLongitude);
+  const double lstNoon = LocalSiderealTime(context, noon, site.eastLongitude);
 
   double lstRise = 0.0;
   double lstSet = 0.0;
-  const Crossing atNoon = BodySiderealEvents(body, noon, site, lstRise, lstSet);
+  const Crossing atNoon = BodySiderealEvents(context, body, noon, site, lstRise, lstSet);
   if (atNoon != Crossing::normal) {
     SetNeverFlag(result.status, atNoon);
     return result;
@@ -151,7 +139,7 @@ DayRiseSetResult DayRiseSet(Body body, DayNumber dayNumber, const ObserverSite& 
 
   // The set search continues from the sidereal times the rise search left.
   const RefinedEvent rise =
-      RefineEvent(body, RiseOrSet::Rise, lstNoon, noon, site, lstRise, lstSet);
+      RefineEvent(context, body, RiseOrSet::Rise, lstNoon, noon, site, lstRise, lstSet);
   if (rise.crossing != Crossing::normal) SetNeverFlag(result.status, rise.crossing);
   if (rise.found) {
     result.riseHours = 12.0 + rise.offset;
@@ -159,7 +147,8 @@ DayRiseSetResult DayRiseSet(Body body, DayNumber dayNumber, const ObserverSite& 
     result.status.flags |= RiseSetStatus::riseNotFound;
   }
 
-  const RefinedEvent set = RefineEvent(body, RiseOrSet::Set, lstNoon, noon, site, lstRise, lstSet);
+  const RefinedEvent set =
+      RefineEvent(context, body, RiseOrSet::Set, lstNoon, noon, site, lstRise, lstSet);
   if (set.crossing != Crossing::normal) SetNeverFlag(result.status, set.crossing);
   if (set.found) {
     result.setHours = 12.0 + set.offset;

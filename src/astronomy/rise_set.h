@@ -8,8 +8,7 @@
 // steps.
 #pragma once
 
-#include <functional>
-
+#include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
 
 namespace marshwick {
@@ -46,21 +45,17 @@ struct ObserverSite {
 // Altitude offset of the Sun's events, radians below the horizon (50 minutes of arc).
 inline constexpr double SunAltitudeOffset = 0.01454441043328608;
 
-// Horizontal parallax of the most recent Moon evaluation, radians.
-extern float lastMoonParallax;
-
-// Called twice per refinement step. Empty means nothing is called.
-void SetRiseSetProgressHook(std::function<void()> hook);
-
 // Local sidereal times (hours [0, 24)) at which a body at right ascension and declination
 // stands altitudeOffset below the horizon at the latitude. Without a crossing the two times
-// are left as they were.
-Crossing RiseSetSiderealTimes(double rightAscension, double declination, double latitude,
-                              double altitudeOffset, double& lstRise, double& lstSet);
+// are left as they were. The context keeps the sine and cosine of the last latitude.
+Crossing RiseSetSiderealTimes(AstronomyContext& context, double rightAscension, double declination,
+                              double latitude, double altitudeOffset, double& lstRise,
+                              double& lstSet);
 
-// The same for the body's position at the instant; the Moon's also sets lastMoonParallax.
-Crossing BodySiderealEvents(Body body, DayNumber dayNumber, const ObserverSite& site,
-                            double& lstRise, double& lstSet);
+// The same for the body's position at the instant; the Moon's also sets the context's
+// lastMoonParallax.
+Crossing BodySiderealEvents(AstronomyContext& context, Body body, DayNumber dayNumber,
+                            const ObserverSite& site, double& lstRise, double& lstSet);
 
 struct RefinedEvent {
   double offset = 0.0;  // solar hours from local noon
@@ -70,9 +65,10 @@ struct RefinedEvent {
 };
 
 // Iterates one event from the current sidereal times, which it replaces with those of the
-// last evaluation.
-RefinedEvent RefineEvent(Body body, RiseOrSet which, double lstNoon, DayNumber noonDayNumber,
-                         const ObserverSite& site, double& lstRise, double& lstSet);
+// last evaluation. Calls the context's progress hook twice per step.
+RefinedEvent RefineEvent(AstronomyContext& context, Body body, RiseOrSet which, double lstNoon,
+                         DayNumber noonDayNumber, const ObserverSite& site, double& lstRise,
+                         double& lstSet);
 
 struct DayRiseSetResult {
   double riseHours = 0.0;  // local clock hours, meaningful while the matching flag is clear
@@ -82,6 +78,7 @@ struct DayRiseSetResult {
 
 // Rise and set of the body on the local date of dayNumber in a zone (hours behind
 // Greenwich, daylight saving already applied).
-DayRiseSetResult DayRiseSet(Body body, DayNumber dayNumber, const ObserverSite& site, double zone);
+DayRiseSetResult DayRiseSet(AstronomyContext& context, Body body, DayNumber dayNumber,
+                            const ObserverSite& site, double zone);
 
 }  // namespace marshwick

@@ -119,7 +119,11 @@ void DrawChartFrame(ChartState& chart) {
   SetLabelStyle(chart);
 
   ShowStatus(chart, "Performing Astronomy Calculations ...");
-  if (!chart.ReuseAstronomy) ComputeAstronomyDays(start);
+  if (!chart.ReuseAstronomy) {
+    AstronomyContext astronomy;
+    if (chart.blinkDuringAstronomy) astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
+    ComputeAstronomyDays(astronomy, start);
+  }
   DrawMoonSummary(chart);
   if (chart.DisplayState == ChartView::kTide) {
     ShowStatus(chart, "Calculating Oceanographics and Plotting ...");

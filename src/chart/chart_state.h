@@ -98,6 +98,9 @@ struct ChartState {
   bool ReuseAstronomy = false;
   std::array<std::string, 4> DayCaption;
   bool busyShown = false;  // the busy indicator's "Working"
+  // Whether the astronomy blinks the busy indicator while it searches: while the interactive
+  // chart runs, not for the batch commands.
+  bool blinkDuringAstronomy = false;
 
   // Activity curve: the column clock, its readings and labels, and the curve.
   std::int64_t ChartClock = 0;

@@ -2,7 +2,6 @@
 // and the display modes.
 #include <string>
 
-#include "astronomy/rise_set.h"
 #include "chart/chart_private.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
@@ -17,21 +16,24 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-// Keeps the break handler installed for the chart's lifetime and graphics closed on every way
-// out of it.
+// Keeps the break handler installed and the astronomy blinking the busy indicator for the
+// chart's lifetime, and graphics closed on every way out of it.
 class ChartSession {
  public:
-  explicit ChartSession(ChartState& chart) {
+  explicit ChartSession(ChartState& chart) : chart_(chart) {
     platform::Pc().InstallBreakHandler();
-    SetRiseSetProgressHook([&chart] { ToggleBusyIndicator(chart); });
+    chart.blinkDuringAstronomy = true;
   }
   ~ChartSession() {
+    chart_.blinkDuringAstronomy = false;
     if (G().IsOpen()) G().Close();
-    SetRiseSetProgressHook(nullptr);
     platform::Pc().RemoveBreakHandler();
   }
   ChartSession(const ChartSession&) = delete;
   ChartSession& operator=(const ChartSession&) = delete;
+
+ private:
+  ChartState& chart_;
 };
 
 // Asks for the end of the program; whoever runs it writes the profile, puts the screen back

@@ -1,40 +1,53 @@
-// marshwick almanac: the chosen-date astronomy of every date of the prediction year.
+// marshwick almanac: the chosen-date astronomy of every date of the prediction year, for one
+// place or (--all) for every place of the database that can be chosen.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "astronomy/astronomy_days.h"
-#include "astronomy/day_report.h"
+#include "astronomy/almanac.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/table_output.h"
-#include "date/date_selection.h"
-#include "locations/place_database.h"
 #include "locations/site.h"
 
 namespace marshwick::cli {
 
 namespace {
 
-constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// Day index 1 of the table a chart of each date would compute.
-std::vector<DayReport> ComputeAlmanac(const CurrentSite& site) {
-  std::vector<DayReport> reports;
-  for (int month = 0; month < 12; ++month) {
-    const int length = kMonthLengths[month] + (month == 1 ? IsLeapYear(PredictionYear()) : 0);
-    for (int day = 1; day <= length; ++day) {
-      PredictionDateRecord date;
-      date.month = static_cast<std::int16_t>(month);
-      date.day = static_cast<std::int16_t>(day);
-      const std::int64_t start = ChartStartTime(month, day, site.timeZone);
-      AstronomyDays days;
-      ComputeAstronomyDays(site, date, start, days);
-      reports.push_back(MakeDayReport(days, 1, month, day, site.timeZone, start));
-    }
+// A bar on standard error, redrawn when it grows; cleared at the end.
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::ostream& err) : err_(err) {}
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+  ~ProgressBar() {
+    if (shown_) err_ << '\r' << std::string(kWidth + 32, ' ') << '\r' << std::flush;
   }
-  return reports;
+
+  void Show(std::size_t done, std::size_t total) {
+    if (total == 0) return;
+    const std::size_t filled = done * kWidth / total;
+    if (shown_ && filled == filled_ && done != total) return;
+    filled_ = filled;
+    shown_ = true;
+    char counts[48];
+    std::snprintf(counts, sizeof counts, "] %zu/%zu places", done, total);
+    err_ << "\ralmanac [" << std::string(filled, '#') << std::string(kWidth - filled, '.') << counts
+         << std::flush;
+  }
+
+ private:
+  static constexpr std::size_t kWidth = 40;
+  std::ostream& err_;
+  std::size_t filled_ = 0;
+  bool shown_ = false;
+};
+
+bool Write(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -43,45 +56,47 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
   CommandLine line("almanac",
                    "The sun and moon events of every day of the year (" +
                        std::to_string(PREDICTION_YEAR) + " or that of --year)" +
-                       ",\neach as a chart of that date shows them.",
-                   "PLACE [--csv|--json]");
+                       ",\neach as a chart of that date shows them; with --all for every place "
+                       "of the\ndatabase that can be chosen, in its order, on every core.",
+                   "PLACE [--csv|--json]\n       marshwick almanac --all [--csv|--json]");
   PlaceOptions place(line);
+  bool all = false;
+  line.AddFlag("--all", all, "every place of the database instead of one");
   FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
   AddClockHelp(line);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
-  TableFormat format = TableFormat::kText;
-  if (!place.Select(error) || !formats.Take(format, error)) return line.Fail(err, error);
+  TableFormat table = TableFormat::kText;
+  if (!formats.Take(table, error)) return line.Fail(err, error);
+  const AlmanacFormat format = table == TableFormat::kCsv    ? AlmanacFormat::Csv
+                               : table == TableFormat::kJson ? AlmanacFormat::Json
+                                                             : AlmanacFormat::Text;
 
-  const std::vector<DayReport> reports = ComputeAlmanac(Site);
-  const std::string name = Utf8Name(Site.placeName);
-  switch (format) {
-    case TableFormat::kCsv:
-      out << DayReportCsvHeader() << '\n';
-      for (const DayReport& report : reports) out << DayReportCsv(report) << '\n';
-      break;
-    case TableFormat::kJson:
-      out << "{\"place\": " << JsonString(name) << ", \"latitude\": " << Site.latitude
-          << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
-          << ", \"days\": [\n";
-      for (std::size_t i = 0; i < reports.size(); ++i) {
-        out << "  " << DayReportJson(reports[i]) << (i + 1 < reports.size() ? ",\n" : "\n");
-      }
-      out << "]}\n";
-      break;
-    case TableFormat::kText: {
-      char heading[96];
-      std::snprintf(heading, sizeof heading, " (%d %02d'N %d %02d'W, zone %d), %d",
-                    Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
-                    Site.longitude % 100, Site.timeZone, PredictionYear());
-      out << name << heading << '\n' << DayReportTableHeader() << '\n';
-      for (const DayReport& report : reports) out << DayReportTableRow(report) << '\n';
-      out << "--:-- the event does not happen on that date\n";
-      break;
-    }
+  if (!all) {
+    if (!place.Select(error)) return line.Fail(err, error);
+    // A failed write is reported once, where the program ends (main).
+    return Write(out, PlaceAlmanacDocument(format, Site, AlmanacThreadCount())) && out.flush() ? 0
+                                                                                               : 2;
   }
-  return 0;
+  for (const char* option : {"--site", "--place", "--coords"}) {
+    if (line.Given(option))
+      return line.Fail(err, "--all takes no place, but " + std::string(option) + " was given");
+  }
+
+  bool written = false;
+  {
+    ProgressBar bar(err);
+    const bool showProgress = isatty(STDERR_FILENO) == 1;
+    written = StreamStateAlmanac(
+        ChoosablePlaces(), format, AlmanacThreadCount(),
+        [&out](std::string_view text) { return Write(out, text); },
+        [&](std::size_t done, std::size_t total) {
+          if (showProgress) bar.Show(done, total);
+        });
+  }
+  // The first failed write stops the computation; main reports it.
+  return written && out.flush() ? 0 : 2;
 }
 
 }  // namespace marshwick::cli

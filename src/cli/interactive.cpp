@@ -71,7 +71,7 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {"events", RunEventsCommand, "sun and moon events of four days"},
-    {"almanac", RunAlmanacCommand, "the events of every day of the year"},
+    {"almanac", RunAlmanacCommand, "the events of every day of the year, of a place or all"},
     {"places", RunPlacesCommand, "the place database, or the names like a text"},
     {"tide", RunTideCommand, "the tide of a coastal place, column by column"},
     {"curve", RunCurveCommand, "the activity curve, column by column"},

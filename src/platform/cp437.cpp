@@ -86,8 +86,15 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes)
-    out = AppendUtf8(std::move(out), Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  for (char c : bytes) {
+    const char32_t code = Cp437ToUnicode(static_cast<std::uint8_t>(c));
+    // ASCII in place: the place search converts every name of the database.
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else {
+      out = AppendUtf8(std::move(out), code);
+    }
+  }
   return out;
 }
 

@@ -58,11 +58,13 @@ struct RunResult {
 };
 
 // Runs binary with args in folder; standard input is /dev/null. Environment entries are
-// NAME=VALUE to set, or -NAME to remove.
+// NAME=VALUE to set, or -NAME to remove. Standard output goes to output when it is given
+// (and RunResult::out stays empty), otherwise it is collected.
 inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<std::string>& args,
                              const std::filesystem::path& folder,
-                             const std::vector<std::string>& environment = {}) {
-  const std::filesystem::path outPath = folder / ".stdout";
+                             const std::vector<std::string>& environment = {},
+                             const std::filesystem::path& output = {}) {
+  const std::filesystem::path outPath = output.empty() ? folder / ".stdout" : output;
   const std::filesystem::path errPath = folder / ".stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -92,10 +94,10 @@ inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<st
   if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
     result.status = WEXITSTATUS(wstatus);
   }
-  result.out = ReadText(outPath);
+  if (output.empty()) result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   std::error_code ec;
-  std::filesystem::remove(outPath, ec);
+  if (output.empty()) std::filesystem::remove(outPath, ec);
   std::filesystem::remove(errPath, ec);
   return result;
 }
@@ -103,8 +105,9 @@ inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<st
 // Runs the marshwick binary of the build, as RunBinaryAt.
 inline RunResult RunBinary(const std::vector<std::string>& args,
                            const std::filesystem::path& folder,
-                           const std::vector<std::string>& environment = {}) {
-  return RunBinaryAt(MARSHWICK_BINARY, args, folder, environment);
+                           const std::vector<std::string>& environment = {},
+                           const std::filesystem::path& output = {}) {
+  return RunBinaryAt(MARSHWICK_BINARY, args, folder, environment, output);
 }
 
 // The screen snaps of one headless run.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -461,6 +462,53 @@ TEST(TerminalEndToEnd, ChartIsShownInSymbolsAndTheMenuComesBackExactly) {
       << screen;
   EXPECT_TRUE(Contains(screen, "\u2563 Marshwick Predictions \u2560")) << screen;
 
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
+}
+
+// What the dynamic loader reported (LD_DEBUG_OUTPUT=folder/ld) so far.
+std::string LoaderReport(const std::filesystem::path& folder) {
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
+    std::ifstream file(entry.path());
+    report.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return report;
+}
+
+// The menus come without chafa and glib: the picture module brings them with the first
+// picture.
+TEST(TerminalEndToEnd, PictureLibrariesAreLoadedForTheChartOnly) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane;
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  const std::string environment =
+      "LD_DEBUG=files LD_DEBUG_OUTPUT=" + Quote((pane.Directory() / "ld").string()) + " ";
+  ASSERT_NO_FATAL_FAILURE(StartProgram(pane, shellFlags, screen, "", environment));
+  const std::string menus = LoaderReport(pane.Directory());
+  ASSERT_TRUE(Contains(menus, "libncursesw")) << menus;
+  for (const char* library : {"marshwick-chafa", "libchafa", "libglib"}) {
+    EXPECT_FALSE(Contains(menus, library)) << "the menus load " << library;
+  }
+
+  pane.Keys("c");
+  ASSERT_TRUE(pane.WaitFor(
+      [](const std::string& s) {
+        return !Contains(s, "Marshwick Predictions") && DrawnCells(s) > 600;
+      },
+      screen, std::chrono::seconds(60)))
+      << screen;
+  const std::string chart = LoaderReport(pane.Directory());
+  for (const char* library : {"marshwick-chafa.so", "libchafa", "libglib"}) {
+    EXPECT_TRUE(Contains(chart, library)) << "the chart does not load " << library;
+  }
+
+  // Leaves once the chart is finished, not while chafa's threads still draw it.
+  ASSERT_TRUE(WaitUntilStill(pane, screen)) << screen;
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
   pane.Keys("Escape");
   ExpectShellBack(pane, shellFlags);
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "frontends/terminal/chafa_handles.h"
-
 namespace marshwick::frontends {
 
 std::optional<PixelMode> ParsePixelMode(std::string_view word) {
@@ -12,24 +10,6 @@ std::optional<PixelMode> ParsePixelMode(std::string_view word) {
   if (word == "kitty") return PixelMode::kKitty;
   if (word == "symbols") return PixelMode::kSymbols;
   return std::nullopt;
-}
-
-TerminalGraphics DetectTerminalGraphics(char** environment) {
-  const chafa::TermInfo info = chafa::DetectTermInfo(environment, false);
-  const auto has = [&](ChafaTermSeq seq) { return chafa_term_info_have_seq(info.get(), seq); };
-  TerminalGraphics terminal;
-  terminal.sixel = has(CHAFA_TERM_SEQ_BEGIN_SIXELS);
-  terminal.kitty = has(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
-  if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
-    terminal.colours = ColourDepth::kDirect;
-  } else if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
-    terminal.colours = ColourDepth::kIndexed256;
-  } else if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)) {
-    terminal.colours = ColourDepth::kAnsi16;
-  } else if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_8)) {
-    terminal.colours = ColourDepth::kAnsi8;
-  }
-  return terminal;
 }
 
 GraphicsChoice ChooseGraphics(PixelMode requested, const TerminalGraphics& terminal,

@@ -31,7 +31,8 @@ struct TerminalGraphics {
 };
 
 // The terminal's abilities as chafa's terminal database has them for this environment (a
-// null-terminated list of NAME=VALUE strings, like environ).
+// null-terminated list of NAME=VALUE strings, like environ). Part of the picture module
+// (terminal_picture.h): the program reaches it through LoadPictureModule.
 TerminalGraphics DetectTerminalGraphics(char** environment);
 
 // How the picture will be shown: never kAuto; for symbols, in these colours.

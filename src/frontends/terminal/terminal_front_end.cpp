@@ -22,13 +22,13 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "frontends/terminal/chafa_picture.h"
 #include "frontends/terminal/colour_map.h"
 #include "frontends/terminal/frame_pacer.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/mouse_tracker.h"
 #include "frontends/terminal/picture_fit.h"
 #include "frontends/terminal/screen_text.h"
+#include "frontends/terminal/terminal_picture.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminfo.h"
 #include "platform/cp437.h"
@@ -146,9 +146,16 @@ struct TerminalFrontEnd::State {
   bool redrawAll = true;
   bool tooSmall = false;
   int noticeWidth = 0, noticeHeight = 0;
-  // The graphics view.
+  // The graphics view. How it is shown is decided, and the picture module loaded, when
+  // graphics are first shown.
+  PixelMode requestedPixels = PixelMode::kAuto;
+  bool graphicsChosen = false;
   GraphicsChoice graphics;
-  std::unique_ptr<ChafaPicture> picture;  // made when graphics are first shown
+  std::unique_ptr<TerminalPicture> picture;
+  std::string pictureError;  // why there is no picture
+  // What ends screen mode after a crash: before and after the deletion of kitty images,
+  // which is added once kitty images are chosen.
+  std::string restoreStart, restoreEnd;
   CellBox pictureBox;
   bool graphicsShown = false;
   bool imageOnScreen = false;  // a sixel or kitty image that curses knows nothing of
@@ -253,9 +260,7 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
     use_default_colors();  // outside the PC screen the terminal keeps its own colours
     s.depth = DepthForColours(COLORS);
   }
-  TerminalGraphics terminal = DetectTerminalGraphics(environ);
-  terminal.cellSizeUnknown = !TerminalCellPixels(fileno(s.out)).has_value();
-  s.graphics = ChooseGraphics(pixels, terminal, s.depth);
+  s.requestedPixels = pixels;
 
   for (const NamedKey& key : kNamedKeys) {
     if (const char* sequence = Capability(key.name)) {
@@ -276,17 +281,15 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
   pc.mouse.SetPresent(s.mousePresent);
 
   // What ends screen mode, for a crash.
-  std::string restore;
   if (s.allMotion) {
-    restore += kAllMotionOff;
+    s.restoreStart += kAllMotionOff;
     const char* xtermMouse = Capability("XM");
-    restore += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
+    s.restoreStart += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
   }
-  if (s.graphics.mode == PixelMode::kKitty) restore += kKittyDeleteImages;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-    if (const char* value = Capability(name)) restore += value;
+    if (const char* value = Capability(name)) s.restoreEnd += value;
   }
-  terminal_signals::SetRestoreSequence(restore);
+  terminal_signals::SetRestoreSequence(s.restoreStart + s.restoreEnd);
 
   for (int byte = 0; byte < 256; ++byte) {
     const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
@@ -530,8 +533,25 @@ class Session {
     s_.frames.Shown(graphics.Generation(), now);
   }
 
+  // The first time graphics are shown: loads the picture module, asks it what the terminal
+  // can show and chooses how the picture is shown.
+  void ChooseGraphicsOnce() {
+    if (s_.graphicsChosen) return;
+    s_.graphicsChosen = true;
+    const PictureModule* module = LoadPictureModule(s_.pictureError);
+    if (module == nullptr) return;
+    TerminalGraphics terminal = module->detectTerminalGraphics(environ);
+    terminal.cellSizeUnknown = !TerminalCellPixels(fileno(s_.out)).has_value();
+    s_.graphics = ChooseGraphics(s_.requestedPixels, terminal, s_.depth);
+    if (s_.graphics.mode == PixelMode::kKitty) {
+      terminal_signals::SetRestoreSequence(s_.restoreStart + kKittyDeleteImages + s_.restoreEnd);
+    }
+    s_.picture = module->newPicture();
+  }
+
   // Clears the screen and lays the picture out for the terminal's present size.
   void EnterGraphics() {
+    ChooseGraphicsOnce();
     const bool pixels = s_.graphics.mode != PixelMode::kSymbols;
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
@@ -562,8 +582,7 @@ class Session {
     }
     layout.colour = s_.graphics.colours != ColourDepth::kMonochrome;
     layout.unicode = s_.utf8;
-    if (!s_.picture) s_.picture = std::make_unique<ChafaPicture>();
-    s_.picture->SetLayout(layout);
+    if (s_.picture) s_.picture->SetLayout(layout);
     s_.graphicsShown = true;
     s_.redrawAll = false;
   }
@@ -577,7 +596,14 @@ class Session {
     for (int value = 0; value < 16; ++value) {
       view.colours[static_cast<size_t>(value)] = graphics.ShownColour(value);
     }
-    ChafaPicture& picture = *s_.picture;
+    if (!s_.picture) {
+      const std::string notice = "The picture cannot be shown: " + s_.pictureError;
+      mvwaddnstr(stdscr, 0, 0, notice.c_str(), getmaxx(stdscr));
+      wnoutrefresh(stdscr);
+      doupdate();
+      return;
+    }
+    TerminalPicture& picture = *s_.picture;
     picture.Draw(view);
     const CellBox& box = s_.pictureBox;
 

@@ -244,6 +244,9 @@ TEST_F(AstronomyCommandsTest, AlmanacTextAndErrors) {
       {{"--coords", "4736,12220", "--csv", "--json"}, "--json"},
       {{"--coords", "4736,12220", "--date", "06-21"}, "--date"},
       {{"--csv"}, ""},
+      {{"--all", "--site", "7,4,6"}, "--all"},
+      {{"--all", "--csv", "--json"}, "--json"},
+      {{"--all", "--window"}, "--window"},
   };
   for (const BadArguments& c : cases) {
     const CommandResult r = Almanac(c.args);
@@ -252,6 +255,22 @@ TEST_F(AstronomyCommandsTest, AlmanacTextAndErrors) {
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+// The output's failure itself is reported where the program ends.
+TEST_F(AstronomyCommandsTest, AlmanacFailsOnOutputThatCannotBeWritten) {
+  const std::vector<std::string> cases[] = {
+      {"--coords", "4736,12220,8", "--csv"},
+      {"--coords", "4736,12220,8"},
+      {"--all", "--json"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunAlmanacCommand(args, out, err), 2) << args[0];
+    EXPECT_EQ(err.str(), "");
   }
 }
 

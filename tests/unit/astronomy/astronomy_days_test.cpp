@@ -188,10 +188,12 @@ TEST_F(AstronomyDaysTest, FullMoonOfJanuary27IsTheBrightestOfItsDays) {
 }
 
 TEST_F(AstronomyDaysTest, IlluminationIsTheElongationInPercent) {
+  AstronomyContext context;
   // New Moon 1994 January 11, 23:10 UT; first quarter January 19, 20:27 UT.
-  EXPECT_LT(MoonIlluminationAt(DayNumberFromDate(1, 11.0 + 23.2 / 24.0, 1994)), 3.0f);
-  EXPECT_NEAR(MoonIlluminationAt(DayNumberFromDate(1, 19.0 + 20.45 / 24.0, 1994)), 50.0f, 1.0f);
-  EXPECT_GT(MoonIlluminationAt(DayNumberFromDate(1, 27.0 + 13.4 / 24.0, 1994)), 97.0f);
+  EXPECT_LT(MoonIlluminationAt(context, DayNumberFromDate(1, 11.0 + 23.2 / 24.0, 1994)), 3.0f);
+  EXPECT_NEAR(MoonIlluminationAt(context, DayNumberFromDate(1, 19.0 + 20.45 / 24.0, 1994)), 50.0f,
+              1.0f);
+  EXPECT_GT(MoonIlluminationAt(context, DayNumberFromDate(1, 27.0 + 13.4 / 24.0, 1994)), 97.0f);
 }
 
 TEST_F(AstronomyDaysTest, LongitudeMinutesCountWestward) {
@@ -211,7 +213,8 @@ TEST_F(AstronomyDaysTest, SharedTablesComeFromSiteAndPredictionDate) {
   PredictionDate.month = 7;
   PredictionDate.day = 15;
   const std::int64_t start = ChartStartTime(7, 15, 8);
-  ComputeAstronomyDays(start);
+  AstronomyContext context;
+  ComputeAstronomyDays(context, start);
   AstronomyDays expected;
   ComputeAstronomyDays(Site, PredictionDate, start, expected);
   Site = savedSite;

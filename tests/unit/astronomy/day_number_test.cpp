@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "astronomy/astronomy_context.h"
+
 namespace marshwick {
 namespace {
 
@@ -125,18 +127,21 @@ TEST(DayStartTest, StartAndHoursOfTheUniversalDay) {
 }
 
 TEST(SiderealTimeTest, KnownValues) {
+  AstronomyContext context;
   // 1980 April 22, 14:36:51.67 UT: 4h40m5.23s.
   const DayNumber day = DayNumberFromDate(4, 22.0, 1980);
-  EXPECT_NEAR(GreenwichSiderealTime(day, 14.0 + 36.0 / 60.0 + 51.67 / 3600.0), 4.668119, 1e-4);
+  EXPECT_NEAR(GreenwichSiderealTime(context, day, 14.0 + 36.0 / 60.0 + 51.67 / 3600.0), 4.668119,
+              1e-4);
   // 1994 January 1, 0h UT: 6h41m39.5s.
-  EXPECT_NEAR(GreenwichSiderealTime(DayNumberFromDate(1, 1.0, 1994), 0.0), 6.694294, 1e-4);
+  EXPECT_NEAR(GreenwichSiderealTime(context, DayNumberFromDate(1, 1.0, 1994), 0.0), 6.694294, 1e-4);
 }
 
 TEST(SiderealTimeTest, GrowsAboutFourMinutesADayAtMidnight) {
+  AstronomyContext context;
   const DayNumber first = DayNumberFromDate(1, 1.0, 1994);
-  double previous = GreenwichSiderealTime(first, 0.0);
+  double previous = GreenwichSiderealTime(context, first, 0.0);
   for (int day = 1; day < 730; ++day) {
-    const double gst = GreenwichSiderealTime(first + day, 0.0);
+    const double gst = GreenwichSiderealTime(context, first + day, 0.0);
     ASSERT_GE(gst, 0.0);
     ASSERT_LT(gst, 24.0);
     double growth = gst - previous;
@@ -147,24 +152,26 @@ TEST(SiderealTimeTest, GrowsAboutFourMinutesADayAtMidnight) {
 }
 
 TEST(SiderealTimeTest, RemembersOnlyTheLastDayStartCorrectly) {
+  AstronomyContext context;
   const DayNumber a = DayNumberFromDate(3, 5.0, 1994);
   const DayNumber b = DayNumberFromDate(9, 17.0, 1994);
-  const double first = GreenwichSiderealTime(a, 5.0);
-  const double other = GreenwichSiderealTime(b, 5.0);
+  const double first = GreenwichSiderealTime(context, a, 5.0);
+  const double other = GreenwichSiderealTime(context, b, 5.0);
   EXPECT_NE(first, other);
-  EXPECT_EQ(GreenwichSiderealTime(a, 5.0), first);
-  EXPECT_EQ(GreenwichSiderealTime(b, 5.0), other);
+  EXPECT_EQ(GreenwichSiderealTime(context, a, 5.0), first);
+  EXPECT_EQ(GreenwichSiderealTime(context, b, 5.0), other);
 }
 
 TEST(SiderealTimeTest, LocalTimeAddsEastLongitude) {
+  AstronomyContext context;
   const DayNumber dn = DayNumberFromDate(6, 21.0, 1994) + 0.3;
-  const double gst = GreenwichSiderealTime(DayStart(dn), UniversalHours(dn));
+  const double gst = GreenwichSiderealTime(context, DayStart(dn), UniversalHours(dn));
   const double longitudes[] = {0.0, -DegreesToRadians(122.0 + 20.0 / 60.0),
                                DegreesToRadians(150.0)};
   for (double east : longitudes) {
     double expected = gst + east * 12.0 / PI;
     ReduceRange(expected, 24.0);
-    const double lst = LocalSiderealTime(dn, east);
+    const double lst = LocalSiderealTime(context, dn, east);
     EXPECT_NEAR(lst, expected, 1e-12) << east;
     EXPECT_GE(lst, 0.0);
     EXPECT_LT(lst, 24.0);

@@ -16,9 +16,10 @@ const ObserverSite SEATTLE{DegreesToRadians(47.0 + 36.0 / 60.0),
                            -DegreesToRadians(122.0 + 20.0 / 60.0)};
 
 TEST(RiseSetSiderealTimesTest, EquatorialBodyRisesAndSetsSymmetrically) {
+  AstronomyContext context;
   double rise = -1.0;
   double set = -1.0;
-  ASSERT_EQ(RiseSetSiderealTimes(0.0, 0.0, SEATTLE.latitude, SunAltitudeOffset, rise, set),
+  ASSERT_EQ(RiseSetSiderealTimes(context, 0.0, 0.0, SEATTLE.latitude, SunAltitudeOffset, rise, set),
             Crossing::normal);
   // A little before 18h and a little after 6h, because of the altitude offset.
   EXPECT_GT(rise, 17.8);
@@ -29,17 +30,18 @@ TEST(RiseSetSiderealTimesTest, EquatorialBodyRisesAndSetsSymmetrically) {
 
   double riseHalfTurn = -1.0;
   double setHalfTurn = -1.0;
-  ASSERT_EQ(
-      RiseSetSiderealTimes(PI, 0.0, SEATTLE.latitude, SunAltitudeOffset, riseHalfTurn, setHalfTurn),
-      Crossing::normal);
+  ASSERT_EQ(RiseSetSiderealTimes(context, PI, 0.0, SEATTLE.latitude, SunAltitudeOffset,
+                                 riseHalfTurn, setHalfTurn),
+            Crossing::normal);
   EXPECT_NEAR(riseHalfTurn, rise - 12.0, 1e-12);
   EXPECT_NEAR(setHalfTurn, set + 12.0, 1e-12);
 }
 
 TEST(RiseSetSiderealTimesTest, NorthernBodyStaysUpLonger) {
+  AstronomyContext context;
   double rise = 0.0;
   double set = 0.0;
-  ASSERT_EQ(RiseSetSiderealTimes(0.0, 0.4, SEATTLE.latitude, SunAltitudeOffset, rise, set),
+  ASSERT_EQ(RiseSetSiderealTimes(context, 0.0, 0.4, SEATTLE.latitude, SunAltitudeOffset, rise, set),
             Crossing::normal);
   double up = set - rise;
   ReduceRange(up, 24.0);
@@ -54,6 +56,7 @@ struct NoCrossingCase {
 };
 
 TEST(RiseSetSiderealTimesTest, NoCrossingLeavesTheTimes) {
+  AstronomyContext context;
   const NoCrossingCase cases[] = {
       {0.8, SEATTLE.latitude, Crossing::neverSets},
       {-0.8, SEATTLE.latitude, Crossing::neverRises},
@@ -63,8 +66,9 @@ TEST(RiseSetSiderealTimesTest, NoCrossingLeavesTheTimes) {
   for (const NoCrossingCase& c : cases) {
     double rise = 3.25;
     double set = 9.5;
-    EXPECT_EQ(RiseSetSiderealTimes(1.0, c.declination, c.latitude, SunAltitudeOffset, rise, set),
-              c.crossing)
+    EXPECT_EQ(
+        RiseSetSiderealTimes(context, 1.0, c.declination, c.latitude, SunAltitudeOffset, rise, set),
+        c.crossing)
         << c.declination << " " << c.latitude;
     EXPECT_EQ(rise, 3.25);
     EXPECT_EQ(set, 9.5);
@@ -72,30 +76,32 @@ TEST(RiseSetSiderealTimesTest, NoCrossingLeavesTheTimes) {
 }
 
 TEST(RiseSetSiderealTimesTest, LatitudeCacheFollowsTheLatitude) {
+  AstronomyContext context;
   double riseA = 0.0, setA = 0.0, riseB = 0.0, setB = 0.0, riseC = 0.0, setC = 0.0;
-  RiseSetSiderealTimes(1.0, 0.3, 0.8, SunAltitudeOffset, riseA, setA);
-  RiseSetSiderealTimes(1.0, 0.3, 0.7, SunAltitudeOffset, riseB, setB);
-  RiseSetSiderealTimes(1.0, 0.3, 0.8, SunAltitudeOffset, riseC, setC);
+  RiseSetSiderealTimes(context, 1.0, 0.3, 0.8, SunAltitudeOffset, riseA, setA);
+  RiseSetSiderealTimes(context, 1.0, 0.3, 0.7, SunAltitudeOffset, riseB, setB);
+  RiseSetSiderealTimes(context, 1.0, 0.3, 0.8, SunAltitudeOffset, riseC, setC);
   EXPECT_NE(riseA, riseB);
   EXPECT_EQ(riseA, riseC);
   EXPECT_EQ(setA, setC);
 }
 
 TEST(BodySiderealEventsTest, MoonEvaluationStoresItsParallaxInSinglePrecision) {
+  AstronomyContext context;
   const DayNumber dn = DayNumberFromDate(3, 3.0, 1994) + 0.7;
   double rise = 0.0;
   double set = 0.0;
-  lastMoonParallax = 0.0f;
-  ASSERT_EQ(BodySiderealEvents(Body::Moon, dn, SEATTLE, rise, set), Crossing::normal);
+  context.lastMoonParallax = 0.0f;
+  ASSERT_EQ(BodySiderealEvents(context, Body::Moon, dn, SEATTLE, rise, set), Crossing::normal);
   double longitude = 0.0;
   double latitude = 0.0;
   double parallax = 0.0;
   MoonPosition(dn, longitude, latitude, parallax);
-  EXPECT_EQ(lastMoonParallax, static_cast<float>(parallax));
+  EXPECT_EQ(context.lastMoonParallax, static_cast<float>(parallax));
 
   // The Sun leaves it alone.
-  ASSERT_EQ(BodySiderealEvents(Body::Sun, dn + 5.0, SEATTLE, rise, set), Crossing::normal);
-  EXPECT_EQ(lastMoonParallax, static_cast<float>(parallax));
+  ASSERT_EQ(BodySiderealEvents(context, Body::Sun, dn + 5.0, SEATTLE, rise, set), Crossing::normal);
+  EXPECT_EQ(context.lastMoonParallax, static_cast<float>(parallax));
 }
 
 // The local date of the instant 14:24 UT, as the daily driver passes it.
@@ -113,6 +119,7 @@ struct ExampleCase {
 };
 
 TEST(DayRiseSetTest, SeattleExamples) {
+  AstronomyContext context;
   const ExampleCase cases[] = {
       {Body::Sun, 6, 21, 7.0, " 5:12", "21:11"},
       {Body::Moon, 6, 21, 7.0, "19:27", " 3:39"},
@@ -121,7 +128,7 @@ TEST(DayRiseSetTest, SeattleExamples) {
   };
   for (const ExampleCase& c : cases) {
     const DayRiseSetResult result =
-        DayRiseSet(c.body, DriverInstant(c.month, c.day), SEATTLE, c.zone);
+        DayRiseSet(context, c.body, DriverInstant(c.month, c.day), SEATTLE, c.zone);
     const std::string label = std::to_string(c.month) + "-" + std::to_string(c.day);
     EXPECT_FALSE(result.status.Has(RiseSetStatus::neverRises)) << label;
     EXPECT_FALSE(result.status.Has(RiseSetStatus::neverSets)) << label;
@@ -137,32 +144,35 @@ TEST(DayRiseSetTest, SeattleExamples) {
 }
 
 TEST(DayRiseSetTest, EventTimeFollowsTheZone) {
+  AstronomyContext context;
   // The same UT date one zone further west reads one hour earlier on the clock.
   const DayNumber dn = DriverInstant(2, 10);
-  const DayRiseSetResult pacific = DayRiseSet(Body::Sun, dn, SEATTLE, 8.0);
-  const DayRiseSetResult alaska = DayRiseSet(Body::Sun, dn, SEATTLE, 9.0);
+  const DayRiseSetResult pacific = DayRiseSet(context, Body::Sun, dn, SEATTLE, 8.0);
+  const DayRiseSetResult alaska = DayRiseSet(context, Body::Sun, dn, SEATTLE, 9.0);
   EXPECT_NEAR(pacific.riseHours - alaska.riseHours, 1.0, 1e-3);
   EXPECT_NEAR(pacific.setHours - alaska.setHours, 1.0, 1e-3);
 }
 
 TEST(DayRiseSetTest, PolarSunNeverSetsOrNeverRises) {
+  AstronomyContext context;
   const ObserverSite north{DegreesToRadians(80.0), 0.0};
-  const DayRiseSetResult summer = DayRiseSet(Body::Sun, DriverInstant(6, 21), north, 0.0);
+  const DayRiseSetResult summer = DayRiseSet(context, Body::Sun, DriverInstant(6, 21), north, 0.0);
   EXPECT_EQ(summer.status.flags, RiseSetStatus::neverSets);
-  const DayRiseSetResult winter = DayRiseSet(Body::Sun, DriverInstant(12, 21), north, 0.0);
+  const DayRiseSetResult winter = DayRiseSet(context, Body::Sun, DriverInstant(12, 21), north, 0.0);
   EXPECT_EQ(winter.status.flags, RiseSetStatus::neverRises);
 }
 
 TEST(RefineEventTest, ProgressHookRunsTwicePerStep) {
+  AstronomyContext context;
   int calls = 0;
-  SetRiseSetProgressHook([&calls] { ++calls; });
+  context.progressHook = ([&calls] { ++calls; });
   const DayNumber noon = DayNumberFromDate(3, 1.0, 1994) + 20.0 / 24.0;
-  const double lstNoon = LocalSiderealTime(noon, SEATTLE.eastLongitude);
+  const double lstNoon = LocalSiderealTime(context, noon, SEATTLE.eastLongitude);
   double rise = 0.0;
   double set = 0.0;
-  ASSERT_EQ(BodySiderealEvents(Body::Moon, noon, SEATTLE, rise, set), Crossing::normal);
+  ASSERT_EQ(BodySiderealEvents(context, Body::Moon, noon, SEATTLE, rise, set), Crossing::normal);
   const RefinedEvent event =
-      RefineEvent(Body::Moon, RiseOrSet::Set, lstNoon, noon, SEATTLE, rise, set);
+      RefineEvent(context, Body::Moon, RiseOrSet::Set, lstNoon, noon, SEATTLE, rise, set);
   EXPECT_TRUE(event.found);
   EXPECT_GE(event.steps, 2);
   EXPECT_LE(event.steps, 5);
@@ -170,29 +180,32 @@ TEST(RefineEventTest, ProgressHookRunsTwicePerStep) {
 
   // Every step runs the hook; a rise that never converges uses all five.
   calls = 0;
-  const DayRiseSetResult result = DayRiseSet(Body::Moon, DriverInstant(1, 4), SEATTLE, 8.0);
+  const DayRiseSetResult result =
+      DayRiseSet(context, Body::Moon, DriverInstant(1, 4), SEATTLE, 8.0);
   ASSERT_TRUE(result.status.Has(RiseSetStatus::riseNotFound));
   EXPECT_GE(calls, 2 * (5 + 1));
   EXPECT_EQ(calls % 2, 0);
 
-  SetRiseSetProgressHook({});
+  context.progressHook = {};
   calls = 0;
-  DayRiseSet(Body::Sun, DriverInstant(1, 4), SEATTLE, 8.0);
+  DayRiseSet(context, Body::Sun, DriverInstant(1, 4), SEATTLE, 8.0);
   EXPECT_EQ(calls, 0);
 }
 
 TEST(RefineEventTest, ConvergedPredictionMatchesTheEventAltitude) {
+  AstronomyContext context;
   // At the refined sunset the sidereal set time of the Sun's own position agrees with the
   // local sidereal time of that instant.
   const DayNumber noon = DayNumberFromDate(9, 9.0, 1994) + 20.0 / 24.0;
-  const double lstNoon = LocalSiderealTime(noon, SEATTLE.eastLongitude);
+  const double lstNoon = LocalSiderealTime(context, noon, SEATTLE.eastLongitude);
   double rise = 0.0;
   double set = 0.0;
-  BodySiderealEvents(Body::Sun, noon, SEATTLE, rise, set);
+  BodySiderealEvents(context, Body::Sun, noon, SEATTLE, rise, set);
   const RefinedEvent event =
-      RefineEvent(Body::Sun, RiseOrSet::Set, lstNoon, noon, SEATTLE, rise, set);
+      RefineEvent(context, Body::Sun, RiseOrSet::Set, lstNoon, noon, SEATTLE, rise, set);
   ASSERT_TRUE(event.found);
-  const double lstAtEvent = LocalSiderealTime(noon + event.offset / 24.0, SEATTLE.eastLongitude);
+  const double lstAtEvent =
+      LocalSiderealTime(context, noon + event.offset / 24.0, SEATTLE.eastLongitude);
   EXPECT_NEAR(std::remainder(set - lstAtEvent, 24.0), 0.0, 0.01);
 }
 

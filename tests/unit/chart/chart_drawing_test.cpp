@@ -373,6 +373,62 @@ TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
   EXPECT_EQ(prints, 2);
 }
 
+// The interactive chart's astronomy search blinks the busy indicator, and each blink is a
+// poll point: a break there abandons the chart before the day table is filled. The batch
+// chart does not blink.
+TEST_F(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
+  class BreakingFrontEnd : public platform::FrontEnd {
+   public:
+    void Pump(bool wait) override {
+      if (++polls == 3) platform::Pc().RequestBreak();
+      if (wait) platform::Pc().RequestShutdown();
+    }
+    void Sleep(int) override {}
+    int polls = 0;
+  };
+  platform::ResetPc();
+  PrepareDaysInMonth();
+  testing::SelectPlace(0, 0, 0);
+  PredictionDate.month = 5;
+  PredictionDate.day = 21;
+  DayEvents.fill(DayEventTimes{1.0, 2.0, 3.0, 4.0});
+  {
+    BreakingFrontEnd fe;
+    platform::Pc().Attach(&fe);
+    bool abandoned = false;
+    try {
+      ShowPredictionChart(chart, 5, 21);
+    } catch (const ChartAbandoned& a) {
+      abandoned = a.value == 1;
+    }
+    platform::Pc().Attach(nullptr);
+    EXPECT_TRUE(abandoned);
+    EXPECT_EQ(fe.polls, 3);
+    EXPECT_EQ(DayEvents[1].sunrise, 1.0) << "the table was filled before the break";
+    EXPECT_FALSE(chart.busyShown);
+    EXPECT_FALSE(chart.blinkDuringAstronomy);
+  }
+
+  // The batch chart polls only at its status texts and columns.
+  const auto batchPolls = [&] {
+    platform::ResetPc();
+    BreakingFrontEnd batch;
+    platform::Pc().Attach(&batch);
+    std::string error;
+    EXPECT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+    CloseChartGraphics();
+    platform::Pc().Attach(nullptr);
+    return batch.polls;
+  };
+  const int quiet = batchPolls();
+  EXPECT_NE(DayEvents[1].sunrise, 1.0);
+  chart.blinkDuringAstronomy = true;
+  const int blinking = batchPolls();
+  chart.blinkDuringAstronomy = false;
+  // Two polls per refinement step, at least one step for each of 16 events.
+  EXPECT_GE(blinking - quiet, 2 * 16);
+}
+
 TEST_F(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
   // A front end that asks for a break at the 300th poll, in the middle of the sweep.
   class BreakingFrontEnd : public platform::FrontEnd {

@@ -1,0 +1,427 @@
+#include "astronomy/almanac.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "astronomy/astronomy_days.h"
+#include "locations/place_database.h"
+#include "platform/cp437.h"
+
+namespace marshwick {
+
+namespace {
+
+// Starts up to count - 1 threads running body and runs it in the calling thread too; joins
+// them all before it returns. Runs with fewer threads when the system refuses more.
+void RunOnThreads(unsigned count, const std::function<void()>& body) {
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < count; ++i) {
+    try {
+      helpers.emplace_back(body);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  body();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// Runs work(context, i) for every i below count, each thread with its own context, taking the
+// indices in blocks from a shared counter so that the threads finish together.
+void ForEachIndex(std::size_t count, unsigned threads, std::size_t block,
+                  const std::function<void(AstronomyContext&, std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  const auto body = [&] {
+    AstronomyContext context;
+    for (;;) {
+      const std::size_t first = next.fetch_add(block);
+      if (first >= count) return;
+      const std::size_t last = std::min(count, first + block);
+      for (std::size_t i = first; i < last; ++i) work(context, i);
+    }
+  };
+  const std::size_t blocks = (count + block - 1) / block;
+  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), blocks)), body);
+}
+
+// The texts of the places, handed to the writer in order. Workers claim the next place only
+// while fewer than capacity places wait ahead of the writer.
+class OrderedWindow {
+ public:
+  OrderedWindow(std::size_t total, std::size_t capacity)
+      : total_(total), capacity_(capacity), slots_(capacity) {}
+
+  // The next place to compute, or nothing when all are claimed or the writer has stopped.
+  std::optional<std::size_t> Claim() {
+    std::unique_lock lock(mutex_);
+    roomCv_.wait(lock, [&] {
+      return stopped_ || nextClaim_ >= total_ || nextClaim_ < nextWrite_ + capacity_;
+    });
+    if (stopped_ || nextClaim_ >= total_) return std::nullopt;
+    return nextClaim_++;
+  }
+
+  void Deliver(std::size_t index, std::string text) {
+    std::lock_guard lock(mutex_);
+    slots_[index % capacity_] = std::move(text);
+    if (index == nextWrite_) readyCv_.notify_one();
+  }
+
+  // The text of the next place in order, once it is there; nothing after the last one.
+  std::optional<std::string> TakeNext() {
+    std::unique_lock lock(mutex_);
+    if (nextWrite_ >= total_) return std::nullopt;
+    std::optional<std::string>& slot = slots_[nextWrite_ % capacity_];
+    readyCv_.wait(lock, [&] { return slot.has_value(); });
+    std::optional<std::string> text = std::move(slot);
+    slot.reset();
+    ++nextWrite_;
+    roomCv_.notify_all();
+    return text;
+  }
+
+  std::size_t Written() {
+    std::lock_guard lock(mutex_);
+    return nextWrite_;
+  }
+
+  void Stop() {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    roomCv_.notify_all();
+  }
+
+ private:
+  const std::size_t total_;
+  const std::size_t capacity_;
+  std::mutex mutex_;
+  std::condition_variable roomCv_;
+  std::condition_variable readyCv_;
+  std::vector<std::optional<std::string>> slots_;
+  std::size_t nextClaim_ = 0;
+  std::size_t nextWrite_ = 0;
+  bool stopped_ = false;
+};
+
+// Places waiting ahead of the writer, per thread.
+constexpr std::size_t WINDOW_PER_THREAD = 4;
+// Dates of one place's year taken at a time by a thread.
+constexpr std::size_t DATE_BLOCK = 8;
+
+// A place's name as the program shows it, in UTF-8.
+std::string ShownName(const CurrentSite& site) {
+  return platform::Cp437ToUtf8(PlaceDisplayName(site.placeName));
+}
+
+std::string Heading(const CurrentSite& site) {
+  char heading[128];
+  std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d",
+                ShownName(site).c_str(), site.latitude / 100, site.latitude % 100,
+                site.longitude / 100, site.longitude % 100, site.timeZone, PredictionYear());
+  return heading;
+}
+
+const char FOOTNOTE[] = "--:-- the event does not happen on that date\n";
+
+std::string TextTable(const CurrentSite& site, const std::vector<DayReport>& days) {
+  std::string text = Heading(site) + '\n' + DayReportTableHeader() + '\n';
+  for (const DayReport& day : days) text += DayReportTableRow(day) + '\n';
+  return text;
+}
+
+// The line of day index of count in one place's document.
+std::string DayLine(AlmanacFormat format, const DayReport& day, std::size_t index,
+                    std::size_t count) {
+  switch (format) {
+    case AlmanacFormat::Csv:
+      return DayReportCsv(day) + '\n';
+    case AlmanacFormat::Json: {
+      std::string line = "  ";
+      line += DayReportJson(day);
+      line += index + 1 < count ? ",\n" : "\n";
+      return line;
+    }
+    case AlmanacFormat::Text:
+      break;
+  }
+  return DayReportTableRow(day) + '\n';
+}
+
+std::string JsonHead(const CurrentSite& site, const std::string& before) {
+  return "{" + before + "\"place\": " + JsonString(ShownName(site)) +
+         ", \"latitude\": " + std::to_string(site.latitude) +
+         ", \"longitude\": " + std::to_string(site.longitude) +
+         ", \"timeZone\": " + std::to_string(site.timeZone) + ", \"days\": [\n";
+}
+
+std::string JsonObject(const CurrentSite& site, const std::vector<DayReport>& days,
+                       const std::string& before) {
+  std::string text = JsonHead(site, before);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    text += DayLine(AlmanacFormat::Json, days[i], i, days.size());
+  }
+  text += "]}";
+  return text;
+}
+
+// One place's document around its day lines.
+std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site,
+                          const std::vector<std::string>& lines) {
+  std::string text;
+  switch (format) {
+    case AlmanacFormat::Csv:
+      text = DayReportCsvHeader() + '\n';
+      break;
+    case AlmanacFormat::Json:
+      text = JsonHead(site, "");
+      break;
+    case AlmanacFormat::Text:
+      text = Heading(site) + '\n' + DayReportTableHeader() + '\n';
+      break;
+  }
+  for (const std::string& line : lines) text += line;
+  if (format == AlmanacFormat::Json) text += "]}\n";
+  if (format == AlmanacFormat::Text) text += FOOTNOTE;
+  return text;
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+std::string CsvField(std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
+  std::string field = "\"";
+  for (const char c : value) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  field += '"';
+  return field;
+}
+
+std::string SiteText(const CurrentSite& site) {
+  return std::to_string(site.regionIndex) + "," + std::to_string(site.areaIndex) + "," +
+         std::to_string(site.placeIndex);
+}
+
+}  // namespace
+
+std::vector<AlmanacDate> AlmanacDates() {
+  using namespace std::chrono;
+  std::vector<AlmanacDate> dates;
+  for (unsigned month = 1; month <= 12; ++month) {
+    const unsigned length =
+        static_cast<unsigned>(year_month_day_last{year{PredictionYear()} / month / last}.day());
+    for (unsigned day = 1; day <= length; ++day) {
+      dates.push_back({static_cast<int>(month) - 1, static_cast<int>(day)});
+    }
+  }
+  return dates;
+}
+
+std::vector<int> AlmanacZones(int timeZone) {
+  std::vector<int> zones;
+  for (const AlmanacDate& date : AlmanacDates()) {
+    zones.push_back(ChosenDateZone(timeZone, date.month, date.day));
+  }
+  return zones;
+}
+
+DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
+                            const AlmanacDate& date, int zone) {
+  // The chosen date is the second day of its chart's table.
+  const AstronomyDay day =
+      ComputeAstronomyDay(context, ObserverFromStored(site.latitude, site.longitude),
+                          FirstTableInstant(date.month, date.day) + 1.0, zone);
+  DayReport report;
+  report.year = PredictionYear();
+  report.month = date.month + 1;
+  report.day = date.day;
+  report.zone = zone;
+  report.events = day.events;
+  report.illumination = day.illumination;
+  report.nearness = day.nearness;
+  return report;
+}
+
+unsigned AlmanacThreadCount() {
+  // The cores this process may run on (taskset, cgroups), else all the machine has.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
+  }
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, unsigned threads) {
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<int> zones = AlmanacZones(site.timeZone);
+  std::vector<DayReport> days(dates.size());
+  ForEachIndex(dates.size(), threads, DATE_BLOCK, [&](AstronomyContext& context, std::size_t i) {
+    days[i] = ComputeAlmanacDay(context, site, dates[i], zones[i]);
+  });
+  return days;
+}
+
+std::vector<CurrentSite> ChoosablePlaces() {
+  std::vector<CurrentSite> places;
+  for (int region = 0; region < LevelOneCount(); ++region) {
+    for (int area = 0; area < AreaCount(region); ++area) {
+      for (int place = 0; place < PlaceCount(region, area); ++place) {
+        if (IsHeadingName(PlaceName(region, area, place))) continue;
+        CurrentSite site;
+        site.regionIndex = static_cast<std::int16_t>(region);
+        site.areaIndex = static_cast<std::int16_t>(area);
+        site.placeIndex = static_cast<std::int16_t>(place);
+        FillSiteFromIndices(site);
+        places.push_back(std::move(site));
+      }
+    }
+  }
+  return places;
+}
+
+std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+                               const std::vector<DayReport>& days) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    lines.push_back(DayLine(format, days[i], i, days.size()));
+  }
+  return PlaceDocument(format, site, lines);
+}
+
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, unsigned threads) {
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<int> zones = AlmanacZones(site.timeZone);
+  std::vector<std::string> lines(dates.size());
+  ForEachIndex(dates.size(), threads, DATE_BLOCK, [&](AstronomyContext& context, std::size_t i) {
+    lines[i] =
+        DayLine(format, ComputeAlmanacDay(context, site, dates[i], zones[i]), i, dates.size());
+  });
+  return PlaceDocument(format, site, lines);
+}
+
+std::string StateAlmanacStart(AlmanacFormat format) {
+  switch (format) {
+    case AlmanacFormat::Csv:
+      return "region,area,place,name,latitude,longitude,timeZone," + DayReportCsvHeader() + '\n';
+    case AlmanacFormat::Json:
+      return "[\n";
+    case AlmanacFormat::Text:
+      break;
+  }
+  return {};
+}
+
+std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const CurrentSite& site,
+                             const std::vector<DayReport>& days) {
+  switch (format) {
+    case AlmanacFormat::Csv: {
+      const std::string prefix =
+          SiteText(site) + "," + CsvField(ShownName(site)) + "," + std::to_string(site.latitude) +
+          "," + std::to_string(site.longitude) + "," + std::to_string(site.timeZone) + ",";
+      std::string text;
+      for (const DayReport& day : days) text += prefix + DayReportCsv(day) + '\n';
+      return text;
+    }
+    case AlmanacFormat::Json: {
+      std::string text = index > 0 ? ",\n" : "";
+      text += JsonObject(site, days, "\"site\": " + JsonString(SiteText(site)) + ", ");
+      return text;
+    }
+    case AlmanacFormat::Text:
+      break;
+  }
+  std::string text = index > 0 ? "\n" : "";
+  text += TextTable(site, days);
+  return text;
+}
+
+std::string StateAlmanacEnd(AlmanacFormat format) {
+  switch (format) {
+    case AlmanacFormat::Csv:
+      return {};
+    case AlmanacFormat::Json:
+      return "\n]\n";
+    case AlmanacFormat::Text:
+      break;
+  }
+  return FOOTNOTE;
+}
+
+bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat format,
+                        unsigned threads, const AlmanacWriter& write,
+                        const AlmanacProgress& progress) {
+  if (!write(StateAlmanacStart(format))) return false;
+
+  // The zones of each time zone's year, made before any worker starts and only read after.
+  std::map<int, std::vector<int>> zones;
+  for (const CurrentSite& site : places) {
+    if (zones.find(site.timeZone) == zones.end()) {
+      zones.emplace(site.timeZone, AlmanacZones(site.timeZone));
+    }
+  }
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const auto part = [&](AstronomyContext& context, std::size_t index) {
+    const CurrentSite& site = places[index];
+    const std::vector<int>& siteZones = zones.at(site.timeZone);
+    std::vector<DayReport> days;
+    days.reserve(dates.size());
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+      days.push_back(ComputeAlmanacDay(context, site, dates[i], siteZones[i]));
+    }
+    return StateAlmanacPart(format, index, site, days);
+  };
+  const std::size_t total = places.size();
+  const auto report = [&](std::size_t done) {
+    if (progress) progress(done, total);
+  };
+
+  const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, total));
+  OrderedWindow window(total, std::max<std::size_t>(workers, 1) * WINDOW_PER_THREAD);
+  std::vector<std::thread> helpers;
+  for (unsigned i = 0; i < workers; ++i) {
+    try {
+      helpers.emplace_back([&] {
+        AstronomyContext context;
+        while (const std::optional<std::size_t> index = window.Claim()) {
+          window.Deliver(*index, part(context, *index));
+        }
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+
+  bool written = true;
+  if (helpers.empty()) {
+    // No thread could be started: the places one after the other, here.
+    AstronomyContext context;
+    for (std::size_t index = 0; index < total && written; ++index) {
+      written = write(part(context, index));
+      if (written) report(index + 1);
+    }
+  } else {
+    while (const std::optional<std::string> text = window.TakeNext()) {
+      if (!write(*text)) {
+        written = false;
+        window.Stop();
+        break;
+      }
+      report(window.Written());
+    }
+    for (std::thread& helper : helpers) helper.join();
+  }
+  return written && write(StateAlmanacEnd(format));
+}
+
+}  // namespace marshwick

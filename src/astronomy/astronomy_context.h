@@ -1,0 +1,70 @@
+// The mutable state of one astronomy computation: the one-entry caches that spare the rise and
+// set search its repeated per-instant quantities, the Moon's parallax of the last evaluation,
+// and the progress hook. Each computation (a chart, one worker thread of the almanac) owns its
+// own, so that computations running at the same time share nothing that changes. The caches
+// only ever return what a fresh computation would, so results do not depend on which context
+// was used or on what it computed before.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "astronomy/day_number.h"
+
+namespace marshwick {
+
+// How many times each cached quantity has actually been computed; lets tests and benchmarks
+// see the caches at work.
+struct NutationComputations {
+  std::uint64_t obliquity = 0;
+  std::uint64_t nutation = 0;
+  std::uint64_t equator = 0;
+};
+
+struct AstronomyContext {
+  // The sidereal offset of the most recent day start.
+  struct SiderealOffsetCache {
+    bool filled = false;
+    DayNumber dayStart = 0.0;
+    double offset = 0.0;
+  };
+  struct ObliquityCache {
+    bool filled = false;
+    DayNumber dayNumber = 0.0;
+    double obliquity = 0.0;
+  };
+  struct NutationCache {
+    bool filled = false;
+    DayNumber dayNumber = 0.0;
+    double inObliquity = 0.0;
+    double inLongitude = 0.0;
+  };
+  // Sine and cosine of the true obliquity.
+  struct EquatorCache {
+    bool filled = false;
+    DayNumber dayNumber = 0.0;
+    double sinObliquity = 0.0;
+    double cosObliquity = 0.0;
+  };
+  // Sine and cosine of the observer's latitude.
+  struct LatitudeCache {
+    bool filled = false;
+    double latitude = 0.0;
+    double sine = 0.0;
+    double cosine = 0.0;
+  };
+
+  SiderealOffsetCache siderealOffset;
+  ObliquityCache obliquity;
+  NutationCache nutation;
+  EquatorCache equator;
+  LatitudeCache latitude;
+  NutationComputations computations;
+
+  // Horizontal parallax of the most recent Moon evaluation, radians.
+  float lastMoonParallax = 0.0f;
+  // Called twice per refinement step of the rise and set search; empty means nothing is called.
+  std::function<void()> progressHook;
+};
+
+}  // namespace marshwick
