@@ -121,7 +121,8 @@ void DrawChartFrame(ChartState& chart) {
   ShowStatus(chart, "Performing Astronomy Calculations ...");
   if (!chart.ReuseAstronomy) {
     AstronomyContext astronomy;
-    if (chart.blinkDuringAstronomy) astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
+    if (chart.blinkDuringAstronomy)
+      astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
     ComputeAstronomyDays(astronomy, start);
   }
   DrawMoonSummary(chart);
