@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "astronomy/astronomy_days.h"
 #include "locations/place_database.h"
@@ -83,8 +84,7 @@ class OrderedWindow {
     if (nextWrite_ >= total_) return std::nullopt;
     std::optional<std::string>& slot = slots_[nextWrite_ % capacity_];
     readyCv_.wait(lock, [&] { return slot.has_value(); });
-    std::optional<std::string> text = std::move(slot);
-    slot.reset();
+    std::optional<std::string> text = std::exchange(slot, std::nullopt);
     ++nextWrite_;
     roomCv_.notify_all();
     return text;
