@@ -20,8 +20,8 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 // Takes the chart's options, then sets up a fresh machine with the adapter given, the Site
 // and the PredictionDate from the options given. state is -1 when not given (the chart's initial
 // state). False with a message on bad arguments.
-bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
-                  int& state, std::string& error);
+[[nodiscard]] bool PrepareChart(const PlaceOptions& place, const DateOption& date,
+                                const ChartOptions& chart, int& state, std::string& error);
 
 // --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);

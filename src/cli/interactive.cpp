@@ -180,7 +180,8 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   pc.graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(options.graphicsAdapter));
   if (!options.clock.empty()) {
     long long seconds = 0;
-    ParseClock(options.clock, seconds);
+    // ParseInteractiveOptions has checked the text already.
+    static_cast<void>(ParseClock(options.clock, seconds));
     pc.clock.SetVirtual(seconds);
   }
   // The year of the run; "today" is the year of the clock the program starts with.
