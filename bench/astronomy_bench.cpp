@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "astronomy/almanac.h"
+#include "almanac/almanac.h"
 #include "astronomy/astronomy_days.h"
 #include "cli/commands.h"
 #include "locations/place_database.h"

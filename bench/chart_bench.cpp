@@ -2,6 +2,7 @@
 // and the curve plot, for an inland and a coastal place on each graphics adapter.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "chart/chart.h"
@@ -27,10 +28,12 @@ void BM_WholeChart(benchmark::State& state) {
   PredictionDate.month = 5;
   PredictionDate.day = 21;
   std::string error;
+  const auto owned = std::make_unique<ChartState>();
+  ChartState& chart = *owned;
   for (auto _ : state) {
-    if (!DrawChartForBatch(-1, error)) state.SkipWithError(error.c_str());
+    if (!DrawChartForBatch(chart, -1, error)) state.SkipWithError(error.c_str());
     CloseChartGraphics();
-    benchmark::DoNotOptimize(ActivityCurve.data());
+    benchmark::DoNotOptimize(chart.ActivityCurve.data());
   }
 }
 BENCHMARK(BM_WholeChart)

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "chart/chart.h"
@@ -27,7 +28,8 @@ void BM_ChartInSymbols(benchmark::State& state) {
   PredictionDate.month = 5;
   PredictionDate.day = 21;
   std::string error;
-  if (!DrawChartForBatch(-1, error)) state.SkipWithError(error.c_str());
+  const auto chart = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*chart, -1, error)) state.SkipWithError(error.c_str());
   const platform::Graphics& g = platform::Pc().graphics;
   std::array<std::uint32_t, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = g.ShownColour(i);

@@ -105,9 +105,10 @@ void BM_ChartOnTheWindow(benchmark::State& state) {
              static_cast<int>(state.range(2)));
   const long long before = window.Presents();
   double slept = 0;
+  const auto chart = std::make_unique<ChartState>();
   for (auto _ : state) {
     window.StartTiming();
-    ShowPredictionChart(PredictionDate.month, PredictionDate.day);
+    ShowPredictionChart(*chart, PredictionDate.month, PredictionDate.day);
     state.SetIterationTime(window.SecondsToShown());
     slept += window.SecondsSlept();
     while (platform::Pc().keyboard.KeyWaiting()) platform::Pc().keyboard.ReadByte();

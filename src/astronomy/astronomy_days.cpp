@@ -17,7 +17,7 @@ std::array<float, ASTRONOMY_DAY_COUNT> MoonNearness{};
 
 namespace {
 
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 // Degrees * 100 + minutes as an angle in radians.
 double StoredAngleToRadians(std::int16_t value) {
@@ -51,11 +51,11 @@ std::int64_t ChartStartTime(int month, int day, int timeZone) {
   using namespace std::chrono;
   const sys_days chosen = year{PredictionYear()} / (month + 1) / day;
   const std::int64_t dayBefore = (chosen - days{1}).time_since_epoch().count();
-  return dayBefore * SECONDS_PER_DAY + (16 + timeZone) * 3600;
+  return dayBefore * kSecondsPerDay + (16 + timeZone) * 3600;
 }
 
 bool IsDaylightSavingDay(std::int64_t chartStartTime, int dayIndex) {
-  return ReadLocalClock(chartStartTime + dayIndex * SECONDS_PER_DAY).daylightSaving;
+  return ReadLocalClock(chartStartTime + dayIndex * kSecondsPerDay).daylightSaving;
 }
 
 int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex) {
@@ -75,7 +75,7 @@ float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
   double inLongitude = 0.0;
   Nutation(context, dayNumber, inObliquity, inLongitude);
   moonLongitude += inLongitude;
-  ReduceRange(moonLongitude, FULL_TURN);
+  ReduceRange(moonLongitude, kFullTurn);
 
   double sunLongitude = 0.0;
   double sunDistance = 0.0;

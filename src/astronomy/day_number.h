@@ -14,7 +14,7 @@ using DayNumber = double;
 struct AstronomyContext;
 
 inline constexpr double PI = 3.141592653589793;
-inline constexpr double FULL_TURN = 6.283185307179586;
+inline constexpr double kFullTurn = 6.283185307179586;
 
 inline constexpr double DegreesToRadians(double degrees) {
   return degrees * PI / 180.0;

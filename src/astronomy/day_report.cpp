@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "chart/clock_text.h"
+#include "astronomy/clock_text.h"
 
 namespace marshwick {
 

@@ -233,7 +233,7 @@ void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitu
   const double nodeRadians = DegreesToRadians(node);
 
   double longitude = longitude0 + DegreesToRadians(SumSines(LONGITUDE_TERMS, el, ePowers));
-  ReduceRange(longitude, FULL_TURN);
+  ReduceRange(longitude, kFullTurn);
   moonLongitude = longitude;
 
   moonLatitude = DegreesToRadians(SumSines(LATITUDE_TERMS, el, ePowers)) *

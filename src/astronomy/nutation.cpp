@@ -100,7 +100,7 @@ void EclipticToEquatorial(AstronomyContext& context, DayNumber dayNumber, double
   declination = std::asin(sinBeta * cosE + cosBeta * sinE * sinLambda);
   double alpha = std::atan((sinLambda * cosE - tanBeta * sinE) / cosLambda);
   if (cosLambda < 0.0) alpha += PI;
-  ReduceRange(alpha, FULL_TURN);
+  ReduceRange(alpha, kFullTurn);
   rightAscension = alpha;
 }
 

@@ -21,7 +21,7 @@ double CosDegrees(double degrees) {
 
 void SolveKepler(double meanAnomaly, double eccentricity, double& trueAnomaly,
                  double& eccentricAnomaly) {
-  const double m = meanAnomaly - FULL_TURN * std::trunc(meanAnomaly / FULL_TURN);
+  const double m = meanAnomaly - kFullTurn * std::trunc(meanAnomaly / kFullTurn);
   const double e = eccentricity;
   double anomaly = m;
   for (;;) {
@@ -62,7 +62,7 @@ void SunPosition(DayNumber dayNumber, double& sunLongitude, double& sunDistance)
 
   double longitude =
       trueAnomaly + DegreesToRadians(meanLongitude - meanAnomaly + longitudeCorrection);
-  ReduceRange(longitude, FULL_TURN);
+  ReduceRange(longitude, kFullTurn);
   sunLongitude = longitude;
   sunDistance = 1.0000002 * (1.0 - e * std::cos(eccentricAnomaly)) + distanceCorrection;
 }

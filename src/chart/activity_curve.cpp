@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "astronomy/astronomy_days.h"
-#include "chart/chart.h"
 #include "chart/chart_clock.h"
+#include "chart/chart_private.h"
 #include "chart/tide.h"
 #include "locations/site.h"
 #include "platform/graphics.h"
@@ -14,32 +14,33 @@
 
 namespace marshwick {
 
-std::array<std::string, kChartColumns> ColumnTimeLabels;
-
 namespace {
 
 platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-// The smoothing's work arrays live as long as the program.
-std::array<double, kChartColumns> smoothInput{};
-std::array<double, kChartColumns> smoothOutput{};
-
 // Adds amount to the columns first..last, keeping only low..high. Sums are formed in double
 // and stored in single precision, as the PC's coprocessor did.
-void AddWindow(int first, int last, double amount, int low, int high) {
+void AddWindow(ChartState& chart, int first, int last, double amount, int low, int high) {
   for (int x = std::max(first, low); x <= std::min(last, high); ++x) {
-    ActivityCurve[x] = static_cast<float>(static_cast<double>(ActivityCurve[x]) + amount);
+    chart.ActivityCurve[x] =
+        static_cast<float>(static_cast<double>(chart.ActivityCurve[x]) + amount);
   }
 }
 
 // Releases the column labels when a drawing ends, however it ends.
-struct ColumnLabelsInUse {
-  ColumnLabelsInUse() { ColumnTimeLabels.fill(std::string()); }
-  ~ColumnLabelsInUse() { ColumnTimeLabels.fill(std::string()); }
+class ColumnLabelsInUse {
+ public:
+  explicit ColumnLabelsInUse(ChartState& chart) : labels_(chart.ColumnTimeLabels) {
+    labels_.fill(std::string());
+  }
+  ~ColumnLabelsInUse() { labels_.fill(std::string()); }
   ColumnLabelsInUse(const ColumnLabelsInUse&) = delete;
   ColumnLabelsInUse& operator=(const ColumnLabelsInUse&) = delete;
+
+ private:
+  std::array<std::string, kChartColumns>& labels_;
 };
 
 // Whether the moon is up at hour t by the events of one day.
@@ -94,11 +95,11 @@ float DailyBaseLevel(int dayIndex) {
   return static_cast<float>(phase + daylight);
 }
 
-void SweepChartColumns() {
+void SweepChartColumns(ChartState& chart) {
   using namespace platform::gfx;
-  const int lastVisited = ScreenLastColumn - 1;  // 638
+  const int lastVisited = chart.ScreenLastColumn - 1;  // 638
 
-  DrawLegends();
+  DrawLegends(chart);
   G().SetWriteMode(kXorPut);
 
   int previousV = 0;
@@ -106,9 +107,10 @@ void SweepChartColumns() {
   float heightOneBack = 0.0F;
   float baseLevel = DailyBaseLevel(0);
   float tideScale = 0.0F;
-  if (DisplayState == 3) {
-    tideScale = static_cast<float>(Site.tideHeightRatio / 100.0 *
-                                   static_cast<double>(pixelsPerUnit) * 480.0 / ScreenLastRow);
+  if (chart.DisplayState == ChartView::kTide) {
+    tideScale =
+        static_cast<float>(Site.tideHeightRatio / 100.0 * static_cast<double>(chart.pixelsPerUnit) *
+                           480.0 / chart.ScreenLastRow);
   }
 
   int d = 0;
@@ -120,31 +122,31 @@ void SweepChartColumns() {
   WallClockTrack wallClock;
 
   for (int x = 1; x <= lastVisited; ++x) {
-    PollChart();
-    AddWindow(x, x, static_cast<double>(baseLevel), x, x);
-    const ColumnReading reading = ReadColumnClock(ChartClock);
-    ColumnTimeLabels[x] = FormatColumnLabel(reading);
-    LastColumnReading = reading;
+    PollChart(chart);
+    AddWindow(chart, x, x, static_cast<double>(baseLevel), x, x);
+    const ColumnReading reading = ReadColumnClock(chart.ChartClock);
+    chart.ColumnTimeLabels[x] = FormatColumnLabel(reading);
+    chart.LastColumnReading = reading;
 
-    if (DisplayState == 3) {
-      const float h = NextTideHeight();
+    if (chart.DisplayState == ChartView::kTide) {
+      const float h = NextTideHeight(chart.localMSL);
       const int v = static_cast<int>(static_cast<double>(h) * static_cast<double>(tideScale));
       if (x > 20) {
         if (v - previousV > 1) {
-          AddWindow(x, x, 3.0, x, x);
-          MarkTideFlow(x, v);
+          AddWindow(chart, x, x, 3.0, x, x);
+          MarkTideFlow(chart, x, v);
         } else if (previousV - v > 1) {
-          AddWindow(x, x, 5.0, x, x);
-          MarkTideFlow(x, v);
+          AddWindow(chart, x, x, 5.0, x, x);
+          MarkTideFlow(chart, x, v);
         }
         if (heightOneBack > h && heightOneBack > heightTwoBack) {
-          MarkHighLowWater(x);
+          MarkHighLowWater(chart, x);
         } else if (heightOneBack < h && heightOneBack < heightTwoBack) {
-          MarkHighLowWater(x);
+          MarkHighLowWater(chart, x);
         }
       }
       previousV = v;
-      DrawTidePoint(x, v);
+      DrawTidePoint(chart, x, v);
       heightTwoBack = heightOneBack;
       heightOneBack = h;
     }
@@ -158,10 +160,10 @@ void SweepChartColumns() {
       if (reading.hour == 0) {
         ++d;
         newDay = true;
-        DrawHourMark(x, reading.hour, d);
+        DrawHourMark(chart, x, reading.hour, d);
         baseLevel = DailyBaseLevel(std::min(d, ASTRONOMY_DAY_COUNT - 1));
       } else {
-        DrawHourMark(x, reading.hour, d);
+        DrawHourMark(chart, x, reading.hour, d);
       }
     }
     const int day = std::min(d, ASTRONOMY_DAY_COUNT - 1);
@@ -173,7 +175,7 @@ void SweepChartColumns() {
     // Moon.
     const bool moonUp = x < lastVisited && (repeated ? moonStart != 0 : MoonUpBy(day, t));
     if (moonUp) {
-      MarkMoonUp(x);
+      MarkMoonUp(chart, x);
       if (moonStart == 0) {
         moonStart = x;
         moonStartDay = day;
@@ -183,21 +185,21 @@ void SweepChartColumns() {
       const int r = moonStart;
       const int s = x;
       const int setDay = dayBeforeAtMidnight && !MoonUpBy(day - 1, 24.0) ? day - 1 : day;
-      const double stretchNearness = MoonNearness[moonStartDay];
-      const double riseNearness = MoonNearness[moonRiseDay];
-      const double setNearness = MoonNearness[setDay];
-      DrawMoonTimes(r, moonRiseDay, s, setDay);
-      AddWindow(r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, ScreenLastColumn);
-      AddWindow(s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, ScreenLastColumn);
+      const auto stretchNearness = static_cast<double>(MoonNearness[moonStartDay]);
+      const auto riseNearness = static_cast<double>(MoonNearness[moonRiseDay]);
+      const auto setNearness = static_cast<double>(MoonNearness[setDay]);
+      DrawMoonTimes(chart, r, moonRiseDay, s, setDay);
+      AddWindow(chart, r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, chart.ScreenLastColumn);
+      AddWindow(chart, s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, chart.ScreenLastColumn);
       const int overhead = (r + s) / 2;
-      AddWindow(overhead - 8, overhead + 7, 6.0 * (1.0 - stretchNearness / 2.0), 1,
-                ScreenLastColumn);
+      AddWindow(chart, overhead - 8, overhead + 7, 6.0 * (1.0 - stretchNearness / 2.0), 1,
+                chart.ScreenLastColumn);
       if (lastMoonset != 0) {
         const int underfoot = (r + lastMoonset) / 2;
-        AddWindow(underfoot - 8, underfoot + 7, 5.0 * (1.0 - stretchNearness / 2.0), 1,
-                  ScreenLastColumn);
+        AddWindow(chart, underfoot - 8, underfoot + 7, 5.0 * (1.0 - stretchNearness / 2.0), 1,
+                  chart.ScreenLastColumn);
       }
-      DrawMoonWords(r, moonRiseDay, s, setDay);
+      DrawMoonWords(chart, r, moonRiseDay, s, setDay);
       moonStart = 0;
       lastMoonset = s;
     }
@@ -206,55 +208,56 @@ void SweepChartColumns() {
     const bool sunUp =
         repeated ? sunStart != 0 : DayEvents[day].sunrise <= t && t <= DayEvents[day].sunset;
     if (sunUp) {
-      MarkSunUp(x);
+      MarkSunUp(chart, x);
       if (sunStart == 0) sunStart = x;
     } else if (sunStart != 0) {
       const int r = sunStart;
       const int s = x;
-      if (x > 80) DrawSunTexts(r, s, day);
-      if (r > 1) AddWindow(r - 5, r + 5, 5.0, 0, ScreenLastColumn);
-      AddWindow(s - 5, s + 5, 2.0, 0, ScreenLastColumn);
+      if (x > 80) DrawSunTexts(chart, r, s, day);
+      if (r > 1) AddWindow(chart, r - 5, r + 5, 5.0, 0, chart.ScreenLastColumn);
+      AddWindow(chart, s - 5, s + 5, 2.0, 0, chart.ScreenLastColumn);
       sunStart = 0;
     }
-    ChartClock += 360;
+    chart.ChartClock += 360;
   }
 
-  if (sunStart != 0) AddWindow(sunStart - 5, sunStart + 5, 5.0, 0, ScreenLastColumn);
-  DrawScales();
+  if (sunStart != 0) AddWindow(chart, sunStart - 5, sunStart + 5, 5.0, 0, chart.ScreenLastColumn);
+  DrawScales(chart);
 }
 
-void SmoothActivityCurve() {
+void SmoothActivityCurve(ChartState& chart) {
   for (int x = 0; x < kChartColumns; ++x)
-    smoothInput[x] = static_cast<double>(ActivityCurve[x]) / 20.0;
+    chart.smoothInput[x] = static_cast<double>(chart.ActivityCurve[x]) / 20.0;
   for (int pass = 0; pass < 5; ++pass) {
-    ToggleBusyIndicator();
+    ToggleBusyIndicator(chart);
     for (int x = 2; x <= kChartColumns - 3; ++x) {
-      smoothOutput[x] = 0.1 * smoothInput[x - 2] + 0.2 * smoothInput[x - 1] + 0.4 * smoothInput[x] +
-                        0.2 * smoothInput[x + 1] + 0.1 * smoothInput[x + 2];
+      chart.smoothOutput[x] = 0.1 * chart.smoothInput[x - 2] + 0.2 * chart.smoothInput[x - 1] +
+                              0.4 * chart.smoothInput[x] + 0.2 * chart.smoothInput[x + 1] +
+                              0.1 * chart.smoothInput[x + 2];
     }
-    smoothInput = smoothOutput;
+    chart.smoothInput = chart.smoothOutput;
   }
-  double factor = Layout().curveHeight;
-  if (DisplayState < 3) factor *= 1.5;
+  double factor = chart.Layout().curveHeight;
+  if (chart.DisplayState != ChartView::kTide) factor *= 1.5;
   for (int x = 0; x < kChartColumns; ++x) {
-    ActivityCurve[x] = static_cast<float>(smoothOutput[x] * factor);
+    chart.ActivityCurve[x] = static_cast<float>(chart.smoothOutput[x] * factor);
   }
-  ToggleBusyIndicator();
+  ToggleBusyIndicator(chart);
 }
 
-void DrawWholeChart() {
-  DrawChartFrame();
-  SweepChartColumns();
-  ShowStatus("Computing and Smoothing Fishing Prediction Curve ...");
-  SmoothActivityCurve();
-  PlotActivityCurve();
-  ShowStatus(StoredChartPrompt());
+void DrawWholeChart(ChartState& chart) {
+  DrawChartFrame(chart);
+  SweepChartColumns(chart);
+  ShowStatus(chart, "Computing and Smoothing Fishing Prediction Curve ...");
+  SmoothActivityCurve(chart);
+  PlotActivityCurve(chart);
+  ShowStatus(chart, StoredChartPrompt());
 }
 
-ChartResult ComputeAndDrawChart() {
-  ColumnLabelsInUse labels;
-  DrawWholeChart();
-  return ChartKeyLoop();
+ChartResult ComputeAndDrawChart(ChartState& chart) {
+  ColumnLabelsInUse labels(chart);
+  DrawWholeChart(chart);
+  return ChartKeyLoop(chart);
 }
 
 }  // namespace marshwick

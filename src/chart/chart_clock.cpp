@@ -28,7 +28,7 @@ std::int64_t ChartStartClock(int month, int day) {
   // Midnight local standard time at the start of the chosen date, then 8 hours back.
   const std::int64_t midnight =
       (newYear.time_since_epoch().count() + DayOfYear(year, month, day)) * kDay +
-      PACIFIC_STANDARD_OFFSET_WEST;
+      kPacificStandardOffsetWest;
   return midnight - kStartBeforeMidnight;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "astronomy/astronomy_days.h"
-#include "chart/chart.h"
 #include "chart/chart_clock.h"
+#include "chart/chart_private.h"
 #include "chart/tide.h"
 #include "date/local_clock.h"
 #include "date/prediction_date.h"
@@ -16,15 +16,11 @@
 
 namespace marshwick {
 
-std::array<std::string, 4> DayCaption;
-
 namespace {
 
 platform::Graphics& G() {
   return platform::Pc().graphics;
 }
-
-bool busyShown = false;
 
 constexpr std::array<unsigned char, 58> Scramble(const char (&text)[58]) {
   std::array<unsigned char, 58> stored{};
@@ -85,60 +81,63 @@ std::string DayCaptionText(std::int64_t clock) {
   return caption;
 }
 
-void DrawChartFrame() {
+void DrawChartFrame(ChartState& chart) {
   using namespace platform::gfx;
-  ChooseDisplayMode();
-  const ChartLayoutRow& layout = Layout();
-  if (DisplayState == 3 && Site.tideStation != nullptr) {
-    localMSL = TideLocalMSL(*Site.tideStation);
-    scaleTop = TideScaleTop(*Site.tideStation, Site.tideHeightRatio);
+  ChooseDisplayMode(chart);
+  const ChartLayoutRow& layout = chart.Layout();
+  if (chart.DisplayState == ChartView::kTide && Site.tideStation != nullptr) {
+    chart.localMSL = TideLocalMSL(*Site.tideStation);
+    chart.scaleTop = TideScaleTop(*Site.tideStation, Site.tideHeightRatio);
   } else {
-    scaleTop = 100.0F;
+    chart.scaleTop = 100.0F;
   }
-  pixelsPerUnit = static_cast<float>(layout.scaleHeight) / scaleTop;
-  ActivityCurve.fill(0.0F);
+  chart.pixelsPerUnit = static_cast<float>(layout.scaleHeight) / chart.scaleTop;
+  chart.ActivityCurve.fill(0.0F);
   platform::Pc().Delay(500);
 
   const std::string header = ChartHeaderText();
   G().SetWriteMode(kCopyPut);
   G().SetColour(kWhite);
   G().SetTextJustify(kCentreText, kTopText);
-  SetLabelStyle();
-  G().OutTextXY(ScreenLastColumn / 2, 0, header);
+  SetLabelStyle(chart);
+  G().OutTextXY(chart.ScreenLastColumn / 2, 0, header);
 
   G().SetFillStyle(kEmptyFill, kBlack);
   G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
-  G().Rectangle(0, DisplayMode == 0 ? 8 : 10, ScreenLastColumn, ScreenLastRow);
+  G().Rectangle(0, chart.DisplayMode == 0 ? 8 : 10, chart.ScreenLastColumn, chart.ScreenLastRow);
 
   const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
-  DayCaption = {"", DayCaptionText(start + 8 * 3600), DayCaptionText(start + 8 * 3600 + 86400), ""};
-  ChartClock = start;
+  chart.DayCaption = {"", DayCaptionText(start + 8 * 3600),
+                      DayCaptionText(start + 8 * 3600 + 86400), ""};
+  chart.ChartClock = start;
 
   SetTextStyleChecked(kTriplexFont, kHorizontalDirection, layout.titleFontSize);
-  if (DisplayMode == 0) G().SetUserCharSize(1, 1, 1, 4);
-  G().OutTextXY(ScreenLastColumn / 2, DisplayMode == 0 ? 9 : 16, "Marshwick Prediction");
-  G().Line(1, layout.bottomRuleY, ScreenLastColumn - 1, layout.bottomRuleY);
-  SetLabelStyle();
+  if (chart.DisplayMode == 0) G().SetUserCharSize(1, 1, 1, 4);
+  G().OutTextXY(chart.ScreenLastColumn / 2, chart.DisplayMode == 0 ? 9 : 16,
+                "Marshwick Prediction");
+  G().Line(1, layout.bottomRuleY, chart.ScreenLastColumn - 1, layout.bottomRuleY);
+  SetLabelStyle(chart);
 
-  ShowStatus("Performing Astronomy Calculations ...");
-  if (!ReuseAstronomy) {
+  ShowStatus(chart, "Performing Astronomy Calculations ...");
+  if (!chart.ReuseAstronomy) {
     AstronomyContext astronomy;
-    if (BlinkDuringAstronomy) astronomy.progressHook = ToggleBusyIndicator;
+    if (chart.blinkDuringAstronomy)
+      astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
     ComputeAstronomyDays(astronomy, start);
   }
-  DrawMoonSummary();
-  if (DisplayState == 3) {
-    ShowStatus("Calculating Oceanographics and Plotting ...");
+  DrawMoonSummary(chart);
+  if (chart.DisplayState == ChartView::kTide) {
+    ShowStatus(chart, "Calculating Oceanographics and Plotting ...");
     PrepareTide();
   } else {
-    ShowStatus("Calculating Predictions ...");
+    ShowStatus(chart, "Calculating Predictions ...");
   }
   G().SetColour(kYellow);
-  G().Line(1, layout.tideMarkBottom, ScreenLastColumn - 1, layout.tideMarkBottom);
+  G().Line(1, layout.tideMarkBottom, chart.ScreenLastColumn - 1, layout.tideMarkBottom);
 }
 
-void ShowStatus(std::string_view text) {
-  PollChart();
+void ShowStatus(ChartState& chart, std::string_view text) {
+  PollChart(chart);
   std::string shown(text);
   if (!text.empty() && static_cast<unsigned char>(text[0]) > 'z') {
     shown.clear();
@@ -148,11 +147,11 @@ void ShowStatus(std::string_view text) {
       shown += static_cast<char>(plain);
     }
   }
-  const ChartLayoutRow& layout = Layout();
+  const ChartLayoutRow& layout = chart.Layout();
   G().SetWriteMode(platform::gfx::kCopyPut);
-  G().Bar(1, layout.statusTop, ScreenLastColumn - 1, layout.statusBottom);
+  G().Bar(1, layout.statusTop, chart.ScreenLastColumn - 1, layout.statusBottom);
   G().SetColour(platform::gfx::kLightRed);
-  G().OutTextXY(ScreenLastColumn / 2, layout.statusTop, shown);
+  G().OutTextXY(chart.ScreenLastColumn / 2, layout.statusTop, shown);
 }
 
 void ClearReadout() {
@@ -163,26 +162,20 @@ void ShowReadout(std::string_view text) {
   G().OutTextXY(kReadoutX, kReadoutTop, text);
 }
 
-bool BlinkDuringAstronomy = false;
-
-void ToggleBusyIndicator() {
-  PollChart();
+void ToggleBusyIndicator(ChartState& chart) {
+  PollChart(chart);
   G().SetColour(platform::gfx::kWhite);
-  if (busyShown) {
+  if (chart.busyShown) {
     ClearReadout();
-    busyShown = false;
+    chart.busyShown = false;
   } else {
     ShowReadout("Working");
-    busyShown = true;
+    chart.busyShown = true;
   }
 }
 
-bool BusyIndicatorShown() {
-  return busyShown;
-}
-
-void ResetBusyIndicator() {
-  busyShown = false;
+void ResetBusyIndicator(ChartState& chart) {
+  chart.busyShown = false;
 }
 
 std::string MoonSummaryText() {
@@ -209,14 +202,14 @@ std::string MoonSummaryText() {
   return text;
 }
 
-void DrawMoonSummary() {
+void DrawMoonSummary(ChartState& chart) {
   using namespace platform::gfx;
   const std::string text = MoonSummaryText();
   G().SetColour(kLightMagenta);
-  if (DisplayMode == 0) G().SetUserCharSize(3, 2, 3, 4);
+  if (chart.DisplayMode == 0) G().SetUserCharSize(3, 2, 3, 4);
   G().SetTextJustify(kCentreText, kTopText);
-  G().OutTextXY(ScreenLastColumn / 2, Layout().moonSummaryY, text);
-  if (DisplayMode == 0) G().SetUserCharSize(1, 1, 3, 4);
+  G().OutTextXY(chart.ScreenLastColumn / 2, chart.Layout().moonSummaryY, text);
+  if (chart.DisplayMode == 0) G().SetUserCharSize(1, 1, 3, 4);
 }
 
 }  // namespace marshwick

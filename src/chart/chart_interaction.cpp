@@ -1,10 +1,10 @@
 // The chart's key loop: the cursor and its time readout, printing, the display toggle, and
 // leaving.
-#include "chart/chart.h"
+#include "chart/chart_private.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -14,19 +14,12 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-ChartPrinter& Printer() {
-  static ChartPrinter printer;
-  return printer;
-}
-
-int cursorColumn = 638;
-
 // The next key byte, waiting for it; a break request abandons the chart.
-int WaitForKeyByte() {
+int WaitForKeyByte(ChartState& chart) {
   auto& pc = platform::Pc();
   while (!pc.keyboard.KeyWaiting()) {
     pc.WaitForInput();
-    PollChart();
+    PollChart(chart);
   }
   return pc.keyboard.ReadByte();
 }
@@ -36,58 +29,50 @@ bool IsPrintKey(int code) {
 }
 
 // The print step; returns false when the chart is to be left.
-bool PrintStep() {
-  ChartPrinter& printer = Printer();
-  if (!printer.getPrinterStatusMessage || !printer.printChart) return true;
+bool PrintStep(ChartState& chart) {
+  ChartPrinter* printer = chart.printer;
+  if (printer == nullptr) return true;
   for (;;) {
-    std::optional<std::string> fault = printer.getPrinterStatusMessage();
+    std::optional<std::string> fault = printer->StatusMessage();
     if (!fault) {
-      if (printer.printChart() != 0) return true;
+      if (printer->Print(chart.ScreenLastColumn, chart.ScreenLastRow) != 0) return true;
       // The output could not be opened or written (a port with no device behind it, say):
       // reported like a fault found by the status test, so that the user can retry.
-      fault = printer.printFailureMessage ? printer.printFailureMessage() : "I/O ERROR";
+      fault = printer->FailureMessage();
     }
     for (int i = 0; i < 5; ++i) {
-      ShowStatus(" ");
+      ShowStatus(chart, " ");
       platform::Pc().Delay(200);
-      ShowStatus(*fault);
+      ShowStatus(chart, *fault);
       platform::Pc().Delay(500);
     }
-    ShowStatus("Please correct and try again.");
+    ShowStatus(chart, "Please correct and try again.");
     platform::Pc().Delay(2000);
-    ShowStatus(StoredChartPrompt());
-    int code = WaitForKeyByte();
-    if (code == 0) code = WaitForKeyByte();
+    ShowStatus(chart, StoredChartPrompt());
+    int code = WaitForKeyByte(chart);
+    if (code == 0) code = WaitForKeyByte(chart);
     if (!IsPrintKey(code)) return false;
   }
 }
 
 }  // namespace
 
-void SetChartPrinter(ChartPrinter printer) {
-  Printer() = std::move(printer);
-}
-
-int CursorColumn() {
-  return cursorColumn;
-}
-
-void MoveCursor(int delta) {
-  const ChartLayoutRow& layout = Layout();
+void MoveCursor(ChartState& chart, int delta) {
+  const ChartLayoutRow& layout = chart.Layout();
   G().SetWriteMode(platform::gfx::kXorPut);
   G().SetColour(platform::gfx::kWhite);
-  G().Line(cursorColumn, layout.curveBaseY, cursorColumn, layout.tideMarkBottom);
-  cursorColumn += delta;
-  G().Line(cursorColumn, layout.curveBaseY, cursorColumn, layout.tideMarkBottom);
+  G().Line(chart.cursorColumn, layout.curveBaseY, chart.cursorColumn, layout.tideMarkBottom);
+  chart.cursorColumn += delta;
+  G().Line(chart.cursorColumn, layout.curveBaseY, chart.cursorColumn, layout.tideMarkBottom);
   ClearReadout();
-  if (cursorColumn > 0 && cursorColumn < ScreenLastColumn - 1) {
-    ShowReadout(ColumnTimeLabels[cursorColumn]);
+  if (chart.cursorColumn > 0 && chart.cursorColumn < chart.ScreenLastColumn - 1) {
+    ShowReadout(chart.ColumnTimeLabels[chart.cursorColumn]);
   }
 }
 
-ChartResult ChartKeyLoop() {
+ChartResult ChartKeyLoop(ChartState& chart) {
   auto& pc = platform::Pc();
-  cursorColumn = ScreenLastColumn - 1;
+  chart.cursorColumn = chart.ScreenLastColumn - 1;
   G().SetWriteMode(platform::gfx::kXorPut);
   G().SetColour(platform::gfx::kWhite);
   int dx = 0;
@@ -95,11 +80,11 @@ ChartResult ChartKeyLoop() {
   pc.mouse.ReadMotionCounters(dx, dy);
   MouseEventRecord none;
   for (;;) {
-    PollChart();
+    PollChart(chart);
     MouseEventRecord& event = MouseEventReference() != nullptr ? *MouseEventReference() : none;
     if (event.condition == 1) {
       pc.mouse.ReadMotionCounters(dx, dy);
-      MoveCursor(dx);
+      MoveCursor(chart, dx);
       event.condition = 0;
       continue;
     }
@@ -110,28 +95,28 @@ ChartResult ChartKeyLoop() {
     }
     const int code = pc.keyboard.ReadByte();
     if (code == 0) {
-      switch (WaitForKeyByte()) {
+      switch (WaitForKeyByte(chart)) {
         case platform::key::kLeft:
-          if (cursorColumn > 1) MoveCursor(-1);
+          if (chart.cursorColumn > 1) MoveCursor(chart, -1);
           break;
         case platform::key::kRight:
-          if (cursorColumn < 638) MoveCursor(1);
+          if (chart.cursorColumn < 638) MoveCursor(chart, 1);
           break;
         case platform::key::kCtrlLeft:
-          if (cursorColumn > 11) MoveCursor(-10);
+          if (chart.cursorColumn > 11) MoveCursor(chart, -10);
           break;
         case platform::key::kCtrlRight:
-          if (cursorColumn < 628) MoveCursor(10);
+          if (chart.cursorColumn < 628) MoveCursor(chart, 10);
           break;
         default:
           return ChartResult::kLeave;
       }
     } else if (IsPrintKey(code)) {
-      if (!PrintStep()) return ChartResult::kLeave;
+      if (!PrintStep(chart)) return ChartResult::kLeave;
     } else if (code == 'T' || code == 't') {
-      DisplayState ^= 1;
+      chart.DisplayState = ToggledView(chart.DisplayState);
       G().ClearDevice();
-      ReuseAstronomy = true;
+      chart.ReuseAstronomy = true;
       G().SetWriteMode(platform::gfx::kCopyPut);
       return ChartResult::kRedraw;
     } else {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "astronomy/astronomy_days.h"
-#include "chart/chart.h"
-#include "chart/clock_text.h"
+#include "astronomy/clock_text.h"
+#include "chart/chart_private.h"
 #include "chart/species_ranking.h"
 #include "locations/site.h"
 #include "platform/graphics.h"
@@ -24,22 +24,22 @@ platform::Graphics& G() {
   return platform::Pc().graphics;
 }
 
-void ShortTick(int x) {
-  G().Line(x, Layout().tickTop, x, Layout().shortTickBottom);
+void ShortTick(ChartState& chart, int x) {
+  G().Line(x, chart.Layout().tickTop, x, chart.Layout().shortTickBottom);
 }
-void LongTick(int x) {
-  G().Line(x, Layout().tickTop, x, Layout().longTickBottom);
+void LongTick(ChartState& chart, int x) {
+  G().Line(x, chart.Layout().tickTop, x, chart.Layout().longTickBottom);
 }
 
 // How far a centred text at x must move to lie wholly inside the frame's sides; 0 when it
 // does already, and when none of it falls on the screen (it shows nothing either way).
-int InwardShift(int x, std::string_view text) {
+int InwardShift(const ChartState& chart, int x, std::string_view text) {
   const int width = G().TextWidth(text);
   const int left = x - width / 2;
   const int end = left + width;  // one past the text's last column
-  if (end <= 0 || left > ScreenLastColumn) return 0;
+  if (end <= 0 || left > chart.ScreenLastColumn) return 0;
   if (left < 1) return 1 - left;
-  if (end > ScreenLastColumn - 1) return ScreenLastColumn - 1 - end;
+  if (end > chart.ScreenLastColumn - 1) return chart.ScreenLastColumn - 1 - end;
   return 0;
 }
 
@@ -52,12 +52,13 @@ struct EventTexts {
   int wordX = 0;
   std::string_view word;
 
-  EventTexts(int timeAt, std::string timeText, int wordAt, std::string_view wordText)
+  EventTexts(const ChartState& chart, int timeAt, std::string timeText, int wordAt,
+             std::string_view wordText)
       : time(std::move(timeText)), word(wordText) {
-    const int timeShift = time.empty() ? 0 : InwardShift(timeAt, time);
+    const int timeShift = time.empty() ? 0 : InwardShift(chart, timeAt, time);
     timeX = timeAt + timeShift;
     wordX = wordAt + timeShift;
-    wordX += InwardShift(wordX, word);
+    wordX += InwardShift(chart, wordX, word);
     wordMoved = wordX != wordAt + timeShift;
   }
   void DrawTime(int y) const {
@@ -77,23 +78,24 @@ struct MoonTexts {
   EventTexts rise, set;
 };
 
-MoonTexts PlaceMoonTexts(int riseColumn, int riseDay, int setColumn, int setDay) {
-  return {{riseColumn + 22,
+MoonTexts PlaceMoonTexts(const ChartState& chart, int riseColumn, int riseDay, int setColumn,
+                         int setDay) {
+  return {{chart, riseColumn + 22,
            setColumn > 80 ? FormatClockTime(DayEvents[riseDay].moonrise) : std::string(),
            riseColumn - 22, "Rise"},
-          {setColumn - 24,
+          {chart, setColumn - 24,
            riseColumn < 560 ? FormatClockTime(DayEvents[setDay].moonset) : std::string(),
            setColumn + 16, "Set"}};
 }
 
-int LowerBy200LineOffset(int y) {
-  return DisplayMode == 0 ? y + 5 : y;
+int LowerBy200LineOffset(ChartState& chart, int y) {
+  return chart.DisplayMode == 0 ? y + 5 : y;
 }
 
 }  // namespace
 
-void DrawLegends() {
-  const ChartLayoutRow& layout = Layout();
+void DrawLegends(ChartState& chart) {
+  const ChartLayoutRow& layout = chart.Layout();
   G().SetColour(kYellow);
   G().OutTextXY(58, layout.moonLegendY, "MOON");
   G().OutTextXY(582, layout.moonLegendY, "MOON");
@@ -102,102 +104,102 @@ void DrawLegends() {
   G().OutTextXY(586, layout.sunTextY, "SUN");
 }
 
-int TideScreenY(int v) {
-  return LowerBy200LineOffset(v * ScreenLastRow / 480 + Layout().zeroLineY);
+int TideScreenY(ChartState& chart, int v) {
+  return LowerBy200LineOffset(chart, v * chart.ScreenLastRow / 480 + chart.Layout().zeroLineY);
 }
 
-void MarkTideFlow(int x, int v) {
+void MarkTideFlow(ChartState& chart, int x, int v) {
   G().SetColour(kLightBlue);
-  G().Line(x, TideScreenY(v), x, Layout().curveBaseY);
+  G().Line(x, TideScreenY(chart, v), x, chart.Layout().curveBaseY);
 }
 
-void MarkHighLowWater(int x) {
+void MarkHighLowWater(ChartState& chart, int x) {
   G().SetColour(kWhite);
-  G().Line(x - 1, Layout().tideMarkTop, x - 1, Layout().tideMarkBottom);
+  G().Line(x - 1, chart.Layout().tideMarkTop, x - 1, chart.Layout().tideMarkBottom);
 }
 
-void DrawTidePoint(int x, int v) {
-  G().PutPixel(x, TideScreenY(v), kLightBlue);
+void DrawTidePoint(ChartState& chart, int x, int v) {
+  G().PutPixel(x, TideScreenY(chart, v), kLightBlue);
 }
 
-void DrawHourMark(int x, int hour, int dayIndex) {
-  const ChartLayoutRow& layout = Layout();
+void DrawHourMark(ChartState& chart, int x, int hour, int dayIndex) {
+  const ChartLayoutRow& layout = chart.Layout();
   G().SetWriteMode(kCopyPut);
   G().SetColour(kYellow);
   if (hour == 0) {
-    if (DisplayMode == 0) {
+    if (chart.DisplayMode == 0) {
       SetTextStyleChecked(kSmallFont, kHorizontalDirection, kUserCharSize);
       G().SetUserCharSize(2, 1, 3, 4);
     } else {
       SetTextStyleChecked(kSansSerifFont, kHorizontalDirection, 1);
     }
     G().SetTextJustify(kLeftText, kTopText);
-    G().OutTextXY(x + 35, layout.statusBottom, DayCaption[dayIndex & 3]);
-    if (DisplayMode == 0) G().SetUserCharSize(1, 1, 3, 4);
+    G().OutTextXY(x + 35, layout.statusBottom, chart.DayCaption[dayIndex & 3]);
+    if (chart.DisplayMode == 0) G().SetUserCharSize(1, 1, 3, 4);
     if (x > 50) {
       G().SetLineStyle(kSolidLine, 0xFFFF, kThickWidth);
       G().Line(x, layout.daySeparatorTop, x, layout.curveBaseY);
       G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
     }
     G().SetTextJustify(kCentreText, kTopText);
-    SetLabelStyle();
+    SetLabelStyle(chart);
     G().OutTextXY(x, layout.longTickBottom, "M");
-    ShortTick(x);
+    ShortTick(chart, x);
   } else if (hour == 12) {
     G().OutTextXY(x, layout.longTickBottom, "N");
-    ShortTick(x);
+    ShortTick(chart, x);
   } else if (hour == 8 || hour == 20) {
     G().OutTextXY(x, layout.hourDigitY, "8");
-    LongTick(x);
+    LongTick(chart, x);
   } else if (hour == 4 || hour == 16) {
     G().OutTextXY(x, layout.hourDigitY, "4");
-    LongTick(x);
+    LongTick(chart, x);
   } else {
-    ShortTick(x);
+    ShortTick(chart, x);
   }
   G().SetWriteMode(kXorPut);
   G().SetTextJustify(kCentreText, kTopText);
-  SetLabelStyle();
+  SetLabelStyle(chart);
 }
 
-void MarkMoonUp(int x) {
+void MarkMoonUp(ChartState& chart, int x) {
   G().SetColour(kYellow);
-  G().Line(x, Layout().moonBandTop, x, Layout().moonBandBottom);
+  G().Line(x, chart.Layout().moonBandTop, x, chart.Layout().moonBandBottom);
 }
 
-void DrawMoonTimes(int riseColumn, int riseDay, int setColumn, int setDay) {
-  const MoonTexts m = PlaceMoonTexts(riseColumn, riseDay, setColumn, setDay);
-  const int y = Layout().moonTextY;
+void DrawMoonTimes(ChartState& chart, int riseColumn, int riseDay, int setColumn, int setDay) {
+  const MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
+  const int y = chart.Layout().moonTextY;
   G().SetColour(kBlack);
   G().SetWriteMode(kCopyPut);
   m.rise.DrawTime(y);
   m.set.DrawTime(y);
 }
 
-void DrawMoonWords(int riseColumn, int riseDay, int setColumn, int setDay) {
-  const MoonTexts m = PlaceMoonTexts(riseColumn, riseDay, setColumn, setDay);
-  const int y = Layout().moonTextY;
+void DrawMoonWords(ChartState& chart, int riseColumn, int riseDay, int setColumn, int setDay) {
+  const MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
+  const int y = chart.Layout().moonTextY;
   G().SetWriteMode(kCopyPut);
   G().SetColour(kYellow);
   bool moved = m.rise.DrawWord(y);
   moved = m.set.DrawWord(y) || moved;
   // A word moved inward on its own may lie over the band's times: they are drawn again on
   // top, so that no value is spoilt.
-  if (moved) DrawMoonTimes(riseColumn, riseDay, setColumn, setDay);
+  if (moved) DrawMoonTimes(chart, riseColumn, riseDay, setColumn, setDay);
   G().SetWriteMode(kXorPut);
 }
 
-void MarkSunUp(int x) {
+void MarkSunUp(ChartState& chart, int x) {
   G().SetColour(kLightRed);
-  G().Line(x, Layout().sunBandTop, x, Layout().sunBandBottom);
+  G().Line(x, chart.Layout().sunBandTop, x, chart.Layout().sunBandBottom);
 }
 
-void DrawSunTexts(int riseColumn, int setColumn, int dayIndex) {
-  const int y = Layout().sunTextY;
-  const EventTexts rise(riseColumn + 16, FormatClockTime(DayEvents[dayIndex].sunrise),
+void DrawSunTexts(ChartState& chart, int riseColumn, int setColumn, int dayIndex) {
+  const int y = chart.Layout().sunTextY;
+  const EventTexts rise(chart, riseColumn + 16, FormatClockTime(DayEvents[dayIndex].sunrise),
                         riseColumn - 26, "Rise");
-  const EventTexts set(setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset), setColumn + 16,
-                       "Set");
+  const EventTexts set(chart, setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset),
+                       setColumn + 16, "Set");
   G().SetWriteMode(kCopyPut);
   G().SetColour(kBlack);
   rise.DrawTime(y);
@@ -214,55 +216,57 @@ void DrawSunTexts(int riseColumn, int setColumn, int dayIndex) {
   G().SetWriteMode(kXorPut);
 }
 
-void DrawScales() {
-  const ChartLayoutRow& layout = Layout();
+void DrawScales(ChartState& chart) {
+  const ChartLayoutRow& layout = chart.Layout();
   G().SetColour(kLightGreen);
-  SetLabelStyle();
+  SetLabelStyle(chart);
   G().SetTextJustify(kLeftText, kTopText);
-  const bool tide = DisplayState == 3;
+  const bool tide = chart.DisplayState == ChartView::kTide;
   G().OutTextXY(4, layout.axisTitleY, tide ? "Height (ft)" : "Best");
-  float p = scaleTop;
+  float p = chart.scaleTop;
   for (int i = 0; i < 8; ++i) {
     // Products of single-precision values are evaluated in double, as the PC's coprocessor
     // did; that decides the row where a label falls on a pixel boundary.
-    const int y = static_cast<int>(static_cast<double>(p) * static_cast<double>(pixelsPerUnit) +
-                                   layout.zeroLineY);
+    const int y = static_cast<int>(
+        static_cast<double>(p) * static_cast<double>(chart.pixelsPerUnit) + layout.zeroLineY);
     char label[32];
     if (tide) {
       std::snprintf(label, sizeof label, "%+2.1f", static_cast<double>(p));
     } else {
-      std::snprintf(label, sizeof label, "%2.1f",
-                    static_cast<double>(scaleTop - static_cast<float>(i) * scaleTop / 8.0F));
+      std::snprintf(
+          label, sizeof label, "%2.1f",
+          static_cast<double>(chart.scaleTop - static_cast<float>(i) * chart.scaleTop / 8.0F));
     }
     if (!(tide && i == 4)) G().OutTextXY(3, y, label);
-    p -= scaleTop / 4.0F;
+    p -= chart.scaleTop / 4.0F;
   }
   if (tide) {
     G().SetColour(kLightCyan);
-    const int z = LowerBy200LineOffset(layout.zeroLineY);
-    const int x0 = DisplayMode == 0 ? 27 : 8;
-    G().Line(2, z, ScreenLastColumn - 1, z);
+    const int z = LowerBy200LineOffset(chart, layout.zeroLineY);
+    const int x0 = chart.DisplayMode == 0 ? 27 : 8;
+    G().Line(2, z, chart.ScreenLastColumn - 1, z);
     G().OutTextXY(x0, z + 2, "Ocean MSL");
     G().SetLineStyle(kDashedLine, 0xFFFF, kNormalWidth);
-    const int ym = LowerBy200LineOffset(
-        static_cast<int>(static_cast<double>(localMSL) * static_cast<double>(pixelsPerUnit) *
-                         Site.tideHeightRatio / 100.0) +
-        layout.zeroLineY);
+    const int ym =
+        LowerBy200LineOffset(chart, static_cast<int>(static_cast<double>(chart.localMSL) *
+                                                     static_cast<double>(chart.pixelsPerUnit) *
+                                                     Site.tideHeightRatio / 100.0) +
+                                        layout.zeroLineY);
     G().OutTextXY(x0, ym - 10, "Local MSL");
-    G().Line(2, ym, ScreenLastColumn - 1, ym);
+    G().Line(2, ym, chart.ScreenLastColumn - 1, ym);
     G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
   }
-  if (DisplayState == 0 || DisplayState == 2) RankSpecies();
+  if (ShowsRanking(chart.DisplayState)) RankSpecies(chart);
   G().SetTextJustify(kCentreText, kTopText);
 }
 
-void PlotActivityCurve() {
-  const int base = Layout().curveBaseY;
+void PlotActivityCurve(ChartState& chart) {
+  const int base = chart.Layout().curveBaseY;
   G().SetColour(kWhite);
-  G().SetWriteMode(DisplayState == 3 ? kXorPut : kCopyPut);
+  G().SetWriteMode(chart.DisplayState == ChartView::kTide ? kXorPut : kCopyPut);
   G().MoveTo(1, base);
-  for (int x = 1; x <= ScreenLastColumn - 1; ++x) {
-    const int y = base - static_cast<int>(ActivityCurve[x]);
+  for (int x = 1; x <= chart.ScreenLastColumn - 1; ++x) {
+    const int y = base - static_cast<int>(chart.ActivityCurve[x]);
     const int remembered = G().GetPixel(x, y);
     G().LineTo(x, y);
     G().PutPixel(x, y, remembered);

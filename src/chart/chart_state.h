@@ -1,9 +1,9 @@
-// The records the chart's modules share while a chart is drawn: the display mode and its
+// The chart's state, in one record that its operations receive: the display mode and its
 // layout, the display state, the scale, the column clock and labels, and the activity curve.
-// Each record belongs to the module named beside it; the others read it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,41 +40,80 @@ struct ChartLayoutRow {
 };
 
 // Per display mode: 0 for 200 lines, 1 for 350, 2 for 480.
+// clang-format off
 inline constexpr std::array<ChartLayoutRow, 3> ChartLayout = {{
-    {-76, 0,   18,  25,  25,  31,  33,  34,  35,  36,  37,  44,
-     110, 153, 171, 177, 179, 178, 185, 186, 185, 191, 192, 192},
-    {-122, 3,   41,  48,  62,  67,  71,  72,  76,  81,  86,  91,
-     194,  244, 309, 316, 318, 319, 327, 328, 329, 337, 338, 340},
-    {-183, 4,   49,  56,  70,  75,  79,  80,  84,  89,  94,  99,
-     263,  366, 439, 446, 448, 449, 457, 458, 459, 467, 468, 470},
+    {-76, 0, 18, 25, 25, 31, 33, 34, 35, 36, 37, 44, 110, 153, 171, 177, 179, 178, 185, 186, 185,
+     191, 192, 192},
+    {-122, 3, 41, 48, 62, 67, 71, 72, 76, 81, 86, 91, 194, 244, 309, 316, 318, 319, 327, 328, 329,
+     337, 338, 340},
+    {-183, 4, 49, 56, 70, 75, 79, 80, 84, 89, 94, 99, 263, 366, 439, 446, 448, 449, 457, 458, 459,
+     467, 468, 470},
 }};
+// clang-format on
 
-// Graphics setup: the display mode of the current drawing (0-2), the screen facts recorded
-// when graphics opened, and what the chart shows (0-3).
-extern int DisplayMode;
-extern int DisplayState;
-extern int ScreenLastColumn;  // 639
-extern int ScreenLastRow;     // R: 199, 349 or 479
-extern int ScreenTextHeight;  // of "H" in the 8 x 8 font at size 1
-inline const ChartLayoutRow& Layout() {
-  return ChartLayout[DisplayMode];
+// What the chart shows (DisplayState). T flips the lowest bit: the tide and the saltwater
+// ranking for a coastal place, the freshwater ranking or none for an inland one.
+enum class ChartView : int {
+  kFreshwaterRanking = 0,
+  kNoRanking = 1,
+  kSaltwaterRanking = 2,
+  kTide = 3,
+};
+// The view that T shows next.
+constexpr ChartView ToggledView(ChartView view) {
+  return static_cast<ChartView>(static_cast<int>(view) ^ 1);
+}
+// Whether the view ranks the species beside the Best scale.
+constexpr bool ShowsRanking(ChartView view) {
+  return view == ChartView::kFreshwaterRanking || view == ChartView::kSaltwaterRanking;
 }
 
-// Frame step: the vertical scale.
-extern float scaleTop;
-extern float pixelsPerUnit;
-extern float localMSL;
-extern bool ReuseAstronomy;
-
-// Activity curve: the column clock and its readings.
+// The activity curve's column clock readings.
 struct ColumnReading {
   int hour = 0;
   int minute = 0;
   int dayOfYear = 0;  // counted from 0
 };
-extern std::int64_t ChartClock;
-// The reading of the last column the sweep visited (column 638 after a whole sweep).
-extern ColumnReading LastColumnReading;
-extern std::array<float, kChartColumns> ActivityCurve;
+
+class ChartPrinter;
+
+// Everything one chart keeps while it is drawn and shown; the chart's operations receive it.
+// It outlives single charts: the smoothing's work arrays persist from chart to chart.
+struct ChartState {
+  // Graphics setup: the display mode of the current drawing (0-2), the screen facts recorded
+  // when graphics opened, and what the chart shows.
+  int DisplayMode = 2;
+  ChartView DisplayState = ChartView::kFreshwaterRanking;
+  int ScreenLastColumn = 639;
+  int ScreenLastRow = 479;   // R: 199, 349 or 479
+  int ScreenTextHeight = 8;  // of "H" in the 8 x 8 font at size 1
+  const ChartLayoutRow& Layout() const {
+    return ChartLayout[static_cast<std::size_t>(DisplayMode)];
+  }
+
+  // Frame step: the vertical scale, and whether the last drawing's astronomy is used again.
+  float scaleTop = 100.0F;
+  float pixelsPerUnit = -1.83F;
+  float localMSL = 0.0F;
+  bool ReuseAstronomy = false;
+  std::array<std::string, 4> DayCaption;
+  bool busyShown = false;  // the busy indicator's "Working"
+  // Whether the astronomy blinks the busy indicator while it searches: while the interactive
+  // chart runs, not for the batch commands.
+  bool blinkDuringAstronomy = false;
+
+  // Activity curve: the column clock, its readings and labels, and the curve.
+  std::int64_t ChartClock = 0;
+  // The reading of the last column the sweep visited (column 638 after a whole sweep).
+  ColumnReading LastColumnReading;
+  std::array<std::string, kChartColumns> ColumnTimeLabels;
+  std::array<float, kChartColumns> ActivityCurve{};
+  std::array<double, kChartColumns> smoothInput{};
+  std::array<double, kChartColumns> smoothOutput{};
+
+  // Interaction: the cursor, and the printer of the print step (none: P does nothing).
+  int cursorColumn = 638;
+  ChartPrinter* printer = nullptr;
+};
 
 }  // namespace marshwick

@@ -2,11 +2,11 @@
 // and the display modes.
 #include <string>
 
-#include "chart/chart.h"
+#include "chart/chart_private.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "shell/chart_return.h"
+#include "platform/program_ending.h"
 
 namespace marshwick {
 
@@ -20,17 +20,20 @@ platform::Graphics& G() {
 // chart's lifetime, and graphics closed on every way out of it.
 class ChartSession {
  public:
-  ChartSession() {
+  explicit ChartSession(ChartState& chart) : chart_(chart) {
     platform::Pc().InstallBreakHandler();
-    BlinkDuringAstronomy = true;
+    chart.blinkDuringAstronomy = true;
   }
   ~ChartSession() {
-    BlinkDuringAstronomy = false;
+    chart_.blinkDuringAstronomy = false;
     if (G().IsOpen()) G().Close();
     platform::Pc().RemoveBreakHandler();
   }
   ChartSession(const ChartSession&) = delete;
   ChartSession& operator=(const ChartSession&) = delete;
+
+ private:
+  ChartState& chart_;
 };
 
 // Asks for the end of the program; whoever runs it writes the profile, puts the screen back
@@ -47,12 +50,12 @@ int DisplayModeForLastRow(int lastRow) {
   return 0;
 }
 
-void ChooseDisplayMode() {
-  DisplayMode = DisplayModeForLastRow(ScreenLastRow);
+void ChooseDisplayMode(ChartState& chart) {
+  chart.DisplayMode = DisplayModeForLastRow(chart.ScreenLastRow);
 }
 
-void SetInitialDisplayState() {
-  DisplayState = IsCoastalSite() ? 3 : 0;
+void SetInitialDisplayState(ChartState& chart) {
+  chart.DisplayState = IsCoastalSite() ? ChartView::kTide : ChartView::kFreshwaterRanking;
 }
 
 void GraphicsFatal(int resultCode) {
@@ -60,7 +63,7 @@ void GraphicsFatal(int resultCode) {
   EndProgram(1, " Graphics System Error: " + platform::Graphics::ErrorMessage(resultCode) + "\n");
 }
 
-void OpenChartGraphics() {
+void OpenChartGraphics(ChartState& chart) {
   using namespace platform::gfx;
   if (G().RegisterDriver(kEgaVgaDriver) < 0 || G().RegisterDriver(kCgaDriver) < 0 ||
       G().RegisterFont(kTriplexFont) < 0 || G().RegisterFont(kSansSerifFont) < 0 ||
@@ -71,10 +74,10 @@ void OpenChartGraphics() {
   const int result = G().Result();
   if (result != kOk) GraphicsFatal(result);
   G().ClearDevice();
-  ScreenTextHeight = G().TextHeight("H");
-  ScreenLastColumn = G().MaxX();
-  ScreenLastRow = G().MaxY();
-  SetInitialDisplayState();
+  chart.ScreenTextHeight = G().TextHeight("H");
+  chart.ScreenLastColumn = G().MaxX();
+  chart.ScreenLastRow = G().MaxY();
+  SetInitialDisplayState(chart);
 }
 
 void SetTextStyleChecked(int font, int direction, int size) {
@@ -84,9 +87,9 @@ void SetTextStyleChecked(int font, int direction, int size) {
   if (result != platform::gfx::kOk) GraphicsFatal(result);
 }
 
-void SetLabelStyle() {
+void SetLabelStyle(ChartState& chart) {
   using namespace platform::gfx;
-  if (DisplayMode == 0) {
+  if (chart.DisplayMode == 0) {
     SetTextStyleChecked(kSmallFont, kHorizontalDirection, kUserCharSize);
     G().SetUserCharSize(1, 1, 3, 4);
   } else {
@@ -94,21 +97,21 @@ void SetLabelStyle() {
   }
 }
 
-void PollChart() {
+void PollChart(ChartState& chart) {
   platform::Pc().Poll();
-  if (platform::Pc().BreakPending()) ChartBreakHandler();
+  if (platform::Pc().BreakPending()) ChartBreakHandler(chart);
 }
 
-void ChartBreakHandler() {
-  ResetBusyIndicator();
+void ChartBreakHandler(ChartState& chart) {
+  ResetBusyIndicator(chart);
   if (G().IsOpen()) G().Close();
   platform::Pc().RemoveBreakHandler();
   throw ChartAbandoned{1};
 }
 
-bool DrawChartForBatch(int state, std::string& error) {
-  ReuseAstronomy = false;
-  OpenChartGraphics();
+bool DrawChartForBatch(ChartState& chart, int state, std::string& error) {
+  chart.ReuseAstronomy = false;
+  OpenChartGraphics(chart);
   if (state >= 0) {
     const bool coastal = IsCoastalSite();
     if (state > 3 || (coastal && state < 2) || (!coastal && state > 1)) {
@@ -117,9 +120,9 @@ bool DrawChartForBatch(int state, std::string& error) {
                       : "an inland place has display states 0 and 1";
       return false;
     }
-    DisplayState = state;
+    chart.DisplayState = static_cast<ChartView>(state);
   }
-  DrawWholeChart();
+  DrawWholeChart(chart);
   return true;
 }
 
@@ -127,11 +130,11 @@ void CloseChartGraphics() {
   if (G().IsOpen()) G().Close();
 }
 
-void ShowPredictionChart(int /*month*/, int /*day*/) {
-  ChartSession session;
-  ReuseAstronomy = false;
-  OpenChartGraphics();
-  while (ComputeAndDrawChart() == ChartResult::kRedraw) {
+void ShowPredictionChart(ChartState& chart, int /*month*/, int /*day*/) {
+  ChartSession session(chart);
+  chart.ReuseAstronomy = false;
+  OpenChartGraphics(chart);
+  while (ComputeAndDrawChart(chart) == ChartResult::kRedraw) {
   }
 }
 

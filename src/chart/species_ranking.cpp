@@ -41,9 +41,10 @@ std::int16_t SeasonScore(const SpeciesSeason& species, int rankingDay) {
   return static_cast<std::int16_t>(score < 0 ? 0 : score);
 }
 
-std::vector<RankingEntry> RankSpeciesScores(int state, int rankingDay) {
-  const int first = state == 0 ? FRESHWATER_FIRST : SALTWATER_FIRST;
-  const int count = state == 0 ? FRESHWATER_COUNT : SALTWATER_COUNT;
+std::vector<RankingEntry> RankSpeciesScores(ChartView view, int rankingDay) {
+  const bool freshwater = view == ChartView::kFreshwaterRanking;
+  const int first = freshwater ? FRESHWATER_FIRST : SALTWATER_FIRST;
+  const int count = freshwater ? FRESHWATER_COUNT : SALTWATER_COUNT;
   std::vector<RankingEntry> ranking;
   ranking.reserve(static_cast<std::size_t>(count));
   for (int row = first; row < first + count; ++row) {
@@ -65,18 +66,18 @@ std::vector<RankingEntry> RankSpeciesScores(int state, int rankingDay) {
   return ranking;
 }
 
-void RankSpecies() {
+void RankSpecies(ChartState& chart) {
   platform::Graphics& g = platform::Pc().graphics;
   const std::vector<RankingEntry> ranking =
-      RankSpeciesScores(DisplayState, RankingDay(LastColumnReading.dayOfYear));
+      RankSpeciesScores(chart.DisplayState, RankingDay(chart.LastColumnReading.dayOfYear));
   const int n = static_cast<int>(ranking.size());
   const int w = g.TextWidth(kLongestName);
   g.SetTextJustify(platform::gfx::kLeftText, platform::gfx::kTopText);
 
-  const ChartLayoutRow& layout = Layout();
-  const double th = ScreenTextHeight;
+  const ChartLayoutRow& layout = chart.Layout();
+  const double th = chart.ScreenTextHeight;
   // The top of the Best scale, score 100.
-  const double top = layout.zeroLineY + static_cast<double>(pixelsPerUnit) * 100;
+  const double top = layout.zeroLineY + static_cast<double>(chart.pixelsPerUnit) * 100;
 
   g.SetWriteMode(platform::gfx::kCopyPut);
   for (int i = 0; i < n; ++i) {
@@ -89,8 +90,9 @@ void RankSpecies() {
   for (int i = 0; i < n; ++i) {
     // Score 100 is the top of the scale, 50 the zero line, 0 lies 100 units below it.
     const int position = (ranking[static_cast<std::size_t>(i)].score - 50) * 2;
-    int ys = static_cast<int>(position * static_cast<double>(pixelsPerUnit)) + layout.zeroLineY;
-    if (DisplayMode == 0) ys += kLowModeShift;
+    int ys =
+        static_cast<int>(position * static_cast<double>(chart.pixelsPerUnit)) + layout.zeroLineY;
+    if (chart.DisplayMode == 0) ys += kLowModeShift;
     const int shortening = (n - i) * kLeaderStep;
     g.MoveTo(kLeaderLeft, ys);
     g.LineRel(kLeaderEnd - kLeaderLeft - w - shortening, 0);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "chart/chart_state.h"
 #include "chart/tide_arguments.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
@@ -94,7 +93,7 @@ void PrepareTide() {
 
 TideTableRead TideTableIndex(float theta) {
   // The table covers a quarter revolution; the other quarters read it mirrored.
-  const double t = theta;
+  const auto t = static_cast<double>(theta);
   if (t <= kQuarter) return {static_cast<int>(t + 1.5), false};
   if (t > 3 * kQuarter) return {static_cast<int>(kTurn - t + 1.5), false};
   if (t > 2 * kQuarter) return {static_cast<int>(t - 2 * kQuarter + 1.5), true};
@@ -107,7 +106,7 @@ float TideCosine(float theta) {
   return read.negative ? -value : value;
 }
 
-float NextTideHeight() {
+float NextTideHeight(float localMSL) {
   float height = 0.0F;
   for (int k = 0; k < preparedCount; ++k) {
     PreparedConstituent& entry = prepared[static_cast<std::size_t>(k)];

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <span>
 
+#include "data/tide_constituents.h"
 #include "locations/site.h"
 
 namespace marshwick {
 
-inline constexpr int TIDE_CONSTITUENT_COUNT = 37;
 inline constexpr int TIDE_COSINE_TABLE_SIZE = 2050;
 inline constexpr int TIDE_TABLE_TURN = 8192;  // table units in one revolution
 
@@ -21,14 +21,6 @@ inline constexpr int TIDE_SCALE_TOP_WORD = 0;  // top of the tide scale above MS
 inline constexpr int TIDE_LOCAL_MSL_WORD = 1;  // MSL above the station datum, 0.1 ft
 inline constexpr int TIDE_AMPLITUDE_WORD = 2;  // of constituent 1; 0.001 ft
 inline constexpr int TIDE_EPOCH_WORD = 39;     // of constituent 1; 0.1 degree
-
-struct TideConstituent {
-  const char* name;
-  float speed;                       // 1/8192 revolution per hour
-  std::int16_t nodeFactor;           // x 1000, for the prediction year
-  std::int16_t equilibriumArgument;  // V0 + u for the prediction year, 0.1 degree
-};
-extern const std::array<TideConstituent, TIDE_CONSTITUENT_COUNT> TideConstituents;
 
 // Entry k is cos(2 pi k / 8192) to six decimal places for k = 0..2047; entry 2048 holds
 // 0.000069 and entry 2049 holds 0.
@@ -57,7 +49,7 @@ void PrepareTide();
 void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day);
 // The height in feet above the station datum (localMSL included, the place's ratio not) at
 // the current step, then advances every phase by one step.
-float NextTideHeight();
+float NextTideHeight(float localMSL);
 // The constituents prepared by the last PrepareTide, in table order.
 std::span<const PreparedConstituent> PreparedTide();
 

@@ -218,7 +218,7 @@ constexpr double kMidnightHourAngle = 180.0;
 }  // namespace
 
 bool IsTideYear(int year) {
-  return year >= TIDE_FIRST_YEAR && year <= TIDE_LAST_YEAR;
+  return year >= kTideFirstYear && year <= kTideLastYear;
 }
 
 TideArguments ComputeTideArguments(int year) {

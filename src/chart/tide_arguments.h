@@ -18,8 +18,8 @@
 namespace marshwick {
 
 // The years the prediction offers.
-inline constexpr int TIDE_FIRST_YEAR = 1901;
-inline constexpr int TIDE_LAST_YEAR = 2099;
+inline constexpr int kTideFirstYear = 1901;
+inline constexpr int kTideLastYear = 2099;
 
 bool IsTideYear(int year);
 

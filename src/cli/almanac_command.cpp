@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "astronomy/almanac.h"
+#include "almanac/almanac.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "locations/site.h"

@@ -1,6 +1,7 @@
 #include "cli/chart_batch.h"
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 #include "chart/chart.h"
@@ -31,7 +32,13 @@ const char* AdapterName(platform::GraphicsAdapter adapter) {
 
 bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
                   int& state, std::string& error) {
-  if (!chart.Take(state, error)) return false;
+  int adapter = -1;
+  if (!chart.Take(state, adapter, error)) return false;
+  // A fresh machine for the chart, on the adapter asked for.
+  platform::ResetPc();
+  if (adapter >= 0) {
+    platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
+  }
   int month = 0;
   int day = 1;
   if (!place.Select(error) || !date.Take(month, day, error)) return false;
@@ -76,8 +83,9 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   std::string error;
   int state = -1;
   TableFormat format = TableFormat::kText;
+  const auto drawn = std::make_unique<ChartState>();
   if (!PrepareChart(place, date, chart, state, error) || !formats.Take(format, error) ||
-      !DrawChartForBatch(state, error)) {
+      !DrawChartForBatch(*drawn, state, error)) {
     return line.Fail(err, error);
   }
   CloseChartGraphics();
@@ -94,7 +102,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
       break;
   }
   for (int x = 0; x < kChartColumns; ++x) {
-    const std::string value = FloatText(ActivityCurve[x]);
+    const std::string value = FloatText(drawn->ActivityCurve[x]);
     switch (format) {
       case TableFormat::kCsv:
         out << x << ',' << value << '\n';
@@ -130,7 +138,8 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   int state = -1;
   if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
   if (!line.Given("--png") || png.empty()) return line.Fail(err, "--png FILE is required");
-  if (!DrawChartForBatch(state, error)) return line.Fail(err, error);
+  const auto drawn = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
   CloseChartGraphics();
   if (png != "-") {
     if (!platform::WritePng(platform::Pc().graphics, png, error)) return line.Fail(err, error);

@@ -17,11 +17,11 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 // marshwick chart PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] --png FILE|-
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
-// Sets up a fresh machine with the adapter given, the Site and the PredictionDate from the
-// options given. state is -1 when not given (the chart's initial state). False with a
-// message on bad arguments.
-bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
-                  int& state, std::string& error);
+// Takes the chart's options, then sets up a fresh machine with the adapter given, the Site
+// and the PredictionDate from the options given. state is -1 when not given (the chart's initial
+// state). False with a message on bad arguments.
+[[nodiscard]] bool PrepareChart(const PlaceOptions& place, const DateOption& date,
+                                const ChartOptions& chart, int& state, std::string& error);
 
 // --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);

@@ -60,8 +60,8 @@ CommandLine::CommandLine(std::string name, std::string description, std::string 
   app_.set_help_flag("-h,--help", "show this help and exit");
   if (!name_.empty()) {
     AddValue("--year", year_, "YYYY|today",
-             "the year (" + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
-                 std::to_string(LAST_PREDICTION_YEAR) + "; default " +
+             "the year (" + std::to_string(kFirstPredictionYear) + "-" +
+                 std::to_string(kLastPredictionYear) + "; default " +
                  std::to_string(PREDICTION_YEAR) + ")");
   }
 }
@@ -191,9 +191,9 @@ ChartOptions::ChartOptions(CommandLine& line) : line_(line) {
   line.AddValue("--graphics", graphics_, "ADAPTER", "vga (the default), ega or cga");
 }
 
-bool ChartOptions::Take(int& state, std::string& error) const {
-  platform::ResetPc();
+bool ChartOptions::Take(int& state, int& adapter, std::string& error) const {
   state = -1;
+  adapter = -1;
   if (line_.Given("--state")) {
     if (state_.size() != 1 || state_[0] < '0' || state_[0] > '3') {
       error = "--state needs 0, 1, 2 or 3, not '" + state_ + "'";
@@ -202,7 +202,6 @@ bool ChartOptions::Take(int& state, std::string& error) const {
     state = state_[0] - '0';
   }
   if (line_.Given("--graphics")) {
-    int adapter = 0;
     if (!ParseGraphicsAdapter(graphics_, adapter)) {
       error = "--graphics needs vga, ega or cga, not '" + graphics_ + "'";
       return false;
@@ -211,7 +210,6 @@ bool ChartOptions::Take(int& state, std::string& error) const {
       error = "--graphics none has no graphics to draw the chart on; use vga, ega or cga";
       return false;
     }
-    platform::Pc().graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(adapter));
   }
   return true;
 }

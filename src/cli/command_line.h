@@ -95,9 +95,10 @@ class ChartOptions {
   // The parser writes into the object: it stays where it was made.
   ChartOptions(const ChartOptions&) = delete;
   ChartOptions& operator=(const ChartOptions&) = delete;
-  // Sets up a fresh machine with the adapter given; state is -1 when not given (the chart's
-  // initial state). False with a message for a bad value or an adapter without graphics.
-  bool Take(int& state, std::string& error) const;
+  // The display state and the adapter given, each -1 when not given (the chart's initial
+  // state, the machine's own adapter). False with a message for a bad value or an adapter
+  // without graphics.
+  [[nodiscard]] bool Take(int& state, int& adapter, std::string& error) const;
 
  private:
   CommandLine& line_;

@@ -45,9 +45,9 @@ bool IsYearDate(std::string_view text) {
 }
 
 bool CheckYearRange(int year, std::string_view option, std::string& error) {
-  if (year >= FIRST_PREDICTION_YEAR && year <= LAST_PREDICTION_YEAR) return true;
+  if (year >= kFirstPredictionYear && year <= kLastPredictionYear) return true;
   error = std::string(option) + ": " + std::to_string(year) + " is outside the years " +
-          std::to_string(FIRST_PREDICTION_YEAR) + " to " + std::to_string(LAST_PREDICTION_YEAR) +
+          std::to_string(kFirstPredictionYear) + " to " + std::to_string(kLastPredictionYear) +
           " that predictions are made for";
   return false;
 }

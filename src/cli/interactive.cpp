@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -26,7 +27,7 @@
 #include "locations/user_profile.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "shell/chart_return.h"
+#include "platform/program_ending.h"
 #include "shell/program.h"
 
 namespace marshwick::cli {
@@ -179,7 +180,8 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   pc.graphics.SetAdapter(static_cast<platform::GraphicsAdapter>(options.graphicsAdapter));
   if (!options.clock.empty()) {
     long long seconds = 0;
-    ParseClock(options.clock, seconds);
+    // ParseInteractiveOptions has checked the text already.
+    static_cast<void>(ParseClock(options.clock, seconds));
     pc.clock.SetVirtual(seconds);
   }
   // The year of the run; "today" is the year of the clock the program starts with.
@@ -192,7 +194,12 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     }
   }
   SetPredictionYear(year);
-  const ShellServices services = DefaultShellServices();
+
+  // The program's parts, wired here once: the chart prints on the selected printer, and the
+  // main loop calls the dialogues and that chart.
+  const auto chart = std::make_unique<ChartState>();
+  chart->printer = &SelectedPrinter();
+  const ShellServices services = ProgramServices(*chart);
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
     std::string text;

@@ -22,7 +22,7 @@ struct InteractiveOptions {
 };
 
 // Parses YYYY-MM-DDTHH:MM as the machine's local time into seconds since 1970.
-bool ParseClock(const std::string& text, long long& seconds);
+[[nodiscard]] bool ParseClock(const std::string& text, long long& seconds);
 
 int RunInteractive(const InteractiveOptions& options, std::ostream& err);
 int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/interactive.h"
+#include "platform/program_ending.h"
 #include "platform/standard_output.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,14 @@ int main(int argc, char** argv) {
   // Errors name the command they come from.
   std::string who = "marshwick";
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') who += " " + args[0];
-  const int status = marshwick::cli::Main(std::move(args), std::cout, std::cerr);
+  int status = 0;
+  try {
+    status = marshwick::cli::Main(std::move(args), std::cout, std::cerr);
+  } catch (const marshwick::ProgramEnding& ending) {
+    // The request to end the program from where the run could not go on; everything on the
+    // way has put itself back (the screen, the terminal).
+    std::fputs(ending.message.c_str(), stderr);
+    status = ending.status;
+  }
   return marshwick::platform::FinishStandardOutput(status, std::cout, who);
 }

@@ -13,6 +13,7 @@ namespace marshwick::cli {
 int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err);
 
 // "YYYY-MM" into year and month (1-12); false with a message when malformed.
-bool ParseMonthArgument(const std::string& text, int& year, int& month, std::string& error);
+[[nodiscard]] bool ParseMonthArgument(const std::string& text, int& year, int& month,
+                                      std::string& error);
 
 }  // namespace marshwick::cli

@@ -12,7 +12,7 @@ namespace marshwick::cli {
 // Finds one place argument in args, removes it (option and value) and selects that place as
 // the current Site. Returns false with a one-line message in error when the argument is
 // missing, malformed, unknown or ambiguous (the message then lists candidates).
-bool TakePlaceArgument(std::vector<std::string>& args, std::string& error);
+[[nodiscard]] bool TakePlaceArgument(std::vector<std::string>& args, std::string& error);
 
 // Selects the place that option (--site, --place or --coords) names by value as the current
 // Site. A name may be spelt as stored or as shown, in code page 437 or in UTF-8 ("Café").

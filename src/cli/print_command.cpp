@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -81,7 +82,8 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!line.Given("--output") || output.empty()) {
     return line.Fail(err, "--output FILE is required");
   }
-  if (!DrawChartForBatch(state, error)) return line.Fail(err, error);
+  const auto drawn = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
   PrinterSelection.printerNumber = static_cast<std::int16_t>(number);
   const bool toStandardOutput = output == "-";
   if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
@@ -95,7 +97,7 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   {
     // The file named on the command line takes the place of the selected port.
     ScopedOutputFile file(toStandardOutput ? kStandardOutput : output);
-    printed = PrintChart();
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow);
   }
   CloseChartGraphics();
   if (!printed) {

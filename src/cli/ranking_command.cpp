@@ -33,11 +33,12 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (stateText != "0" && stateText != "2") {
     return line.Fail(err, "--state needs 0 (freshwater) or 2 (saltwater), not '" + stateText + "'");
   }
-  const int state = stateText == "0" ? 0 : 2;
+  const ChartView view =
+      stateText == "0" ? ChartView::kFreshwaterRanking : ChartView::kSaltwaterRanking;
   // The ranking follows the reading of the chart's last column.
   const std::int64_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
-  const auto entries = RankSpeciesScores(state, rankingDay);
+  const auto entries = RankSpeciesScores(view, rankingDay);
   if (format == TableFormat::kCsv) out << "species,score\n";
   if (format == TableFormat::kJson) out << "[";
   bool first = true;

@@ -6,7 +6,6 @@
 
 #include "astronomy/day_report.h"
 #include "chart/chart_clock.h"
-#include "chart/chart_state.h"
 #include "chart/tide.h"
 #include "cli/chart_commands.h"
 #include "cli/command_line.h"
@@ -63,7 +62,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
 
   // The chart's own set-up: mean sea level first, then the constituents for the date.
   const TideStation& station = *Site.tideStation;
-  localMSL = TideLocalMSL(station);
+  const float localMSL = TideLocalMSL(station);
   PrepareTideFor(station, Site.tideTimeOffset, month, day);
   const std::int64_t start = ChartStartClock(month, day);
 
@@ -90,7 +89,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
     const std::string label = FormatColumnLabel(ReadColumnClock(ColumnClock(start, column)));
-    const float height = NextTideHeight();
+    const float height = NextTideHeight(localMSL);
     switch (format) {
       case TableFormat::kCsv:
         out << column << ',' << HourMinute(label) << ',' << FloatText(height) << '\n';

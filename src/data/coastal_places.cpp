@@ -1,7 +1,7 @@
 // The coastal region: ten tide areas of Puget Sound, the straits and the ocean shore, each
 // tied to one reference tide station. Rows are in geographic order; a row whose name begins
 // with '#' is a heading over the ".   " rows that follow it.
-#include "locations/place_database.h"
+#include "data/place_tables.h"
 
 namespace marshwick {
 namespace {

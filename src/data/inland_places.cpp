@@ -4,7 +4,7 @@
 // places, lakes and reservoirs), a work of the US Government in the public domain;
 // GeoNames (CC BY 4.0, geonames.org) post-office and population lists only ranked
 // the candidates. Do not edit by hand: change the generator and run it again.
-#include "locations/place_database.h"
+#include "data/place_tables.h"
 
 namespace marshwick {
 namespace {

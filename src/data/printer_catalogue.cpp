@@ -1,6 +1,6 @@
 // The printer models the user can choose, by printer number. Each name is padded with blanks
 // to 24 characters so that the pages of the printer menu line up; the banner trims them.
-#include "printing/printer_catalogue.h"
+#include "data/printer_tables.h"
 
 namespace marshwick {
 

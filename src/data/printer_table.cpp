@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "printing/printer_records.h"
+#include "data/printer_tables.h"
 
 namespace marshwick {
 

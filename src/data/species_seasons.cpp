@@ -1,6 +1,6 @@
 // The seasonal curves of the ranked species: 8 points (day of the year, score, slope code)
 // per species. Rows 0-7 are freshwater fish, rows 8-17 saltwater fish.
-#include "chart/species_ranking.h"
+#include "data/species_seasons.h"
 
 namespace marshwick {
 

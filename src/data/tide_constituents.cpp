@@ -6,7 +6,7 @@
 // for 1994 except for one unit of rounding in seven places, where this table is kept as it
 // is: N2 V0 + u 3349 (334.936 degrees), OO1 node factor 688 (0.68763), J1 3250 (324.954),
 // Q1 3130 (313.031), 2MK3 1779 (177.926), K2 2154 (215.358) and M8 319 (31.938).
-#include "chart/tide.h"
+#include "data/tide_constituents.h"
 
 namespace marshwick {
 

@@ -6,20 +6,19 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "shell/input_fields.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/input_fields.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
-const std::array<const char*, 12> MonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+const std::array<const char*, 12> MonthNames = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
 
 std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-const std::array<int, 12> DaysBeforeMonth = {0,   31,  59,  90,  120, 151,
-                                             181, 212, 243, 273, 304, 334};
+const std::array<int, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 namespace {
 
@@ -32,9 +31,10 @@ constexpr char kWeekdayHeader[] = " Su Mo Tu We Th Fr Sa ";
 constexpr char kDayPrompt[] = "Enter the beginning day: ";
 
 int dayWindow = -1;
-void (*bannerHook)() = nullptr;
 
-int MonthLength() { return DaysInMonth[PredictionDate.month]; }
+int MonthLength() {
+  return DaysInMonth[PredictionDate.month];
+}
 
 void DrawDay(int day, int attribute) {
   const int cell = PredictionDate.firstWeekday + day - 1;
@@ -59,7 +59,9 @@ int IsLeapYear(int year) {
   return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
-void PrepareDaysInMonth() { DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28; }
+void PrepareDaysInMonth() {
+  DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28;
+}
 
 int FirstWeekdayOf(int month) {
   const int y = PredictionYear() - 1;
@@ -162,11 +164,9 @@ void CalendarMove(int direction) {
   WriteDayField();
 }
 
-void SetDateBannerHook(void (*hook)()) { bannerHook = hook; }
-
-void SelectDate() {
+void SelectDate(const std::function<void()>& drawBanners) {
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
-  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, 4));
+  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox));
   if (!menu.Valid()) return;
   const std::int16_t rememberedMonth = PredictionDate.month;
   const std::int16_t rememberedDay = PredictionDate.day;
@@ -175,16 +175,16 @@ void SelectDate() {
       [] { DrawDay(PredictionDate.day, kChosenDayAttribute); },
       [](int code) {
         switch (code) {
-          case kKeyUp:
+          case platform::key::kUp:
             CalendarMove(1);
             break;
-          case kKeyRight:
+          case platform::key::kRight:
             CalendarMove(2);
             break;
-          case kKeyDown:
+          case platform::key::kDown:
             CalendarMove(3);
             break;
-          case kKeyLeft:
+          case platform::key::kLeft:
             CalendarMove(4);
             break;
           default:
@@ -198,32 +198,31 @@ void SelectDate() {
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
-    const int chosen = RunPickList(menu.Slot(), first ? PredictionDate.month + kPickListAutomatic
-                                                      : PredictionDate.month);
+    const int chosen = RunPickList(
+        menu.Slot(), first ? PickAtOnce(PredictionDate.month) : PickFrom(PredictionDate.month));
     if (chosen < 0) {
       PredictionDate.month = rememberedMonth;
       PredictionDate.day = rememberedDay;
-      PredictionDate.firstWeekday =
-          static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+      PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
       break;
     }
     PredictionDate.month = static_cast<std::int16_t>(chosen);
 
     SetColours(PickListColours.normal, PickListColours.border);
     const int calendar =
-        OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, 1);
+        OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, kSingleBox);
     DrawCalendar();
     SetColours(PickListColours.normal, PickListColours.border);
-    dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, 2);
+    dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, kDoubleAcrossBox);
     if (dayWindow >= 0) WindowPrintAt(dayWindow, 0, 2, kDayPrompt);
     if (PredictionDate.day > MonthLength()) {
       PredictionDate.day = static_cast<std::int16_t>(MonthLength());
     }
     int day = PredictionDate.day;
-    const auto accepted =
-        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, MonthLength(),
-                                           PredictionDate.day, true, day)
-                       : std::nullopt;
+    const auto accepted = dayWindow >= 0
+                              ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
+                                                  MonthLength(), PredictionDate.day, true, day)
+                              : std::nullopt;
     if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;
@@ -232,7 +231,7 @@ void SelectDate() {
   }
   SetCalendarHooks({});
   menu.Release();
-  if (bannerHook != nullptr) bannerHook();
+  if (drawBanners) drawBanners();
 }
 
 }  // namespace marshwick

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "date/prediction_date.h"
@@ -24,10 +25,8 @@ void SetDateToToday();
 // Direction 1 one week back, 2 one day on, 3 one week on, 4 one day back, 0 no move.
 void CalendarMove(int direction);
 void DrawCalendar();
-// The month menu and calendar dialogue of the main menu.
-void SelectDate();
-
-// Called when the dialogue has changed the date, to redraw the place and date banners.
-void SetDateBannerHook(void (*hook)());
+// The month menu and calendar dialogue of the main menu. Ends by calling drawBanners (when
+// given), which redraws the place and date banners.
+void SelectDate(const std::function<void()>& drawBanners);
 
 }  // namespace marshwick

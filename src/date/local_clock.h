@@ -7,7 +7,7 @@
 
 namespace marshwick {
 
-inline constexpr std::int64_t PACIFIC_STANDARD_OFFSET_WEST = 8 * 3600;
+inline constexpr std::int64_t kPacificStandardOffsetWest = 8 * 3600;
 
 // Whether daylight saving is in force at a local standard time, given as seconds since
 // 1970-01-01 00:00 of the local standard clock. The rule of each year:
@@ -35,6 +35,6 @@ struct LocalClockReading {
 // The wall-clock reading of a calendar time (seconds since 1970-01-01 00:00 UTC) on a clock
 // standardOffsetWest seconds behind Greenwich: an hour ahead while daylight saving applies.
 LocalClockReading ReadLocalClock(std::int64_t utcSeconds,
-                                 std::int64_t standardOffsetWest = PACIFIC_STANDARD_OFFSET_WEST);
+                                 std::int64_t standardOffsetWest = kPacificStandardOffsetWest);
 
 }  // namespace marshwick

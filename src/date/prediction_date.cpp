@@ -17,7 +17,7 @@ int PredictionYear() {
 }
 
 bool SetPredictionYear(int year) {
-  if (year < FIRST_PREDICTION_YEAR || year > LAST_PREDICTION_YEAR) return false;
+  if (year < kFirstPredictionYear || year > kLastPredictionYear) return false;
   predictionYear = year;
   PrepareDaysInMonth();
   return true;

@@ -8,8 +8,8 @@ namespace marshwick {
 // The year the predictions are made for unless the user chooses another.
 inline constexpr int PREDICTION_YEAR = 1994;
 // The years the user may choose.
-inline constexpr int FIRST_PREDICTION_YEAR = 1901;
-inline constexpr int LAST_PREDICTION_YEAR = 2099;
+inline constexpr int kFirstPredictionYear = 1901;
+inline constexpr int kLastPredictionYear = 2099;
 
 struct PredictionDateRecord {
   std::int16_t month = 0;         // 0 = January .. 11
@@ -23,7 +23,7 @@ extern PredictionDateRecord PredictionDate;
 // The year of every prediction: PREDICTION_YEAR until SetPredictionYear changes it.
 int PredictionYear();
 // Chooses the year and gives February its length in it. Returns false, and keeps the year, when
-// the year lies outside FIRST_PREDICTION_YEAR .. LAST_PREDICTION_YEAR.
+// the year lies outside kFirstPredictionYear .. kLastPredictionYear.
 bool SetPredictionYear(int year);
 
 }  // namespace marshwick

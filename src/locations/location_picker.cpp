@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "locations/place_database.h"
-#include "shell/banners.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -57,10 +56,10 @@ struct Level {
     list.Release();
     items = std::move(levelItems);
     column = listColumn;
-    list = PickListHandle(CreatePickList(kListRow, column, title, items, 1));
+    list = PickListHandle(CreatePickList(kListRow, column, title, items, kSingleBox));
     if (!list.Valid()) return false;
     const int window = PickListRecord(list.Slot()).window;
-    WindowFooter(window, "   More   ", 0);
+    WindowFooter(window, "   More   ", Placement::kCentred);
     const int row = kListRow + static_cast<int>(items.size()) + 1;
     const int c = WindowRecord(window).left + (WindowLastColumn(window) - 5) / 2;
     SetCursorPos(row, c);
@@ -84,7 +83,7 @@ struct Level {
 
 }  // namespace
 
-void PickLocation() {
+void PickLocation(const std::function<void()>& drawBanners) {
   int region = Site.regionIndex;
   int area = Site.areaIndex;
   int place = Site.placeIndex;
@@ -100,7 +99,7 @@ void PickLocation() {
 
   while (!done) {
     const int regionResult =
-        regions.Run(firstRegionRun ? region + kPickListAutomatic : -region - 1, region);
+        regions.Run(firstRegionRun ? PickAtOnce(region) : PickFromWithSideways(region), region);
     firstRegionRun = false;
     if (regionResult == kPickListEscape) break;
     if (regionResult == kPickListLeft) continue;
@@ -110,10 +109,10 @@ void PickLocation() {
     while (!done && !backToRegions) {
       int start;
       if (firstAreaRun) {
-        start = area + kPickListAutomatic;
+        start = PickAtOnce(area);
       } else {
         if (area < 0 || area >= static_cast<int>(areas.items.size())) area = 0;
-        start = -area - 1;
+        start = PickFromWithSideways(area);
       }
       firstAreaRun = false;
       const int areaResult = areas.Run(start, area);
@@ -154,7 +153,7 @@ void PickLocation() {
   places.list.Release();
   areas.list.Release();
   regions.list.Release();
-  DrawPlaceDateBanners();
+  if (drawBanners) drawBanners();
 }
 
 }  // namespace marshwick

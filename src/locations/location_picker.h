@@ -2,10 +2,12 @@
 // cascading pick lists, opened at once on the current place.
 #pragma once
 
+#include <functional>
+
 namespace marshwick {
 
 // Lets the user walk the three levels and choose a place; Escape keeps the current one. Redraws
-// the place and date banners in every case.
-void PickLocation();
+// the place and date banners in every case by calling drawBanners (when given).
+void PickLocation(const std::function<void()>& drawBanners);
 
 }  // namespace marshwick

@@ -4,10 +4,9 @@
 
 #include "locations/place_database.h"
 #include "locations/site.h"
-#include "shell/banners.h"
-#include "shell/input_fields.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/input_fields.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -166,18 +165,18 @@ std::string ResultLine(const SearchResult& result) {
   return line;
 }
 
-void SearchByName() {
+void SearchByName(const std::function<void()>& drawBanners) {
   SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
 
   // The name, typed into a field of dots.
   std::string typed;
-  const int window = OpenWindow(11, 10, 13, 70, 2);
+  const int window = OpenWindow(11, 10, 13, 70, kDoubleAcrossBox);
   if (window < 0) return;
   WindowPrintAt(window, 0, 1, kSearchPrompt);
   const int status = EditText(window, 1, kFieldColumn, kFieldWidth, typed, kUntouchedField);
   CloseWindow(window);
-  if (status == kKeyEscape) return;
+  if (status == platform::key::kEscape) return;
 
   NameSearchResults found = SearchNames(typed);
   std::vector<SearchResult>& results = found.results;
@@ -192,13 +191,13 @@ void SearchByName() {
     return;
   }
 
-  PickListHandle list(CreatePickList(kListRow, kListColumn, kSearchListTitle, lines, 1));
+  PickListHandle list(CreatePickList(kListRow, kListColumn, kSearchListTitle, lines, kSingleBox));
   if (list.Valid()) {
     if (found.countAfterNarrowing > MAX_SEARCH_RESULTS) {
-      WindowFooter(PickListRecord(list.Slot()).window, kSearchMoreFooter, 0);
+      WindowFooter(PickListRecord(list.Slot()).window, kSearchMoreFooter, Placement::kCentred);
     }
     LimitMouseToList(1, 5, static_cast<int>(lines.size()), lines);
-    const int choice = RunPickList(list.Slot(), 0);
+    const int choice = RunPickList(list.Slot(), PickFrom(0));
     if (choice >= 0) {
       const SearchResult& chosen = results[static_cast<std::size_t>(choice)];
       Site.regionIndex = chosen.regionIndex;
@@ -208,7 +207,7 @@ void SearchByName() {
     }
   }
   list.Release();
-  DrawPlaceDateBanners();
+  if (drawBanners) drawBanners();
 }
 
 }  // namespace marshwick

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ void KeepLastResults(std::vector<SearchResult>& results);
 std::string ResultLine(const SearchResult& result);
 
 // The dialogue: reads a name, lists the sound-alikes, and makes the chosen one the Site.
-void SearchByName();
+// Once it has come as far as the list of results, it redraws the place and date banners by calling
+// drawBanners.
+void SearchByName(const std::function<void()>& drawBanners);
 
 }  // namespace marshwick

@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace marshwick {
+#include "data/place_tables.h"
 
-// One reference tide station: 76 signed 16-bit words (layout with the tide prediction).
-struct TideStation {
-  std::array<std::int16_t, 76> words;
-};
+namespace marshwick {
 
 struct CurrentSite {
   std::int16_t regionIndex = 0;

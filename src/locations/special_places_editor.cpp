@@ -8,8 +8,8 @@
 
 #include "locations/place_database.h"
 #include "locations/site.h"
-#include "shell/input_fields.h"
-#include "shell/text_screen.h"
+#include "ui/input_fields.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -47,7 +47,7 @@ bool IsLetterKey(const KeyPress& key, char letter) {
 // The entry window of rows 11-13, closed on every way out.
 class EntryWindow {
  public:
-  EntryWindow() : window_(OpenWindow(11, 10, 13, 70, 2)) {}
+  EntryWindow() : window_(OpenWindow(11, 10, 13, 70, kDoubleAcrossBox)) {}
   ~EntryWindow() { Close(); }
   EntryWindow(const EntryWindow&) = delete;
   EntryWindow& operator=(const EntryWindow&) = delete;
@@ -88,7 +88,7 @@ std::optional<int> ReadMilesAndDirection(int window, const std::string& name, bo
   const char minus = northSouth ? 'S' : 'E';
   for (;;) {
     const KeyPress key = ReadKey(false);
-    if (!key.extended && key.code == kKeyEscape) return std::nullopt;
+    if (!key.extended && key.code == platform::key::kEscape) return std::nullopt;
     if (IsLetterKey(key, plus)) return 1;
     if (IsLetterKey(key, minus)) return -1;
   }
@@ -152,7 +152,7 @@ std::optional<NewPlace> ReadNewPlace() {
   NewPlace place;
   WindowPrintAt(window, 0, 1, kNamePrompt);
   if (EditText(window, 1, kNameColumn, static_cast<int>(MAX_SPECIAL_NAME), place.name,
-               kUntouchedName) == kKeyEscape) {
+               kUntouchedName) == platform::key::kEscape) {
     return std::nullopt;
   }
 
@@ -162,7 +162,7 @@ std::optional<NewPlace> ReadNewPlace() {
   if (!(typed ? ReadCoordinates(window, place) : ReadMiles(window, place))) return std::nullopt;
 
   if (IsOutsideState(place.latitude, place.longitude)) {
-    WindowFooter(window, kOutOfStateMessage, 0);
+    WindowFooter(window, kOutOfStateMessage, Placement::kCentred);
     ReadKey(false);
     return std::nullopt;
   }
@@ -178,13 +178,14 @@ void LocationsList::Rebuild() {
     names_.push_back(SpecialPlaces.places[static_cast<std::size_t>(i)].name);
   }
   if (names_.empty()) return;
-  list_ = PickListHandle(CreatePickList(kListRow, kListColumn, kListTitle, names_, 2));
+  list_ =
+      PickListHandle(CreatePickList(kListRow, kListColumn, kListTitle, names_, kDoubleAcrossBox));
 }
 
 int LocationsList::Run() {
   if (!list_.Valid()) return kPickListEscape;
   LimitMouseToList(kListRow + 1, kListColumn + 1, static_cast<int>(names_.size()), names_);
-  return RunPickList(list_.Slot(), 0);
+  return RunPickList(list_.Slot(), PickFrom(0));
 }
 
 int AddMinutes(int coordinate, int sign, double minutes) {
@@ -236,7 +237,8 @@ void EditSpecialPlaces() {
 
   for (;;) {
     const KeyPress key = MessageBox(kChoiceMessage);
-    if (!key.extended && (key.code == kKeyEnter || key.code == kKeyEscape)) break;
+    if (!key.extended && (key.code == platform::key::kEnter || key.code == platform::key::kEscape))
+      break;
     if (IsLetterKey(key, 'Q')) break;
     if (IsLetterKey(key, 'A')) {
       if (SpecialPlaces.count >= MAX_SPECIAL_PLACES) {

@@ -19,7 +19,7 @@
 
 #include "locations/place_database.h"
 #include "printing/printer_selection.h"
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -541,7 +541,8 @@ ProfileLoad LoadProfile(const std::string& path) {
   PrinterSelection.printerNumber = static_cast<std::int16_t>(record.printerNumber);
   PrinterSelection.portName = record.portName;
   for (const ProfileRecord::Place& p : record.places) {
-    AddSpecialPlace(p.name, p.latitude, p.longitude, p.timeZone);
+    // A place the table cannot take is left out.
+    static_cast<void>(AddSpecialPlace(p.name, p.latitude, p.longitude, p.timeZone));
   }
   RepairSiteIndices();
   SelectCurrentSite();

@@ -58,7 +58,7 @@ std::string ProfileLoadMessage(ProfileLoad result, const std::string& path = kUs
 // Writes the profile: the file as it is now, with this run's changes since LoadProfile
 // applied. Replaces it through a temporary file where the folder allows it, else writes it in
 // place, whole, flushed and synced. Returns false when it cannot be written.
-bool SaveProfile(const std::string& path = kUserProfilePath);
+[[nodiscard]] bool SaveProfile(const std::string& path = kUserProfilePath);
 // The profile's text as SaveProfile writes it (lines end in CR LF).
 std::string ProfileText();
 // Brings Site's three indices onto a row that can be chosen.

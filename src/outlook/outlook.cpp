@@ -4,11 +4,12 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "astronomy/astronomy_days.h"
+#include "astronomy/clock_text.h"
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
-#include "chart/clock_text.h"
 #include "chart/tide.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
@@ -44,9 +45,9 @@ ClockMinutes MinutesOf(const ColumnReading& reading) {
 }  // namespace
 
 bool SupportsYear(int year, std::string& error) {
-  if (year >= FIRST_PREDICTION_YEAR && year <= LAST_PREDICTION_YEAR) return true;
-  error = "the predictions are for the years " + std::to_string(FIRST_PREDICTION_YEAR) + "-" +
-          std::to_string(LAST_PREDICTION_YEAR) + ", not " + std::to_string(year);
+  if (year >= kFirstPredictionYear && year <= kLastPredictionYear) return true;
+  error = "the predictions are for the years " + std::to_string(kFirstPredictionYear) + "-" +
+          std::to_string(kLastPredictionYear) + ", not " + std::to_string(year);
   return false;
 }
 
@@ -124,9 +125,10 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
 
   // The chart as it first opens, on a 640 x 480 screen.
   platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
-  if (!DrawChartForBatch(-1, error)) return false;
+  const auto chart = std::make_unique<ChartState>();
+  if (!DrawChartForBatch(*chart, -1, error)) return false;
   CloseChartGraphics();
-  const bool tideShown = DisplayState == 3;
+  const bool tideShown = chart->DisplayState == ChartView::kTide;
 
   // The columns whose clock reading falls on the date.
   const auto start = ChartStartClock(month - 1, day);
@@ -148,7 +150,7 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
 
   std::vector<float> values;
   values.reserve(columns.size());
-  for (const int x : columns) values.push_back(ActivityCurve[static_cast<std::size_t>(x)]);
+  for (const int x : columns) values.push_back(chart->ActivityCurve[static_cast<std::size_t>(x)]);
   const CurveReading curve = ReadCurve(values, ChartLayout[kVgaMode].curveHeight);
   outlook.peak = curve.peak;
   outlook.ratingValue = curve.ratingValue;
@@ -179,7 +181,7 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
     PrepareTide();
     std::vector<float> heights(static_cast<std::size_t>(CHART_LAST_COLUMN + 1), 0.0F);
     for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
-      heights[static_cast<std::size_t>(x)] = NextTideHeight();
+      heights[static_cast<std::size_t>(x)] = NextTideHeight(chart->localMSL);
     }
     heights[0] = heights[1];  // column 0 has no height; it never turns
     const double ratio = Site.tideHeightRatio / 100.0;

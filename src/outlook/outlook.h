@@ -70,15 +70,17 @@ struct MonthOutlook {
 };
 
 // Whether the program can predict the given year (1901-2099); false with a message when not.
-bool SupportsYear(int year, std::string& error);
+[[nodiscard]] bool SupportsYear(int year, std::string& error);
 
 // The outlook of one day for the current Site: draws that date's chart as it first opens on a
 // VGA screen and reads its curve. month is 1-12. Makes year the prediction year, and changes
 // PredictionDate and the chart's state.
-bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error);
+[[nodiscard]] bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook,
+                                     std::string& error);
 
 // Every day of the month for the current Site.
-bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string& error);
+[[nodiscard]] bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook,
+                                       std::string& error);
 
 // The part of the outlook that comes from the curve alone: the peak of the values over the
 // given columns, the rating on the 0-100 scale for a curve of curveHeight pixels per unit,

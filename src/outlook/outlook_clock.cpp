@@ -15,7 +15,7 @@ std::int64_t StandardMidnight(int year, int month, int day) {
   const std::chrono::sys_days date =
       std::chrono::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day);
   return static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400 +
-         PACIFIC_STANDARD_OFFSET_WEST;
+         kPacificStandardOffsetWest;
 }
 
 }  // namespace marshwick::outlook

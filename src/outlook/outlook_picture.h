@@ -30,9 +30,10 @@ int RatingColour(int rating);
 
 // Opens graphics on a VGA screen and draws the month; false with a message when graphics
 // cannot be opened.
-bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& graphics,
-                        std::string& error);
+[[nodiscard]] bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& graphics,
+                                      std::string& error);
 // Draws the month and writes the picture to a PNG file.
-bool WriteOutlookPng(const MonthOutlook& outlook, const std::string& path, std::string& error);
+[[nodiscard]] bool WriteOutlookPng(const MonthOutlook& outlook, const std::string& path,
+                                   std::string& error);
 
 }  // namespace marshwick::outlook

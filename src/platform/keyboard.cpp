@@ -2,7 +2,9 @@
 
 namespace marshwick::platform {
 
-void KeyQueue::PushPlain(int code) { bytes_.push_back(code & 0xFF); }
+void KeyQueue::PushPlain(int code) {
+  bytes_.push_back(code & 0xFF);
+}
 
 void KeyQueue::PushExtended(int code) {
   bytes_.push_back(0);

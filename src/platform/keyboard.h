@@ -6,8 +6,13 @@
 
 namespace marshwick::platform {
 
-// Extended key codes (the byte after the 0).
+// The key codes, defined here once for the whole program.
 namespace key {
+// Plain codes.
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+// Extended codes (the byte after the 0), the scan codes of their keys.
 inline constexpr int kAltQ = 16;
 inline constexpr int kAltE = 18;
 inline constexpr int kAltD = 32;

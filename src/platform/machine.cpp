@@ -1,8 +1,9 @@
 #include "platform/machine.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+
+#include "platform/program_ending.h"
 
 namespace marshwick::platform {
 
@@ -13,9 +14,13 @@ std::unique_ptr<Machine>& Instance() {
 }
 }  // namespace
 
-Machine& Pc() { return *Instance(); }
+Machine& Pc() {
+  return *Instance();
+}
 
-void ResetPc() { Instance() = std::make_unique<Machine>(); }
+void ResetPc() {
+  Instance() = std::make_unique<Machine>();
+}
 
 void Machine::Poll() {
   if (frontEnd_ != nullptr) frontEnd_->Pump(false);
@@ -31,8 +36,7 @@ void Machine::WaitForInput() {
   if (!shutdownRequested_ && frontEnd_ != nullptr) return;
   // Shutdown (or no front end at all): answer with Escape until the program has unwound.
   if (++shutdownKeys_ > kShutdownKeyLimit) {
-    std::fputs("marshwick: the program did not end after the quit request\n", stderr);
-    std::exit(3);
+    throw ProgramEnding{3, "marshwick: the program did not end after the quit request\n"};
   }
   keyboard.PushPlain(27);
 }

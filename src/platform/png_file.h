@@ -11,7 +11,7 @@
 namespace marshwick::platform {
 
 // Writes the picture to path; false with a message in error when it cannot.
-bool WritePng(const Graphics& graphics, const std::string& path, std::string& error);
+[[nodiscard]] bool WritePng(const Graphics& graphics, const std::string& path, std::string& error);
 
 struct RgbImage {
   int width = 0;
@@ -28,6 +28,6 @@ struct RgbImage {
 bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error);
 
 // Reads a PNG file; false with a message in error when it cannot.
-bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
+[[nodiscard]] bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
 
 }  // namespace marshwick::platform

@@ -56,8 +56,8 @@ void TextVideo::ScrollDown(int lines, std::uint8_t attribute, int top, int left,
   Scroll(lines, attribute, top, left, bottom, right, false);
 }
 
-void TextVideo::Scroll(int lines, std::uint8_t attribute, int top, int left, int bottom,
-                       int right, bool up) {
+void TextVideo::Scroll(int lines, std::uint8_t attribute, int top, int left, int bottom, int right,
+                       bool up) {
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, kTextRows - 1);

@@ -22,7 +22,7 @@ struct ScreenClass {
 
 // Makes the mode's description the current one; false (and no layout) for a mode the reader
 // has none for: text modes, 10-12 and above 18.
-bool SetScreenMode(int videoMode);
+[[nodiscard]] bool SetScreenMode(int videoMode);
 const ScreenClass& CurrentScreenClass();
 // The colour index of a pixel: 0-15, 0-3 or 0-1 by the mode's colours.
 int ReadScreenPixel(int x, int y);

@@ -29,7 +29,7 @@ struct OutputState {
 
 // Opens the port or print file named name (see PortDevicePath), or the file of a
 // ScopedOutputFile while one lives. False when it cannot be opened or the name is not a port.
-bool OpenOutput(std::string_view name);
+[[nodiscard]] bool OpenOutput(std::string_view name);
 // A character device gets raw output, so that no byte of the graphics is altered.
 void SetRawMode();
 // The buffer of the dump, cleared: 1024 bytes, or 64 when those cannot be had.

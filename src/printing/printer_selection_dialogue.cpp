@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "data/printer_tables.h"
 #include "date/prediction_date.h"
-#include "printing/printer_catalogue.h"
 #include "printing/printer_selection.h"
-#include "shell/banners.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -83,13 +82,13 @@ void ShowPrinterPage() {
   const std::vector<std::string> names(PrinterCatalogue.begin() + first,
                                        PrinterCatalogue.begin() + first + count);
 
-  PickListHandle list(CreatePickList(0, column, kPageTitle, names, 1));
+  PickListHandle list(CreatePickList(0, column, kPageTitle, names, kSingleBox));
   if (!list.Valid()) {
     // No room for this page: back to the page before, as with Left.
     if (p > 0) menuState.page = p - 1;
     return;
   }
-  WindowFooter(PickListRecord(list.Slot()).window, kPageFooter, 0);
+  WindowFooter(PickListRecord(list.Slot()).window, kPageFooter, Placement::kCentred);
   // The bottom border: row 23 for a full page, 15 for the last one.
   const int arrowRow = std::min(kLowestArrowRow, kPrinterCount + 1 - first);
   DrawArrow(arrowRow, column + kLeftArrowOffset, kLeftArrow, p > 0);
@@ -99,7 +98,7 @@ void ShowPrinterPage() {
   int highlight = 0;
   while (!menuState.done) {
     LimitMouseToList(0, column, count, names);
-    const int result = RunPickList(list.Slot(), -highlight - 1);
+    const int result = RunPickList(list.Slot(), PickFromWithSideways(highlight));
     // The list leaves the cursor on the row of the item it ended on; item i is on row i + 1.
     int row = 0;
     int cursorColumn = 0;
@@ -130,26 +129,16 @@ int ChoosePort(int printer) {
       "LPT1", "LPT2", "LPT3", "-", "COM1",
       "COM2", "COM3", "COM4", "-", PrintFileName(PredictionDate.month, PredictionDate.day),
   };
-  PickListHandle list(CreatePickList(kPortRow, kPortColumn, kPortTitle, ports, 1));
+  PickListHandle list(CreatePickList(kPortRow, kPortColumn, kPortTitle, ports, kSingleBox));
   if (!list.Valid()) return 0;
-  WindowFooter(PickListRecord(list.Slot()).window, kPortFooter, 0);
+  WindowFooter(PickListRecord(list.Slot()).window, kPortFooter, Placement::kCentred);
   LimitMouseToList(kPortRow, kPortColumn, static_cast<int>(ports.size()), ports);
-  const int result = RunPickList(list.Slot(), 0);
+  const int result = RunPickList(list.Slot(), PickFrom(0));
   if (result >= 0) {
     PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
     PrinterSelection.portName = ports[static_cast<std::size_t>(result)];
   }
   return result + 1;
-}
-
-void InstallPrinterBanner() {
-  SetPrinterBannerSource([](std::string& printerName, std::string& port) {
-    const int number = PrinterSelection.printerNumber;
-    if (number < 0 || number >= kPrinterCount) return false;
-    printerName = PrinterCatalogue[static_cast<std::size_t>(number)];
-    port = PrinterSelection.portName;
-    return true;
-  });
 }
 
 }  // namespace marshwick

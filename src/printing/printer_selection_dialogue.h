@@ -18,7 +18,4 @@ int ChoosePort(int printer);
 // The print file offered in the port menu for a date (month 0-11): F0315.DAT for 15 March.
 std::string PrintFileName(int month, int day);
 
-// Lets the printer banner show the chosen model's name and the port.
-void InstallPrinterBanner();
-
 }  // namespace marshwick

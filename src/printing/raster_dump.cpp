@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart.h"
-#include "chart/chart_state.h"
 #include "platform/machine.h"
 #include "printing/pixel_reader.h"
 #include "printing/printer_selection.h"
@@ -286,14 +284,14 @@ void SetDumpOptions(int bit0, int bit1, int bit2, int bit3, int bit4, int bit5) 
   const int values[6] = {bit0, bit1, bit2, bit3, bit4, bit5};
   for (unsigned k = 0; k < 6; ++k) {
     const unsigned bit = 1u << k;
-    if (values[k] == -1) continue;
-    if (values[k] == 0 || values[k] == -2) {
+    if (values[k] == kKeepOption) continue;
+    if (values[k] == kClearOption || values[k] == kDefaultOption) {
       Dump.options &= ~bit;
     } else {
       Dump.options |= bit;
     }
   }
-  if (bit0 == -2) Dump.options |= kOptionUnrotated;
+  if (bit0 == kDefaultOption) Dump.options |= kOptionUnrotated;
 }
 
 void SetInkTable(const std::array<std::uint8_t, 16>& inks) {
@@ -350,7 +348,7 @@ int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height, int 
   return Dump.dumpError == 0 ? 1 : 0;
 }
 
-int PrintChart() {
+int PrintChart(int lastColumn, int lastRow) {
   const int mode = platform::Pc().video.Mode();
   const int printer = PrinterSelection.printerNumber;
   if (printer < 0 || printer >= kPrinterCount) {
@@ -365,17 +363,25 @@ int PrintChart() {
     Dump.dumpError = kDumpNoScreenLayout;
     return 0;
   }
-  SetDumpOptions(0, -1, -1, 1, 1, 1);  // rotated, form feed and final reset
+  // Rotated, with form feed and final reset.
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kSetOption, kSetOption, kSetOption);
   // In the two-colour mode a pixel is 0 or 1, and 1 is white on the screen: it prints.
   std::array<std::uint8_t, 16> inks = kChartInks;
   if (CurrentScreenClass().colours == 2) inks[1] = 1;
   SetInkTable(inks);
   // 8.00 inches along the screen's x axis, one inch from the left and the top.
-  return DumpScreenRegion(0, 0, ScreenLastColumn, ScreenLastRow, 800, 0, 100, 100);
+  return DumpScreenRegion(0, 0, lastColumn, lastRow, 800, 0, 100, 100);
 }
 
-void InstallChartPrinter() {
-  SetChartPrinter(ChartPrinter{GetPrinterStatusMessage, PrintChart, PrintFailureMessage});
+ChartPrinter& SelectedPrinter() {
+  class Selected final : public ChartPrinter {
+   public:
+    std::optional<std::string> StatusMessage() override { return GetPrinterStatusMessage(); }
+    int Print(int lastColumn, int lastRow) override { return PrintChart(lastColumn, lastRow); }
+    std::string FailureMessage() override { return PrintFailureMessage(); }
+  };
+  static Selected printer;
+  return printer;
 }
 
 }  // namespace marshwick

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "printing/chart_printer.h"
 #include "printing/port_output.h"
 #include "printing/printer_records.h"
 
@@ -58,25 +59,29 @@ extern DumpState Dump;
 // Keeps the code unless the dump has failed already.
 void NoteDumpError(int code);
 
-// Prints the whole chart on the selected printer and port: 1 without error, else 0.
-int PrintChart();
-// Lets the chart's P key check the printer and print.
-void InstallChartPrinter();
+// Prints the whole chart, the screen from (0, 0) to (lastColumn, lastRow), on the selected
+// printer and port: 1 without error, else 0.
+[[nodiscard]] int PrintChart(int lastColumn, int lastRow);
 
-// -1 keeps a bit, 0 or -2 clears it, any other value sets it; -2 for bit 0 then sets bit 0.
+// What SetDumpOptions does with an option bit: keeps it, clears it, sets it (so does any other
+// value), or gives it its default (cleared; for bit 0, set).
+inline constexpr int kKeepOption = -1;
+inline constexpr int kClearOption = 0;
+inline constexpr int kSetOption = 1;
+inline constexpr int kDefaultOption = -2;
 void SetDumpOptions(int bit0, int bit1, int bit2, int bit3, int bit4, int bit5);
 void SetInkTable(const std::array<std::uint8_t, 16>& inks);
 // Prints a screen region at a size and offset in hundredths of an inch (width or height 0:
 // from the other and the screen's proportions). The record and the screen mode must have been
 // selected. 1 without error, else 0.
-int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height, int xOffset,
-                     int yOffset);
+[[nodiscard]] int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height,
+                                   int xOffset, int yOffset);
 
 // Scaling between printer dots and screen pixels of the region.
 int DotToPixelX(int d);
 int DotToPixelY(int d);
 int PixelToDotX(int p);
 void ComputeImageSize(int width, int height);
-bool BuildRunTable();
+[[nodiscard]] bool BuildRunTable();
 
 }  // namespace marshwick

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "data/printer_tables.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/machine.h"
-#include "shell/text_screen.h"
+#include "printing/printer_selection.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -15,11 +17,6 @@ namespace {
 constexpr int kMainAttribute = 0x1E;
 constexpr int kBannerTextAttribute = 0x6F;
 constexpr int kLabelAttribute = 0x1F;
-
-std::function<bool(std::string&, std::string&)>& PrinterSource() {
-  static std::function<bool(std::string&, std::string&)> source;
-  return source;
-}
 
 const char* const kInformation[] = {
     "                   Welcome to Marshwick Prediction\n",
@@ -51,7 +48,7 @@ void DrawBanner(std::string_view text, int row) {
   }
   SetTextAttr(kMainAttribute);
   const int k = (80 - n) / 2;
-  DrawBox(row - 1, k - 1, row + 1, (n + 80) / 2, 2);
+  DrawBox(row - 1, k - 1, row + 1, (n + 80) / 2, kDoubleAcrossBox);
   WriteAt(row, k, text, kBannerTextAttribute);
 }
 
@@ -94,24 +91,21 @@ void DrawPlaceDateBanners() {
   WriteAt(23, 72, "'H'", kLabelAttribute);
 }
 
-void SetPrinterBannerSource(std::function<bool(std::string&, std::string&)> source) {
-  PrinterSource() = std::move(source);
-}
-
 void DrawPrinterBanner() {
-  std::string printer;
-  std::string port;
-  if (!PrinterSource() || !PrinterSource()(printer, port)) return;
+  const int number = PrinterSelection.printerNumber;
+  if (number < 0 || number >= kPrinterCount) return;
+  std::string printer(PrinterCatalogue[static_cast<std::size_t>(number)]);
+  const std::string& port = PrinterSelection.portName;
   while (!printer.empty() && printer.back() == ' ') printer.pop_back();
   DrawBanner(" \x10 Printer output styled for " + printer + " \xAF " + port + " \x11 ", 19);
 }
 
 void ShowInformation() {
   SetTextAttr(kLabelAttribute);
-  const int window = OpenWindow(1, 1, 23, 78, 1);
+  const int window = OpenWindow(1, 1, 23, 78, kSingleBox);
   if (window < 0) return;
   for (const char* line : kInformation) WindowPrint(window, line);
-  WindowFooter(window, "<<< Strike a key when ready to proceed >>>", 0);
+  WindowFooter(window, "<<< Strike a key when ready to proceed >>>", Placement::kCentred);
   ReadKey(false);
   CloseWindow(window);
 }

@@ -2,7 +2,6 @@
 // coordinates and zone, printer and port) and the information screen.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +9,8 @@ namespace marshwick {
 
 void DrawBanner(std::string_view text, int row);
 void DrawPlaceDateBanners();
-// The printer banner, from the printer's catalogue name and the port; it is drawn once the
-// printing system supplies them.
-void SetPrinterBannerSource(
-    std::function<bool(std::string& printerName, std::string& port)> source);
+// The printer banner, from the selected printer's catalogue name and the port; none for a
+// printer number outside the catalogue.
 void DrawPrinterBanner();
 void ShowInformation();
 

@@ -16,12 +16,12 @@
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
 #include "platform/machine.h"
+#include "platform/program_ending.h"
 #include "printing/printer_selection_dialogue.h"
 #include "printing/raster_dump.h"
 #include "shell/banners.h"
-#include "shell/chart_return.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -75,22 +75,21 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services) {
 
 }  // namespace
 
-ShellServices DefaultShellServices() {
+ShellServices ProgramServices(ChartState& chart) {
   ShellServices services;
-  services.pickLocation = PickLocation;
-  services.searchNames = SearchByName;
+  services.pickLocation = [] { PickLocation(DrawPlaceDateBanners); };
+  services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
-  services.selectDate = SelectDate;
-  services.showPredictionChart = ShowPredictionChart;
+  services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
+  services.showPredictionChart = [&chart](int month, int day) {
+    ShowPredictionChart(chart, month, day);
+  };
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
   services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
   services.writeProfile = [] { return SaveProfile(); };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
-  InstallPrinterBanner();
-  InstallChartPrinter();
-  SetDateBannerHook(DrawPlaceDateBanners);
   return services;
 }
 
@@ -153,7 +152,7 @@ int RunProgram(const ShellServices& services) {
   SetTextAttr(kMainAttribute);
   ClearScreen(kMainAttribute);
   SetCursorPos(0, 0);
-  DrawBox(0, 0, kScreenRows - 1, kScreenColumns - 1, 3);
+  DrawBox(0, 0, kScreenRows - 1, kScreenColumns - 1, kDoubleBox);
 
   // 4-6. The month lengths, the profile, the printer banner.
   PrepareDaysInMonth();
@@ -162,7 +161,8 @@ int RunProgram(const ShellServices& services) {
 
   // 7. The main menu.
   StandardPickListColours();
-  PickListHandle menu(CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, 3));
+  PickListHandle menu(
+      CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, kDoubleBox));
 
   // 8-10. The profile file, today's date, the place and date banners.
   int exitState = !profileRefusal.empty() ? kProfileRefused
@@ -175,7 +175,7 @@ int RunProgram(const ShellServices& services) {
   std::optional<ProgramEnding> ending;
   while (exitState == kRunning && menu.Valid()) {
     LimitMouseToList(kMenuRow + 3, kMenuColumn + 1, 7, MainMenuItems);
-    lastChoice = RunPickList(menu.Slot(), NextHighlight(lastChoice));
+    lastChoice = RunPickList(menu.Slot(), PickFrom(NextHighlight(lastChoice)));
     switch (lastChoice) {
       case 0:
         Call(services.pickLocation);

@@ -7,6 +7,8 @@
 
 namespace marshwick {
 
+struct ChartState;
+
 inline constexpr char kProfileFileName[] = "userpro.fil";
 inline constexpr char kProfileErrorMessage[] =
     "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
@@ -32,8 +34,8 @@ struct ShellServices {
   std::function<void()> drawPlaceDateBanners;
   std::function<void()> drawPrinterBanner;
 };
-// The services of the full program.
-ShellServices DefaultShellServices();
+// The services of the full program: its dialogues, and the chart drawn in the given state.
+ShellServices ProgramServices(ChartState& chart);
 
 // The item highlighted after a choice: 0 -> 1, 1 -> 2, 2 -> 0, 3 -> 2, 4 -> 0, 5 -> 2.
 int NextHighlight(int lastChoice);

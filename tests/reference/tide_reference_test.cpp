@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Years, TideReferenceYear,
 TEST_F(TideReference, EveryYearOfTheRangeAgreesWithinTheReferencesRounding) {
   double worstNodeFactor = 0.0;
   double worstArgument = 0.0;
-  for (int year = TIDE_FIRST_YEAR; year <= TIDE_LAST_YEAR; ++year) {
+  for (int year = kTideFirstYear; year <= kTideLastYear; ++year) {
     const TideArguments exact = ComputeTideArguments(year);
     for (std::size_t k = 0; k < exact.size(); ++k) {
       const Reference reference = At(TideConstituents[k].name, year);

@@ -41,9 +41,10 @@ inline constexpr std::size_t kScriptSizeLimit = 1024 * 1024;
 
 // Reads a script file: a regular file of at most kScriptSizeLimit bytes, read without
 // blocking. False with the reason in error otherwise.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+[[nodiscard]] bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 // Parses a script; on error returns false with "line N: ..." in error.
-bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+[[nodiscard]] bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps,
+                               std::string& error);
 // The code of a key name: {code, extended}; code -1 for an unknown name, -2 for Ctrl+C.
 std::pair<int, bool> KeyFromName(const std::string& name);
 

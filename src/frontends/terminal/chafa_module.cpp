@@ -17,5 +17,5 @@ constexpr PictureModule MODULE{DetectTerminalGraphics, NewChafaPicture};
 
 extern "C" __attribute__((visibility("default"))) const PictureModule* MarshwickPictureModule(
     int version) {
-  return version == PICTURE_MODULE_VERSION ? &MODULE : nullptr;
+  return version == kPictureModuleVersion ? &MODULE : nullptr;
 }

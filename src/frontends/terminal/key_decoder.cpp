@@ -12,10 +12,6 @@ namespace {
 
 constexpr char32_t kEscape = 27;
 
-// The PC scan codes of the letter keys, a to z.
-constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // Curses key codes with a fixed meaning and their extended PC codes.
 struct FixedKey {
   int curses;
@@ -43,12 +39,6 @@ constexpr FixedKey kFixedKeys[] = {
 };
 
 }  // namespace
-
-int AltScanCode(char32_t letter) {
-  if (letter >= U'a' && letter <= U'z') return kLetterScanCodes[letter - U'a'];
-  if (letter >= U'A' && letter <= U'Z') return kLetterScanCodes[letter - U'A'];
-  return 0;
-}
 
 void KeyDecoder::Feed(char32_t unit, bool functionKey, std::vector<KeyAction>& actions) {
   if (escapePending_) {

@@ -8,25 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "frontends/keys/key_action.h"
+
 namespace marshwick::frontends {
-
-struct KeyAction {
-  enum class Kind {
-    kPlain,     // PC code 1..255
-    kExtended,  // the code after the 0
-    kBreak,     // Ctrl-C
-    kSuspend,   // Ctrl-Z: the terminal's suspend key (in raw mode it reaches us as a byte)
-    kMouse,     // a mouse report is waiting (curses KEY_MOUSE)
-    kResize,    // the terminal changed size (curses KEY_RESIZE)
-  };
-  Kind kind;
-  int code = 0;
-
-  friend bool operator==(const KeyAction&, const KeyAction&) = default;
-};
-
-// The PC scan code that Alt gives with a letter, or 0 for anything but a letter.
-int AltScanCode(char32_t letter);
 
 class KeyDecoder {
  public:

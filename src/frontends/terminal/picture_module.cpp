@@ -32,9 +32,9 @@ LoadedModule Load() {
     return loaded;
   }
   // Beside the program in the build tree; under lib/marshwick once installed.
-  std::filesystem::path file = folder / PICTURE_MODULE_FILE;
+  std::filesystem::path file = folder / kPictureModuleFile;
   const std::filesystem::path installed =
-      folder.parent_path() / "lib" / "marshwick" / PICTURE_MODULE_FILE;
+      folder.parent_path() / "lib" / "marshwick" / kPictureModuleFile;
   std::error_code error;
   if (!std::filesystem::exists(file, error) && std::filesystem::exists(installed, error)) {
     file = installed;
@@ -47,8 +47,8 @@ LoadedModule Load() {
         reason != nullptr ? reason : "the picture module " + file.string() + " cannot be loaded";
     return loaded;
   }
-  const auto entry = reinterpret_cast<PictureModuleEntry>(dlsym(handle, PICTURE_MODULE_ENTRY));
-  loaded.module = entry != nullptr ? entry(PICTURE_MODULE_VERSION) : nullptr;
+  const auto entry = reinterpret_cast<PictureModuleEntry>(dlsym(handle, kPictureModuleEntry));
+  loaded.module = entry != nullptr ? entry(kPictureModuleVersion) : nullptr;
   if (loaded.module == nullptr) {
     loaded.error = "the picture module " + file.string() + " belongs to another version";
     dlclose(handle);

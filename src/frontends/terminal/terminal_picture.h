@@ -60,11 +60,11 @@ struct PictureModule {
 
 // The module's file, looked for in the program's own folder, then in lib/marshwick beside
 // that folder (where cmake --install puts it).
-inline constexpr const char* PICTURE_MODULE_FILE = "marshwick-chafa.so";
-// Its one exported function: takes PICTURE_MODULE_VERSION and returns the module, or null
+inline constexpr const char* kPictureModuleFile = "marshwick-chafa.so";
+// Its one exported function: takes kPictureModuleVersion and returns the module, or null
 // when it was built for another version of this interface.
-inline constexpr const char* PICTURE_MODULE_ENTRY = "MarshwickPictureModule";
-inline constexpr int PICTURE_MODULE_VERSION = 1;
+inline constexpr const char* kPictureModuleEntry = "MarshwickPictureModule";
+inline constexpr int kPictureModuleVersion = 1;
 using PictureModuleEntry = const PictureModule* (*)(int version);
 
 // The module, loaded at the first call and kept until the program ends; null, with the

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/terminal/key_decoder.h"
+#include "frontends/keys/key_action.h"
 
 namespace marshwick::frontends {
 

@@ -1,4 +1,4 @@
-#include "chart/clock_text.h"
+#include "astronomy/clock_text.h"
 
 #include <gtest/gtest.h>
 

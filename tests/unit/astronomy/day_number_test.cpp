@@ -20,7 +20,7 @@ TEST(ReduceRangeTest, BringsValuesIntoHalfOpenRange) {
       {-25.0, 24.0, 23.0}, {48.0, 24.0, 0.0},
       {24.0, 24.0, 0.0},   {0.0, 24.0, 0.0},
       {23.5, 24.0, 23.5},  {-0.5, 24.0, 23.5},
-      {-48.0, 24.0, 0.0},  {7.0, FULL_TURN, 7.0 - FULL_TURN},
+      {-48.0, 24.0, 0.0},  {7.0, kFullTurn, 7.0 - kFullTurn},
   };
   for (const ReduceCase& c : cases) {
     double value = c.value;

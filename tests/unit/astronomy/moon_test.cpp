@@ -33,13 +33,13 @@ TEST(MoonPositionTest, FullOnJanuary27Of1994) {
   MoonPosition(dn, moonLongitude, latitude, parallax);
   SunPosition(dn, sunLongitude, distance);
   double elongation = moonLongitude - sunLongitude;
-  ReduceRange(elongation, FULL_TURN);
+  ReduceRange(elongation, kFullTurn);
   EXPECT_NEAR(elongation / DEGREE, 180.0, 0.5);
   // Half a day earlier the Moon is still about six degrees short of opposition.
   MoonPosition(dn - 0.5, moonLongitude, latitude, parallax);
   SunPosition(dn - 0.5, sunLongitude, distance);
   elongation = moonLongitude - sunLongitude;
-  ReduceRange(elongation, FULL_TURN);
+  ReduceRange(elongation, kFullTurn);
   EXPECT_NEAR(elongation / DEGREE, 174.0, 1.0);
 }
 
@@ -54,7 +54,7 @@ TEST(MoonPositionTest, RangesOverTwoDecades) {
     double parallax = 0.0;
     MoonPosition(dn, longitude, latitude, parallax);
     ASSERT_GE(longitude, 0.0);
-    ASSERT_LT(longitude, FULL_TURN);
+    ASSERT_LT(longitude, kFullTurn);
     largestLatitude = std::fmax(largestLatitude, std::fabs(latitude));
     smallestParallax = std::fmin(smallestParallax, parallax);
     largestParallax = std::fmax(largestParallax, parallax);
@@ -77,7 +77,7 @@ TEST(MoonPositionTest, MovesAboutThirteenDegreesADay) {
     double longitude = 0.0;
     MoonPosition(start + day, longitude, latitude, parallax);
     double motion = longitude - previous;
-    ReduceRange(motion, FULL_TURN);
+    ReduceRange(motion, kFullTurn);
     EXPECT_GT(motion / DEGREE, 11.5) << day;
     EXPECT_LT(motion / DEGREE, 15.5) << day;
     previous = longitude;

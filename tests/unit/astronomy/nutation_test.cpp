@@ -161,11 +161,11 @@ TEST(EclipticToEquatorialTest, AgreesWithTheTwoArgumentFormAllRoundTheEcliptic) 
       double dec = 0.0;
       EclipticToEquatorial(context, dn, lambda, beta, ra, dec);
       ASSERT_GE(ra, 0.0);
-      ASSERT_LT(ra, FULL_TURN);
+      ASSERT_LT(ra, kFullTurn);
       double expected = std::atan2(std::sin(lambda) * std::cos(e) - std::tan(beta) * std::sin(e),
                                    std::cos(lambda));
-      ReduceRange(expected, FULL_TURN);
-      const double diff = std::remainder(ra - expected, FULL_TURN);
+      ReduceRange(expected, kFullTurn);
+      const double diff = std::remainder(ra - expected, kFullTurn);
       EXPECT_NEAR(diff, 0.0, 1e-9) << lambda << " " << beta;
       EXPECT_NEAR(
           dec,
@@ -182,7 +182,7 @@ TEST(EclipticToEquatorialTest, PoleOfTheEclipticKeepsFiniteValues) {
   EclipticToEquatorial(context, DayNumberFromDate(3, 1.0, 1994), 0.3, PI / 2.0, ra, dec);
   EXPECT_TRUE(std::isfinite(ra));
   EXPECT_GE(ra, 0.0);
-  EXPECT_LT(ra, FULL_TURN);
+  EXPECT_LT(ra, kFullTurn);
   EXPECT_NEAR(dec, PI / 2.0 - TrueObliquity(DayNumberFromDate(3, 1.0, 1994)), 1e-9);
 }
 

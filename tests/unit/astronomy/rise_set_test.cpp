@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "astronomy/clock_text.h"
 #include "astronomy/moon.h"
-#include "chart/clock_text.h"
 
 namespace marshwick {
 namespace {

@@ -18,10 +18,10 @@ TEST(SolveKeplerTest, CircularOrbitsAndWholeTurnReduction) {
   const KeplerCase cases[] = {
       {0.5, 0.0, 0.5, 0.5},
       {-2.0, 0.0, -2.0, -2.0},
-      {4.0, 0.0, 4.0, 4.0 - FULL_TURN},  // E keeps 4.0; the true anomaly is in (-pi, pi)
-      {7.0, 0.0, 7.0 - FULL_TURN, 7.0 - FULL_TURN},
-      {-7.0, 0.0, -7.0 + FULL_TURN, -7.0 + FULL_TURN},  // reduced toward zero, sign kept
-      {20.0, 0.0, 20.0 - 3.0 * FULL_TURN, 20.0 - 3.0 * FULL_TURN},
+      {4.0, 0.0, 4.0, 4.0 - kFullTurn},  // E keeps 4.0; the true anomaly is in (-pi, pi)
+      {7.0, 0.0, 7.0 - kFullTurn, 7.0 - kFullTurn},
+      {-7.0, 0.0, -7.0 + kFullTurn, -7.0 + kFullTurn},  // reduced toward zero, sign kept
+      {20.0, 0.0, 20.0 - 3.0 * kFullTurn, 20.0 - 3.0 * kFullTurn},
   };
   for (const KeplerCase& c : cases) {
     double v = 0.0;
@@ -94,7 +94,7 @@ TEST(SunPositionTest, SolsticesAndEquinoxesOf1994) {
   double distance = 0.0;
   SunPosition(DayNumberFromDate(3, 20.8, 1994), before, distance);
   SunPosition(DayNumberFromDate(3, 20.9, 1994), after, distance);
-  EXPECT_GT(before, FULL_TURN - 0.01);
+  EXPECT_GT(before, kFullTurn - 0.01);
   EXPECT_LT(after, 0.01);
 }
 
@@ -109,7 +109,7 @@ TEST(SunPositionTest, DistanceAndLongitudeThroughTheYear) {
     double distance = 0.0;
     SunPosition(dn, longitude, distance);
     ASSERT_GE(longitude, 0.0);
-    ASSERT_LT(longitude, FULL_TURN);
+    ASSERT_LT(longitude, kFullTurn);
     EXPECT_LT(std::fabs(distance - 1.0), 0.02);
     if (distance < nearest) {
       nearest = distance;

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "astronomy/astronomy_days.h"
-#include "chart/chart.h"
 #include "chart/chart_clock.h"
+#include "chart/chart_private.h"
 #include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "support/chart_fixture.h"
 #include "support/default_zone.h"
 #include "support/select_place.h"
 
@@ -15,18 +16,14 @@ namespace marshwick {
 namespace {
 
 // A chart in graphics mode for an inland place, with astronomy made up by each test.
-class SweepTest : public ::testing::Test {
+class SweepTest : public testing::ChartTest {
  protected:
   void SetUp() override {
     platform::ResetPc();
     PrepareDaysInMonth();
     testing::SelectPlace(0, 0, 0);
     SetDate(0, 10);
-    OpenChartGraphics();
-    ChooseDisplayMode();
-    scaleTop = 100.0F;
-    pixelsPerUnit = static_cast<float>(Layout().scaleHeight) / scaleTop;
-    ActivityCurve.fill(0.0F);
+    testing::OpenChart(chart);
     // Sun and Moon never up, new moon, a short day: nothing but a known base level.
     for (int d = 0; d < 4; ++d) {
       DayEvents[d] = {24.0, 0.0, 24.0, 0.0};
@@ -36,10 +33,10 @@ class SweepTest : public ::testing::Test {
   }
   void TearDown() override { CloseChartGraphics(); }
 
-  static void SetDate(int month, int day) {
+  void SetDate(int month, int day) {
     PredictionDate.month = static_cast<std::int16_t>(month);
     PredictionDate.day = static_cast<std::int16_t>(day);
-    ChartClock = ChartStartClock(month, day);
+    chart.ChartClock = ChartStartClock(month, day);
   }
 
   testing::DefaultZone zone;
@@ -66,67 +63,67 @@ TEST(DailyBaseLevel, MoonPhaseAndDaylightBeyondTenHours) {
 
 TEST_F(SweepTest, EveryVisitedColumnGetsItsDaysBaseLevel) {
   MoonIllumination = {0.0F, 50.0F, 100.0F, 50.0F};  // levels 1, 0, 1, 0
-  SweepChartColumns();
-  EXPECT_FLOAT_EQ(ActivityCurve[0], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[1], 1.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[81], 1.0F);  // midnight keeps the previous day's level
-  EXPECT_FLOAT_EQ(ActivityCurve[82], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[321], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[322], 1.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[562], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[638], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[639], 0.0F);
+  SweepChartColumns(chart);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[0], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[1], 1.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[81], 1.0F);  // midnight keeps the previous day's level
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[82], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[321], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[322], 1.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[562], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[638], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[639], 0.0F);
 }
 
 TEST_F(SweepTest, WindowsAtTheEdgesOfTheChart) {
   // Moon and Sun up all the time: both stretches open at column 1.
   for (int d = 0; d < 4; ++d) DayEvents[d] = {0.0, 24.0, 0.0, 24.0};
   MoonNearness = {1.0F, 0.0F, 0.0F, 0.0F};
-  SweepChartColumns();
+  SweepChartColumns(chart);
   const float moonrise = 6.0F * (1.0F / 2.0F + 0.25F);  // nearness of day 0
   const float moonset = 5.0F * (0.0F / 2.0F + 0.5F);    // nearness of day 3
   const float overhead = 6.0F * (1.0F - 1.0F / 2.0F);
   const float sunrise = 5.0F;  // after the sweep, for the stretch still open; no sunset window
   const float base = 7.0F;     // 24 hours of daylight: 0.5 for each hour beyond 10
-  EXPECT_FLOAT_EQ(ActivityCurve[0], sunrise);
-  EXPECT_FLOAT_EQ(ActivityCurve[1], base + moonrise + sunrise);
-  EXPECT_FLOAT_EQ(ActivityCurve[6], base + moonrise + sunrise);
-  EXPECT_FLOAT_EQ(ActivityCurve[7], base + moonrise);
-  EXPECT_FLOAT_EQ(ActivityCurve[8], base + moonrise);
-  EXPECT_FLOAT_EQ(ActivityCurve[9], base);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[0], sunrise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[1], base + moonrise + sunrise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[6], base + moonrise + sunrise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[7], base + moonrise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[8], base + moonrise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[9], base);
   // The moon stretch ends at column 638: its set window covers 630-639.
-  EXPECT_FLOAT_EQ(ActivityCurve[629], base);
-  EXPECT_FLOAT_EQ(ActivityCurve[630], base + moonset);
-  EXPECT_FLOAT_EQ(ActivityCurve[639], moonset);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[629], base);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[630], base + moonset);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[639], moonset);
   // Overhead at (1 + 638) / 2 = 319: columns 311-326. No underfoot without an earlier moonset.
-  EXPECT_FLOAT_EQ(ActivityCurve[310], base);
-  EXPECT_FLOAT_EQ(ActivityCurve[311], base + overhead);
-  EXPECT_FLOAT_EQ(ActivityCurve[326], base + overhead);
-  EXPECT_FLOAT_EQ(ActivityCurve[327], base);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[310], base);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[311], base + overhead);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[326], base + overhead);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[327], base);
 }
 
 TEST_F(SweepTest, ASunAlreadyUpGetsNoSunriseWindowButItsSunset) {
   DayEvents[0] = {10.0, 18.0, 24.0, 0.0};  // up at 16:00 on day 0, down from 18:06 (column 22)
-  SweepChartColumns();
-  EXPECT_FLOAT_EQ(ActivityCurve[1], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[16], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[17], 2.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[27], 2.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[28], 0.0F);
+  SweepChartColumns(chart);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[1], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[16], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[17], 2.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[27], 2.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[28], 0.0F);
 }
 
 TEST_F(SweepTest, LaterMoonsetsAddTheUnderfootWindow) {
   // The Moon rises at 18:00 and sets at 20:00 every day.
   for (int d = 0; d < 4; ++d) DayEvents[d] = {24.0, 0.0, 18.0, 20.0};
-  SweepChartColumns();
+  SweepChartColumns(chart);
   // Day 0: up from column 21 (18:00) to 41 (20:00), the stretch ends at 42; no underfoot.
   // Day 1: up from column 261, ends at 282; underfoot at (261 + 42) / 2 = 151.
   const float underfoot = 5.0F;
-  EXPECT_FLOAT_EQ(ActivityCurve[142], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[143], underfoot);
-  EXPECT_FLOAT_EQ(ActivityCurve[158], underfoot);
-  EXPECT_FLOAT_EQ(ActivityCurve[159], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[31], 6.0F);  // the first stretch's overhead window
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[142], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[143], underfoot);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[158], underfoot);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[159], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[31], 6.0F);  // the first stretch's overhead window
 }
 
 TEST_F(SweepTest, TheColumnClockFollowsDaylightSaving) {
@@ -138,19 +135,20 @@ TEST_F(SweepTest, TheColumnClockFollowsDaylightSaving) {
   const Case cases[] = {{5, 21, "17:00", 71}, {0, 10, "16:00", 81}};
   for (const Case& c : cases) {
     SetDate(c.month, c.day);
-    ActivityCurve.fill(0.0F);
-    SweepChartColumns();
-    EXPECT_EQ(ColumnTimeLabels[1], c.first) << c.month;
-    EXPECT_EQ(ColumnTimeLabels[c.midnight], "0:00") << c.month;
-    EXPECT_EQ(ColumnTimeLabels[c.midnight - 1], "23:54") << c.month;
-    EXPECT_EQ(ColumnTimeLabels[2].substr(ColumnTimeLabels[2].size() - 2), "06") << c.month;
+    chart.ActivityCurve.fill(0.0F);
+    SweepChartColumns(chart);
+    EXPECT_EQ(chart.ColumnTimeLabels[1], c.first) << c.month;
+    EXPECT_EQ(chart.ColumnTimeLabels[c.midnight], "0:00") << c.month;
+    EXPECT_EQ(chart.ColumnTimeLabels[c.midnight - 1], "23:54") << c.month;
+    EXPECT_EQ(chart.ColumnTimeLabels[2].substr(chart.ColumnTimeLabels[2].size() - 2), "06")
+        << c.month;
   }
 }
 
 // The sum of all the raw scores of the sweep.
-float CurveTotal() {
+float CurveTotal(const ChartState& chart) {
   float total = 0.0F;
-  for (float v : ActivityCurve) total += v;
+  for (float v : chart.ActivityCurve) total += v;
   return total;
 }
 
@@ -161,21 +159,21 @@ TEST_F(SweepTest, AnEventAtTheMidnightColumnBelongsToTheDayItHappened) {
   // The Moon sets at 23:57 on day 0, and day 1 has no moonset.
   DayEvents[0] = {24.0, 0.0, 18.0, 23.95};
   DayEvents[1] = {24.0, 0.0, 15.5, 24.0};
-  SweepChartColumns();
+  SweepChartColumns(chart);
   // The stretch from column 21 ends at the midnight column 81: the set window (73-88) has the
   // nearness of day 0.
-  EXPECT_FLOAT_EQ(ActivityCurve[88], 5.0F * (0.4F / 2.0F + 0.5F));
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[88], 5.0F * (0.4F / 2.0F + 0.5F));
 
   // The mirror case: the Moon rises at 23:57 on day 0, and day 1 has no moonrise; the band
   // opens at the midnight column, and its rise window (73-88) has the nearness of day 0.
-  ActivityCurve.fill(0.0F);
+  chart.ActivityCurve.fill(0.0F);
   SetDate(0, 10);
   DayEvents[0] = {24.0, 0.0, 23.95, 14.0};
   DayEvents[1] = {24.0, 0.0, 0.0, 15.0};
-  SweepChartColumns();
-  EXPECT_FLOAT_EQ(ActivityCurve[73], 6.0F * (0.4F / 2.0F + 0.25F));
+  SweepChartColumns(chart);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[73], 6.0F * (0.4F / 2.0F + 0.25F));
   // Away from midnight the day of the column counts: day 1's set at 15:00 (column 232).
-  EXPECT_FLOAT_EQ(ActivityCurve[239], 5.0F * (1.0F / 2.0F + 0.5F));
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[239], 5.0F * (1.0F / 2.0F + 0.5F));
 }
 
 // October 30: the clocks go back at 2:00, and the wall clock reads 1:00 to 1:54 twice
@@ -185,22 +183,22 @@ TEST_F(SweepTest, TheRepeatedHourCountsNoEventTwice) {
   SetDate(9, 30);
   MoonNearness = {0.0F, 0.5F, 0.0F, 0.0F};
   DayEvents[1] = {24.0, 0.0, 1.0 + 43.0 / 60.0, 14.5};
-  SweepChartColumns();
-  ASSERT_EQ(ColumnTimeLabels[89], "1:48");
-  ASSERT_EQ(ColumnTimeLabels[91], "1:00");
-  ASSERT_EQ(ColumnTimeLabels[99], "1:48");
-  ASSERT_EQ(ColumnTimeLabels[101], "2:00");
+  SweepChartColumns(chart);
+  ASSERT_EQ(chart.ColumnTimeLabels[89], "1:48");
+  ASSERT_EQ(chart.ColumnTimeLabels[91], "1:00");
+  ASSERT_EQ(chart.ColumnTimeLabels[99], "1:48");
+  ASSERT_EQ(chart.ColumnTimeLabels[101], "2:00");
   const float rise = 6.0F * (0.5F / 2.0F + 0.25F);
   const float set = 5.0F * (0.5F / 2.0F + 0.5F);
   const float overhead = 6.0F * (1.0F - 0.5F / 2.0F);
   // One stretch from column 89 to the column after 14:30 (14:36, column 227).
-  EXPECT_FLOAT_EQ(ActivityCurve[81], rise);
-  EXPECT_FLOAT_EQ(ActivityCurve[96], rise);
-  EXPECT_FLOAT_EQ(ActivityCurve[97], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[100], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[234], set);
-  EXPECT_FLOAT_EQ(ActivityCurve[(89 + 227) / 2], overhead);
-  EXPECT_FLOAT_EQ(CurveTotal(), 16.0F * (rise + set + overhead));
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[81], rise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[96], rise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[97], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[100], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[234], set);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[(89 + 227) / 2], overhead);
+  EXPECT_FLOAT_EQ(CurveTotal(chart), 16.0F * (rise + set + overhead));
 }
 
 // April 3: the clocks go forward at 2:00 and the wall clock skips to 3:00 (column 101); a
@@ -208,43 +206,43 @@ TEST_F(SweepTest, TheRepeatedHourCountsNoEventTwice) {
 TEST_F(SweepTest, TheSkippedHourCountsItsEventAtTheNextReading) {
   SetDate(3, 3);
   DayEvents[1] = {24.0, 0.0, 2.5, 14.0};
-  SweepChartColumns();
-  ASSERT_EQ(ColumnTimeLabels[100], "1:54");
-  ASSERT_EQ(ColumnTimeLabels[101], "3:00");
+  SweepChartColumns(chart);
+  ASSERT_EQ(chart.ColumnTimeLabels[100], "1:54");
+  ASSERT_EQ(chart.ColumnTimeLabels[101], "3:00");
   const float rise = 6.0F * 0.25F;
-  EXPECT_FLOAT_EQ(ActivityCurve[92], 0.0F);
-  EXPECT_FLOAT_EQ(ActivityCurve[93], rise);
-  EXPECT_FLOAT_EQ(ActivityCurve[108], rise);
-  EXPECT_FLOAT_EQ(ActivityCurve[109], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[92], 0.0F);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[93], rise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[108], rise);
+  EXPECT_FLOAT_EQ(chart.ActivityCurve[109], 0.0F);
 }
 
 TEST_F(SweepTest, SmoothingZeroesTheEdgesAndScalesByTheDisplayState) {
-  for (int x = 0; x < kChartColumns; ++x) ActivityCurve[x] = static_cast<float>((x * 7) % 13);
-  const auto raw = ActivityCurve;
-  DisplayState = 3;
-  SmoothActivityCurve();
-  const auto tide = ActivityCurve;
+  for (int x = 0; x < kChartColumns; ++x) chart.ActivityCurve[x] = static_cast<float>((x * 7) % 13);
+  const auto raw = chart.ActivityCurve;
+  chart.DisplayState = ChartView::kTide;
+  SmoothActivityCurve(chart);
+  const auto tide = chart.ActivityCurve;
   for (int x : {0, 1, 638, 639}) EXPECT_EQ(tide[x], 0.0F) << x;
   EXPECT_GT(tide[320], 0.0F);
-  ActivityCurve = raw;
-  DisplayState = 0;
-  SmoothActivityCurve();
-  for (int x = 2; x < 638; ++x) EXPECT_NEAR(ActivityCurve[x], 1.5F * tide[x], 1e-3F) << x;
+  chart.ActivityCurve = raw;
+  chart.DisplayState = ChartView::kFreshwaterRanking;
+  SmoothActivityCurve(chart);
+  for (int x = 2; x < 638; ++x) EXPECT_NEAR(chart.ActivityCurve[x], 1.5F * tide[x], 1e-3F) << x;
   // Six toggles of the busy indicator leave it as it was.
-  EXPECT_FALSE(BusyIndicatorShown());
+  EXPECT_FALSE(chart.busyShown);
 }
 
 TEST_F(SweepTest, OneScoreSpreadsAboutAnHourEitherSide) {
-  ActivityCurve[320] = 20.0F;
-  DisplayState = 3;
-  SmoothActivityCurve();
-  const float f = static_cast<float>(Layout().curveHeight);
-  EXPECT_GT(ActivityCurve[320], 0.15F * f);
-  EXPECT_GT(ActivityCurve[330], 0.0F);
-  EXPECT_EQ(ActivityCurve[331], 0.0F);
-  EXPECT_EQ(ActivityCurve[309], 0.0F);
+  chart.ActivityCurve[320] = 20.0F;
+  chart.DisplayState = ChartView::kTide;
+  SmoothActivityCurve(chart);
+  const float f = static_cast<float>(chart.Layout().curveHeight);
+  EXPECT_GT(chart.ActivityCurve[320], 0.15F * f);
+  EXPECT_GT(chart.ActivityCurve[330], 0.0F);
+  EXPECT_EQ(chart.ActivityCurve[331], 0.0F);
+  EXPECT_EQ(chart.ActivityCurve[309], 0.0F);
   float sum = 0.0F;
-  for (float v : ActivityCurve) sum += v;
+  for (float v : chart.ActivityCurve) sum += v;
   EXPECT_NEAR(sum, f, 1e-3F * f);  // the kernel's weights sum to 1
 }
 

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "astronomy/astronomy_days.h"
-#include "chart/chart.h"
 #include "chart/chart_clock.h"
+#include "chart/chart_private.h"
 #include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "shell/chart_return.h"
+#include "platform/program_ending.h"
+#include "support/chart_fixture.h"
 #include "support/default_zone.h"
 #include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
@@ -24,20 +26,24 @@ namespace {
 using platform::GraphicsAdapter;
 namespace gfx = platform::gfx;
 
+using ChartGraphics = testing::ChartTest;
+using ChartDrawing = testing::ChartTest;
+using ChartBreak = testing::ChartTest;
+
 int Pixel(int x, int y) {
   return platform::Pc().graphics.GetPixel(x, y);
 }
 
 // Chooses a place and a date and opens the chart's graphics on an adapter.
-void OpenChartFor(int region, int area, int place, int month, int day,
+void OpenChartFor(ChartState& chart, int region, int area, int place, int month, int day,
                   GraphicsAdapter adapter = GraphicsAdapter::kVga) {
   platform::Pc().graphics.SetAdapter(adapter);
   PrepareDaysInMonth();
   testing::SelectPlace(region, area, place);
   PredictionDate.month = static_cast<std::int16_t>(month);
   PredictionDate.day = static_cast<std::int16_t>(day);
-  ReuseAstronomy = false;
-  OpenChartGraphics();
+  chart.ReuseAstronomy = false;
+  OpenChartGraphics(chart);
 }
 
 TEST(DisplayMode, ComesFromTheLastRowIndex) {
@@ -49,28 +55,28 @@ TEST(DisplayMode, ComesFromTheLastRowIndex) {
   }
 }
 
-TEST(ChartGraphics, TheInitialStateFollowsTheKindOfPlace) {
+TEST_F(ChartGraphics, TheInitialStateFollowsTheKindOfPlace) {
   struct Case {
     int region, area, place, state;
   };
   const Case cases[] = {{0, 0, 0, 0}, {7, 4, 6, 3}};
   for (const Case& c : cases) {
     testing::ScriptedFrontEnd fe;
-    OpenChartFor(c.region, c.area, c.place, 5, 21);
-    EXPECT_EQ(DisplayState, c.state);
+    OpenChartFor(chart, c.region, c.area, c.place, 5, 21);
+    EXPECT_EQ(static_cast<int>(chart.DisplayState), c.state);
     EXPECT_TRUE(platform::Pc().video.GraphicsMode());
     CloseChartGraphics();
     EXPECT_FALSE(platform::Pc().video.GraphicsMode());
   }
 }
 
-TEST(ChartDrawing, TheBandsTheirRowsAndTheCurveBaseline) {
+TEST_F(ChartDrawing, TheBandsTheirRowsAndTheCurveBaseline) {
   testing::ScriptedFrontEnd fe;
   std::string error;
-  OpenChartFor(0, 0, 0, 5, 21);
+  OpenChartFor(chart, 0, 0, 0, 5, 21);
   CloseChartGraphics();
-  ASSERT_TRUE(DrawChartForBatch(1, error)) << error;  // no ranking drawn over the curve
-  const ChartLayoutRow& layout = Layout();
+  ASSERT_TRUE(DrawChartForBatch(chart, 1, error)) << error;  // no ranking drawn over the curve
+  const ChartLayoutRow& layout = chart.Layout();
   // At noon of the chosen date (column 81 + 120 - 10 on the daylight-saving clock) the Sun is up.
   const int noon = 71 + 120;
   for (int y = layout.sunBandTop; y <= layout.sunBandBottom; ++y) {
@@ -79,7 +85,7 @@ TEST(ChartDrawing, TheBandsTheirRowsAndTheCurveBaseline) {
   EXPECT_NE(Pixel(noon, layout.sunBandTop - 1), gfx::kLightRed);
   // The curve starts and ends on its baseline.
   EXPECT_EQ(Pixel(1, layout.curveBaseY), gfx::kWhite);
-  EXPECT_EQ(ActivityCurve[638], 0.0F);
+  EXPECT_EQ(chart.ActivityCurve[638], 0.0F);
   // Somewhere the moon band is drawn in yellow between its rows.
   int moonColumns = 0;
   for (int x = 1; x < 638; ++x) moonColumns += Pixel(x, layout.moonBandTop + 2) == gfx::kYellow;
@@ -87,58 +93,58 @@ TEST(ChartDrawing, TheBandsTheirRowsAndTheCurveBaseline) {
   CloseChartGraphics();
 }
 
-TEST(ChartDrawing, TheCurveInXorModeInvertsWhatItCrossesOnce) {
+TEST_F(ChartDrawing, TheCurveInXorModeInvertsWhatItCrossesOnce) {
   testing::ScriptedFrontEnd fe;
-  OpenChartFor(7, 4, 6, 5, 21);
-  ChooseDisplayMode();
+  OpenChartFor(chart, 7, 4, 6, 5, 21);
+  ChooseDisplayMode(chart);
   auto& g = platform::Pc().graphics;
   g.ClearDevice();
-  DisplayState = 3;
-  const int base = Layout().curveBaseY;
-  ActivityCurve.fill(10.0F);
-  ActivityCurve[1] = 0.0F;
+  chart.DisplayState = ChartView::kTide;
+  const int base = chart.Layout().curveBaseY;
+  chart.ActivityCurve.fill(10.0F);
+  chart.ActivityCurve[1] = 0.0F;
   const int y = base - 10;
   for (int x = 100; x <= 110; ++x) g.PutPixel(x, y, gfx::kLightBlue);
-  PlotActivityCurve();
+  PlotActivityCurve(chart);
   EXPECT_EQ(Pixel(105, y), gfx::kLightBlue ^ gfx::kWhite);
   EXPECT_EQ(Pixel(200, y), gfx::kWhite);
   EXPECT_EQ(Pixel(638, y), 0);  // the last point is left as it was
   // In COPY mode the curve paints over what it crosses.
   g.ClearDevice();
   for (int x = 100; x <= 110; ++x) g.PutPixel(x, y, gfx::kLightBlue);
-  DisplayState = 0;
-  PlotActivityCurve();
+  chart.DisplayState = ChartView::kFreshwaterRanking;
+  PlotActivityCurve(chart);
   EXPECT_EQ(Pixel(105, y), gfx::kWhite);
   CloseChartGraphics();
 }
 
-TEST(ChartDrawing, CgaShowsEveryColourAsTheForeground) {
+TEST_F(ChartDrawing, CgaShowsEveryColourAsTheForeground) {
   testing::ScriptedFrontEnd fe;
   std::string error;
-  OpenChartFor(7, 4, 6, 5, 21, GraphicsAdapter::kCga);
+  OpenChartFor(chart, 7, 4, 6, 5, 21, GraphicsAdapter::kCga);
   CloseChartGraphics();
-  ASSERT_TRUE(DrawChartForBatch(-1, error)) << error;
-  EXPECT_EQ(DisplayMode, 0);
-  EXPECT_EQ(ScreenLastRow, 199);
+  ASSERT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+  EXPECT_EQ(chart.DisplayMode, 0);
+  EXPECT_EQ(chart.ScreenLastRow, 199);
   for (std::uint8_t p : platform::Pc().graphics.Pixels()) ASSERT_LE(p, 1);
   CloseChartGraphics();
 }
 
-TEST(ChartDrawing, ABatchStateMustSuitThePlace) {
+TEST_F(ChartDrawing, ABatchStateMustSuitThePlace) {
   testing::ScriptedFrontEnd fe;
   std::string error;
-  OpenChartFor(0, 0, 0, 5, 21);
+  OpenChartFor(chart, 0, 0, 0, 5, 21);
   CloseChartGraphics();
-  EXPECT_FALSE(DrawChartForBatch(3, error));
+  EXPECT_FALSE(DrawChartForBatch(chart, 3, error));
   EXPECT_NE(error.find("inland"), std::string::npos);
   EXPECT_FALSE(platform::Pc().graphics.IsOpen());
 }
 
 // The ink of a band's text rows, column by column: one bit per row, set for a lit pixel of
 // a word on the black background or a black pixel of a time on the band.
-std::vector<int> InkColumns(bool onBand, int top) {
-  std::vector<int> columns(static_cast<std::size_t>(ScreenLastColumn + 1));
-  for (int x = 0; x <= ScreenLastColumn; ++x) {
+std::vector<int> InkColumns(const ChartState& chart, bool onBand, int top) {
+  std::vector<int> columns(static_cast<std::size_t>(chart.ScreenLastColumn + 1));
+  for (int x = 0; x <= chart.ScreenLastColumn; ++x) {
     for (int y = top; y < top + 12; ++y) {
       if ((Pixel(x, y) == 0) == onBand) columns[static_cast<std::size_t>(x)] |= 1 << (y - top);
     }
@@ -158,7 +164,7 @@ std::vector<int> Inked(const std::vector<int>& columns) {
 // A band text that would be cut at the screen's edge is moved inward whole: "20:21" never
 // shows as "0:21", " 7:18" never as " 7", and a "Rise" beside a band that begins near the
 // left edge leaves the frame's first column alone.
-TEST(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
+TEST_F(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
   struct Case {
     const char* name;
     bool moon;         // moon or sun texts
@@ -177,31 +183,31 @@ TEST(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
       std::vector<int> ink[2];
       for (int i = 0; i < 2; ++i) {
         testing::ScriptedFrontEnd fe;
-        OpenChartFor(0, 0, 0, 5, 21, adapter);
-        ChooseDisplayMode();
+        OpenChartFor(chart, 0, 0, 0, 5, 21, adapter);
+        ChooseDisplayMode(chart);
         platform::Graphics& g = platform::Pc().graphics;
         g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
-        SetLabelStyle();
-        const ChartLayoutRow& layout = Layout();
+        SetLabelStyle(chart);
+        const ChartLayoutRow& layout = chart.Layout();
         const int at = i == 0 ? c.edge : c.middle;
         DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
         const int top = c.moon ? layout.moonTextY : layout.sunTextY;
         if (c.onBand) {
           // The band under the times, across the whole screen.
           g.SetColour(gfx::kYellow);
-          g.Bar(0, top - 2, ScreenLastColumn, top + 12);
+          g.Bar(0, top - 2, chart.ScreenLastColumn, top + 12);
         }
         // Each case shows one event's texts; the other event lies far beyond the screen.
         constexpr int kFar = 2000;
         const bool left = c.edge < 320;
         if (c.moon && c.onBand) {
-          DrawMoonTimes(-kFar, 1, at, 1);
+          DrawMoonTimes(chart, -kFar, 1, at, 1);
         } else if (c.moon) {
-          DrawMoonWords(left ? at : -kFar, 1, left ? kFar : at, 1);
+          DrawMoonWords(chart, left ? at : -kFar, 1, left ? kFar : at, 1);
         } else {
-          DrawSunTexts(at, kFar, 1);
+          DrawSunTexts(chart, at, kFar, 1);
         }
-        ink[i] = InkColumns(c.onBand, top);
+        ink[i] = InkColumns(chart, c.onBand, top);
         // Nothing on the frame's columns.
         EXPECT_EQ(ink[i].front(), 0) << c.name;
         EXPECT_EQ(ink[i].back(), 0) << c.name;
@@ -268,13 +274,23 @@ TEST(ChartFrame, ThePromptIsStoredScrambled) {
 }
 
 // The key loop, on a drawn chart.
-class KeyLoopTest : public ::testing::Test {
+// A printer whose answers the test gives.
+struct FakePrinter final : ChartPrinter {
+  std::function<std::optional<std::string>()> status;
+  std::function<int()> print;
+  FakePrinter(std::function<std::optional<std::string>()> s, std::function<int()> p)
+      : status(std::move(s)), print(std::move(p)) {}
+  std::optional<std::string> StatusMessage() override { return status(); }
+  int Print(int, int) override { return print(); }
+};
+
+class KeyLoopTest : public testing::ChartTest {
  protected:
   void SetUp() override {
     std::string error;
-    OpenChartFor(0, 0, 0, 5, 21);
+    OpenChartFor(chart, 0, 0, 0, 5, 21);
     CloseChartGraphics();
-    ASSERT_TRUE(DrawChartForBatch(-1, error)) << error;
+    ASSERT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
   }
   void TearDown() override { CloseChartGraphics(); }
   testing::ScriptedFrontEnd fe;
@@ -283,26 +299,26 @@ class KeyLoopTest : public ::testing::Test {
 TEST_F(KeyLoopTest, ArrowsMoveTheCursorWithinTheChart) {
   namespace key = platform::key;
   fe.Extended(key::kLeft)
-      .Look([] { EXPECT_EQ(CursorColumn(), 637); })
+      .Look([&] { EXPECT_EQ(chart.cursorColumn, 637); })
       .Extended(key::kCtrlLeft)
-      .Look([] { EXPECT_EQ(CursorColumn(), 627); })
+      .Look([&] { EXPECT_EQ(chart.cursorColumn, 627); })
       .Extended(key::kRight)
       .Extended(key::kCtrlRight)  // 628: no jump
-      .Look([] { EXPECT_EQ(CursorColumn(), 628); })
+      .Look([&] { EXPECT_EQ(chart.cursorColumn, 628); })
       .Key(27);
-  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+  EXPECT_EQ(ChartKeyLoop(chart), ChartResult::kLeave);
 }
 
 TEST_F(KeyLoopTest, TheEdgesStopTheKeysButNotTheMouse) {
   namespace key = platform::key;
   fe.Extended(key::kRight)  // at 638: nothing
-      .Look([] { EXPECT_EQ(CursorColumn(), 638); })
+      .Look([&] { EXPECT_EQ(chart.cursorColumn, 638); })
       .Mouse(5, 0)
-      .Look([] { EXPECT_EQ(CursorColumn(), 643); })
+      .Look([&] { EXPECT_EQ(chart.cursorColumn, 643); })
       .Mouse(-650, 0)
-      .Look([] { EXPECT_EQ(CursorColumn(), -7); })
+      .Look([&] { EXPECT_EQ(chart.cursorColumn, -7); })
       .Key(27);
-  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+  EXPECT_EQ(ChartKeyLoop(chart), ChartResult::kLeave);
 }
 
 TEST_F(KeyLoopTest, LeavingKeysAndTheToggle) {
@@ -321,46 +337,46 @@ TEST_F(KeyLoopTest, LeavingKeysAndTheToggle) {
       {[](testing::ScriptedFrontEnd& f) { f.Key('p').Key(27); }, ChartResult::kLeave, 0},
   };
   for (const Case& c : cases) {
-    DisplayState = 0;
-    ReuseAstronomy = false;
+    chart.DisplayState = ChartView::kFreshwaterRanking;
+    chart.ReuseAstronomy = false;
     MouseEvent.condition = 0;  // the menu clears a button release before the next chart
     c.keys(fe);
-    EXPECT_EQ(ChartKeyLoop(), c.result);
-    EXPECT_EQ(DisplayState, c.state);
-    EXPECT_EQ(ReuseAstronomy, c.result == ChartResult::kRedraw);
+    EXPECT_EQ(ChartKeyLoop(chart), c.result);
+    EXPECT_EQ(static_cast<int>(chart.DisplayState), c.state);
+    EXPECT_EQ(chart.ReuseAstronomy, c.result == ChartResult::kRedraw);
   }
 }
 
 TEST_F(KeyLoopTest, APrinterFaultIsShownAndPRetries) {
   int checks = 0;
   int prints = 0;
-  SetChartPrinter({[&]() -> std::optional<std::string> {
-                     return ++checks == 1 ? std::optional<std::string>("Printer is not on line.")
-                                          : std::nullopt;
-                   },
-                   [&] { return ++prints; }});
+  FakePrinter printer{[&]() -> std::optional<std::string> {
+                        return ++checks == 1 ? std::optional<std::string>("Printer is not on line.")
+                                             : std::nullopt;
+                      },
+                      [&] { return ++prints; }};
+  chart.printer = &printer;
   // P, a fault, then the Down arrow (second code 80, the code of P) retries and prints.
   fe.Key('p').Extended(platform::key::kDown).Key(27);
-  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+  EXPECT_EQ(ChartKeyLoop(chart), ChartResult::kLeave);
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(prints, 1);
-  SetChartPrinter({});
 }
 
 TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
   int prints = 0;
-  SetChartPrinter({[]() -> std::optional<std::string> { return std::nullopt; },
-                   [&] { return ++prints == 1 ? 0 : 1; }});
+  FakePrinter printer{[]() -> std::optional<std::string> { return std::nullopt; },
+                      [&] { return ++prints == 1 ? 0 : 1; }};
+  chart.printer = &printer;
   fe.Key('p').Key('p').Key(27);
-  EXPECT_EQ(ChartKeyLoop(), ChartResult::kLeave);
+  EXPECT_EQ(ChartKeyLoop(chart), ChartResult::kLeave);
   EXPECT_EQ(prints, 2);
-  SetChartPrinter({});
 }
 
 // The interactive chart's astronomy search blinks the busy indicator, and each blink is a
 // poll point: a break there abandons the chart before the day table is filled. The batch
 // chart does not blink.
-TEST(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
+TEST_F(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
   class BreakingFrontEnd : public platform::FrontEnd {
    public:
     void Pump(bool wait) override {
@@ -381,7 +397,7 @@ TEST(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
     platform::Pc().Attach(&fe);
     bool abandoned = false;
     try {
-      ShowPredictionChart(5, 21);
+      ShowPredictionChart(chart, 5, 21);
     } catch (const ChartAbandoned& a) {
       abandoned = a.value == 1;
     }
@@ -389,31 +405,31 @@ TEST(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
     EXPECT_TRUE(abandoned);
     EXPECT_EQ(fe.polls, 3);
     EXPECT_EQ(DayEvents[1].sunrise, 1.0) << "the table was filled before the break";
-    EXPECT_FALSE(BusyIndicatorShown());
-    EXPECT_FALSE(BlinkDuringAstronomy);
+    EXPECT_FALSE(chart.busyShown);
+    EXPECT_FALSE(chart.blinkDuringAstronomy);
   }
 
   // The batch chart polls only at its status texts and columns.
-  const auto batchPolls = [] {
+  const auto batchPolls = [&] {
     platform::ResetPc();
     BreakingFrontEnd batch;
     platform::Pc().Attach(&batch);
     std::string error;
-    EXPECT_TRUE(DrawChartForBatch(-1, error)) << error;
+    EXPECT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
     CloseChartGraphics();
     platform::Pc().Attach(nullptr);
     return batch.polls;
   };
   const int quiet = batchPolls();
   EXPECT_NE(DayEvents[1].sunrise, 1.0);
-  BlinkDuringAstronomy = true;
+  chart.blinkDuringAstronomy = true;
   const int blinking = batchPolls();
-  BlinkDuringAstronomy = false;
+  chart.blinkDuringAstronomy = false;
   // Two polls per refinement step, at least one step for each of 16 events.
   EXPECT_GE(blinking - quiet, 2 * 16);
 }
 
-TEST(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
+TEST_F(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
   // A front end that asks for a break at the 300th poll, in the middle of the sweep.
   class BreakingFrontEnd : public platform::FrontEnd {
    public:
@@ -433,7 +449,7 @@ TEST(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
   PredictionDate.day = 21;
   bool abandoned = false;
   try {
-    ShowPredictionChart(5, 21);
+    ShowPredictionChart(chart, 5, 21);
   } catch (const ChartAbandoned& a) {
     abandoned = a.value == 1;
   }
@@ -441,7 +457,7 @@ TEST(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
   EXPECT_GE(fe.polls, 300);
   EXPECT_FALSE(platform::Pc().graphics.IsOpen());
   EXPECT_FALSE(platform::Pc().video.GraphicsMode());
-  EXPECT_FALSE(BusyIndicatorShown());
+  EXPECT_FALSE(chart.busyShown);
   EXPECT_FALSE(platform::Pc().BreakPending());
   // Outside the chart a break ends the program in order instead.
   platform::Pc().RequestBreak();

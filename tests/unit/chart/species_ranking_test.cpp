@@ -12,6 +12,7 @@
 #include "cli/chart_commands.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "support/chart_fixture.h"
 #include "support/default_zone.h"
 
 namespace marshwick {
@@ -79,7 +80,7 @@ std::vector<std::string> Names(const std::vector<RankingEntry>& ranking) {
 
 TEST(RankSpeciesScores, SortsHighestFirstAndKeepsTableOrderForEqualScores) {
   // Day 366: the last points. Catfish, Sunfish and White Bass all have 2.
-  const std::vector<RankingEntry> fresh = RankSpeciesScores(0, 366);
+  const std::vector<RankingEntry> fresh = RankSpeciesScores(ChartView::kFreshwaterRanking, 366);
   EXPECT_EQ(Names(fresh),
             (std::vector<std::string>{"Striped Bass", "Trout", "Walleye", "Crappie",
                                       "Largemouth Bass", "Catfish", "Sunfish", "White Bass"}));
@@ -88,15 +89,15 @@ TEST(RankSpeciesScores, SortsHighestFirstAndKeepsTableOrderForEqualScores) {
   EXPECT_EQ(scores, (std::vector<int>{90, 50, 25, 10, 5, 2, 2, 2}));
 
   // Any state but 0 ranks the ten saltwater species; the five at 0 keep table order.
-  const std::vector<RankingEntry> salt = RankSpeciesScores(2, 366);
+  const std::vector<RankingEntry> salt = RankSpeciesScores(ChartView::kSaltwaterRanking, 366);
   EXPECT_EQ(Names(salt), (std::vector<std::string>{"Sheepshead", "Flounder", "Speckled Trout",
                                                    "Redfish", "Black Drum", "Croaker", "Pompano",
                                                    "Spanish Mackerel", "Sailfish", "Tarpon"}));
-  EXPECT_EQ(RankSpeciesScores(3, 200).size(), 10U);
+  EXPECT_EQ(RankSpeciesScores(ChartView::kTide, 200).size(), 10U);
 }
 
 TEST(RankSpeciesScores, MatchesEachSpeciesScoreOnEveryDay) {
-  for (const int state : {0, 2}) {
+  for (const ChartView state : {ChartView::kFreshwaterRanking, ChartView::kSaltwaterRanking}) {
     for (int day = 2; day <= 366; ++day) {
       const std::vector<RankingEntry> ranking = RankSpeciesScores(state, day);
       for (std::size_t i = 0; i < ranking.size(); ++i) {
@@ -154,7 +155,7 @@ TEST_F(RankingDayTest, CommandPrintsTheRankingOfTheChart) {
 
   // 30 December's chart ends in the next year: day 2.
   std::string expected;
-  for (const RankingEntry& e : RankSpeciesScores(2, 2)) {
+  for (const RankingEntry& e : RankSpeciesScores(ChartView::kSaltwaterRanking, 2)) {
     expected += e.name + "\t" + std::to_string(e.score) + "\n";
   }
   EXPECT_EQ(Ranking({"--state", "2", "--date", "12-30"}, status, err), expected);
@@ -184,27 +185,17 @@ TEST_F(RankingDayTest, CommandRejectsBadArguments) {
 
 // The list and leader lines as drawn beside the Best scale, on a fresh screen in the state
 // the scales leave: light green, the 8 x 8 font, the empty black fill, XOR.
-class RankSpeciesDrawingTest : public ::testing::Test {
+class RankSpeciesDrawingTest : public testing::ChartTest {
  protected:
-  void SetUp() override {
-    savedMode_ = DisplayMode;
-    savedState_ = DisplayState;
-    savedPixels_ = pixelsPerUnit;
-    savedReading_ = LastColumnReading;
-    platform::ResetPc();
-  }
+  void SetUp() override { platform::ResetPc(); }
   void TearDown() override {
     platform::Pc().graphics.Close();
     platform::ResetPc();
-    DisplayMode = savedMode_;
-    DisplayState = savedState_;
-    pixelsPerUnit = savedPixels_;
-    LastColumnReading = savedReading_;
   }
 
   // Opens the adapter of a display mode and draws the ranking of a state and day.
-  static platform::Graphics& Draw(int mode, int state, int lastDayOfYear,
-                                  void (*before)(platform::Graphics&) = nullptr) {
+  platform::Graphics& Draw(int mode, int state, int lastDayOfYear,
+                           void (*before)(platform::Graphics&) = nullptr) {
     namespace gfx = platform::gfx;
     platform::Graphics& g = platform::Pc().graphics;
     const platform::GraphicsAdapter adapters[] = {platform::GraphicsAdapter::kCga,
@@ -214,16 +205,16 @@ class RankSpeciesDrawingTest : public ::testing::Test {
     g.RegisterDriver(mode == 0 ? gfx::kCgaDriver : gfx::kEgaVgaDriver);
     g.Open();
     EXPECT_EQ(g.Result(), gfx::kOk);
-    DisplayMode = mode;
-    DisplayState = state;
-    pixelsPerUnit = static_cast<float>(Layout().scaleHeight / 100.0);
-    LastColumnReading.dayOfYear = lastDayOfYear;
+    chart.DisplayMode = mode;
+    chart.DisplayState = static_cast<ChartView>(state);
+    chart.pixelsPerUnit = static_cast<float>(chart.Layout().scaleHeight / 100.0);
+    chart.LastColumnReading.dayOfYear = lastDayOfYear;
     g.SetColour(gfx::kLightGreen);
     g.SetFillStyle(gfx::kEmptyFill, gfx::kBlack);
     g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
     g.SetWriteMode(gfx::kXorPut);
     if (before != nullptr) before(g);
-    RankSpecies();
+    RankSpecies(chart);
     return g;
   }
 
@@ -237,12 +228,6 @@ class RankSpeciesDrawingTest : public ::testing::Test {
     }
     return false;
   }
-
- private:
-  int savedMode_ = 0;
-  int savedState_ = 0;
-  float savedPixels_ = 0.0F;
-  ColumnReading savedReading_;
 };
 
 TEST_F(RankSpeciesDrawingTest, ListsTheNamesAndJoinsThemToTheirScores) {
@@ -250,7 +235,7 @@ TEST_F(RankSpeciesDrawingTest, ListsTheNamesAndJoinsThemToTheirScores) {
   platform::Graphics& g = Draw(2, 0, 364);
   const int w = g.TextWidth("Spanish Mackerel");  // the longest name of either list
   ASSERT_EQ(w, 128);
-  // The top of the scale lies just above 80 (pixelsPerUnit is -1.83 in single precision).
+  // The top of the scale lies just above 80 (chart.pixelsPerUnit is -1.83 in single precision).
   const int names[] = {103, 115, 127, 139, 151, 163, 175, 187};
   const int scores[] = {90, 50, 25, 10, 5, 2, 2, 2};
   const int n = 8;

@@ -77,7 +77,7 @@ TEST(TideArguments, The1994TableIsTheCompiledOneAndOtherYearsAreComputedOnce) {
 
 TEST(TideArguments, StoredArgumentsStayWithinOneTurnInEveryYear) {
   // A V0 + u just below 360 degrees rounds to 0, never to 3600 tenths.
-  for (int year = TIDE_FIRST_YEAR; year <= TIDE_LAST_YEAR; ++year) {
+  for (int year = kTideFirstYear; year <= kTideLastYear; ++year) {
     const TideYearTable table = ComputeTideYearTable(year);
     const TideArguments exact = ComputeTideArguments(year);
     for (std::size_t k = 0; k < table.size(); ++k) {

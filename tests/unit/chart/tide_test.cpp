@@ -29,24 +29,24 @@ class TideTest : public ::testing::Test {
   void SetUp() override {
     savedSite_ = Site;
     savedDate_ = PredictionDate;
-    savedMsl_ = localMSL;
   }
   void TearDown() override {
     Site = savedSite_;
     PredictionDate = savedDate_;
-    localMSL = savedMsl_;
   }
 
-  static std::vector<float> Heights(int count) {
+  std::vector<float> Heights(int count) const {
     std::vector<float> heights;
-    for (int i = 0; i < count; ++i) heights.push_back(NextTideHeight());
+    for (int i = 0; i < count; ++i) heights.push_back(NextTideHeight(localMSL));
     return heights;
   }
+
+  // The chart's mean sea level, which every height includes.
+  float localMSL = 0.0F;
 
  private:
   CurrentSite savedSite_;
   PredictionDateRecord savedDate_;
-  float savedMsl_ = 0.0F;
 };
 
 // A station with only the given constituents (index from 0, amplitude, epoch).
@@ -245,7 +245,7 @@ Expected HarmonicHeight(const TideStation& station, int month, int day, int offs
     const double amplitude = a * c.nodeFactor / 1e6;
     double degrees = (c.equilibriumArgument - epoch) / 10.0;
     if (degrees < 0) degrees += 360;
-    const double speed = c.speed;
+    const auto speed = static_cast<double>(c.speed);
     const double units = speed * t + degrees * 8192 / 360;
     e.height += amplitude * std::cos(2 * kPi * units / 8192);
     const double phaseError =
@@ -332,7 +332,7 @@ TEST_F(TideTest, APlaceWithoutAStationHasNoConstituents) {
   PrepareTide();
   EXPECT_TRUE(PreparedTide().empty());
   localMSL = 3.5F;
-  EXPECT_EQ(NextTideHeight(), 3.5F);
+  EXPECT_EQ(NextTideHeight(localMSL), 3.5F);
 }
 
 // The tide command, with TZ unset so that the column labels follow the default rule.
@@ -375,7 +375,7 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
     ASSERT_NE(second, std::string::npos) << line;
     EXPECT_EQ(line.substr(0, first), std::to_string(column));
     // The printed height reads back as the very same single-precision value.
-    EXPECT_EQ(std::strtof(line.c_str() + second + 1, nullptr), NextTideHeight()) << line;
+    EXPECT_EQ(std::strtof(line.c_str() + second + 1, nullptr), NextTideHeight(localMSL)) << line;
   }
   EXPECT_EQ(r.lines[1].substr(0, 8), "1,17:00,");
   EXPECT_EQ(r.lines[71].substr(0, 9), "71,00:00,");

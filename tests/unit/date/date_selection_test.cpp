@@ -8,9 +8,9 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "shell/pick_list.h"
 #include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
+#include "ui/pick_list.h"
 
 namespace marshwick {
 namespace {
@@ -123,7 +123,7 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
         fe.Key(key);
       }
     }
-    SelectDate();
+    SelectDate({});
     EXPECT_EQ(PredictionDate.month, c.month) << c.name;
     EXPECT_EQ(PredictionDate.day, c.day) << c.name;
     EXPECT_EQ(fe.tones, c.tones) << c.name;
@@ -144,7 +144,7 @@ TEST(SelectDate, TheWeekLinesLeaveTheRightBorder) {
       for (int row = 12; row <= 19; ++row) border += testing::ScreenRow(row, 71, 1);
     });
     fe.Key(27).Key(27);
-    SelectDate();
+    SelectDate({});
     EXPECT_EQ(border, std::string(8, border.empty() ? '?' : border[0])) << month;
     EXPECT_NE(border[0], ' ') << month;
   }

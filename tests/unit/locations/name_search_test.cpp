@@ -9,9 +9,9 @@
 #include "locations/site.h"
 #include "platform/machine.h"
 #include "shell/banners.h"
-#include "shell/pick_list.h"
 #include "support/scripted_front_end.h"
 #include "support/select_place.h"
+#include "ui/pick_list.h"
 
 namespace marshwick {
 namespace {
@@ -213,7 +213,7 @@ TEST_F(SearchDialogueTest, TheFieldAsksForAName) {
     EXPECT_EQ(AttrAt(11, 10), 0x3F);
   });
   fe.Key(27);
-  SearchByName();
+  SearchByName(DrawPlaceDateBanners);
   ExpectAllClosed();
   EXPECT_FALSE(BannersDrawn());  // Escape here ends without the banners
   EXPECT_EQ(Site.placeName, "Ritzville");
@@ -236,7 +236,7 @@ TEST_F(SearchDialogueTest, ChoosingAResultMakesItTheSite) {
     testing::SelectPlace(0, 1, 16);
     ScriptedFrontEnd run;
     run.Type(c.typed).Key(13).Key(c.letter);
-    SearchByName();
+    SearchByName(DrawPlaceDateBanners);
     EXPECT_EQ(Site.regionIndex, c.region) << c.typed << " " << c.letter;
     EXPECT_EQ(Site.areaIndex, c.area) << c.typed << " " << c.letter;
     EXPECT_EQ(Site.placeIndex, c.place) << c.typed << " " << c.letter;
@@ -258,7 +258,7 @@ TEST_F(SearchDialogueTest, TheListShowsNamesWithTheirAreas) {
     EXPECT_EQ(AttrAt(0, 20), 0x3F);
   });
   fe.Key(27);
-  SearchByName();
+  SearchByName(DrawPlaceDateBanners);
   EXPECT_EQ(Site.placeName, "Ritzville");  // Escape on the list changes nothing ...
   EXPECT_TRUE(BannersDrawn());             // ... but the banners are drawn again
   ExpectAllClosed();
@@ -284,7 +284,7 @@ TEST_F(SearchDialogueTest, MoreIsShownWhenTheNarrowingLeftMoreThan23) {
       EXPECT_EQ(ScreenRow(24).find(" More! ") != std::string::npos, c.more) << c.typed;
     });
     run.Key(27);
-    SearchByName();
+    SearchByName(DrawPlaceDateBanners);
     ExpectAllClosed();
   }
 }
@@ -294,7 +294,7 @@ TEST_F(SearchDialogueTest, AHeadingIsListedButCannotBeChosen) {
   fe.Type("Haro").Key(13).Look(
       [] { EXPECT_EQ(ScreenRow(22, 21, 41), " V. Haro Strait ..., Rosario Strait,north"); });
   fe.Key('V').Extended(72).Extended(72).Key(13);  // Up twice from item 0: W, then past V to U
-  SearchByName();
+  SearchByName(DrawPlaceDateBanners);
   EXPECT_EQ(Site.placeName, "Harwood");  // item U, "Harwood, Yakima G-O"
   ExpectAllClosed();
 }
@@ -319,7 +319,7 @@ TEST_F(SearchDialogueTest, NothingToChooseGivesTheSorryMessage) {
       EXPECT_EQ(OpenWindowCount(), 1);  // the message box alone
     });
     run.Key('x');
-    SearchByName();
+    SearchByName(DrawPlaceDateBanners);
     EXPECT_TRUE(shown) << c.what;
     EXPECT_EQ(Site.placeName, "Ritzville") << c.what;
     EXPECT_FALSE(BannersDrawn()) << c.what;

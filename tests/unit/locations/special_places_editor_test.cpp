@@ -8,9 +8,9 @@
 #include "locations/place_database.h"
 #include "locations/site.h"
 #include "platform/machine.h"
-#include "shell/pick_list.h"
 #include "support/scripted_front_end.h"
 #include "support/select_place.h"
+#include "ui/pick_list.h"
 
 namespace marshwick {
 namespace {

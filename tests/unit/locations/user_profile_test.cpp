@@ -318,8 +318,9 @@ TEST_F(ProfileTest, ASaveKeepsWhatOthersSavedMeanwhile) {
     std::string expected;
   };
   const Case cases[] = {
-      {"both add a place", Header() + cabin, [] { AddSpecialPlace("Lake Spot", 4730, 12000, 8); },
-       Header() + cabin + camp, Header() + cabin + camp + lake},
+      {"both add a place", Header() + cabin,
+       [] { EXPECT_TRUE(AddSpecialPlace("Lake Spot", 4730, 12000, 8)); }, Header() + cabin + camp,
+       Header() + cabin + camp + lake},
       {"this run removes, the other adds", Header() + cabin + camp, [] { RemoveSpecialPlace(0); },
        Header() + cabin + camp + pond, Header() + camp + pond},
       {"this run changes the port, an editor the place", Header() + cabin,

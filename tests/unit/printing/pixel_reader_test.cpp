@@ -33,13 +33,13 @@ TEST(PixelReader, ModesGiveTheirScreenSize) {
 TEST(PixelReader, ReadsTheFramebufferInTheModesColours) {
   platform::ResetPc();
   platform::Pc().graphics.PutPixel(7, 0, 9);
-  SetScreenMode(16);
+  EXPECT_TRUE(SetScreenMode(16));
   EXPECT_EQ(ReadScreenPixel(7, 0), 9);
   EXPECT_EQ(ReadScreenPixel(6, 0), 0);
   EXPECT_EQ(ReadScreenPixel(-1, 0), 0);
-  SetScreenMode(6);
+  EXPECT_TRUE(SetScreenMode(6));
   EXPECT_EQ(ReadScreenPixel(7, 0), 1);
-  SetScreenMode(4);
+  EXPECT_TRUE(SetScreenMode(4));
   EXPECT_EQ(ReadScreenPixel(7, 0), 1);
 }
 
@@ -49,7 +49,7 @@ TEST(PixelReader, FindsTheRightmostPixelOfAColour) {
   g.PutPixel(3, 5, 12);
   g.PutPixel(100, 5, 12);
   g.PutPixel(200, 5, 4);
-  SetScreenMode(18);
+  EXPECT_TRUE(SetScreenMode(18));
   EXPECT_EQ(FindLastPixelOfColour(639, 5, 12), 100);
   EXPECT_EQ(FindLastPixelOfColour(100, 5, 12), 100);
   EXPECT_EQ(FindLastPixelOfColour(99, 5, 12), 3);

@@ -92,7 +92,7 @@ TEST(PrinterRecords, SelectingSplitsTheBlockAndResetsTheDump) {
 
   EXPECT_EQ(SelectPrinterRecord(0, "LPT1"), 0);
   EXPECT_EQ(Dump.dumpError, kDumpNoRecord);
-  SelectPrinterRecord(PrinterTable()[0].id, std::string(50, 'L'));
+  EXPECT_NE(SelectPrinterRecord(PrinterTable()[0].id, std::string(50, 'L')), 0);
   EXPECT_EQ(Dump.output.portName.size(), 39u);
 }
 
@@ -199,7 +199,7 @@ TEST(TemplateInterpreter, TheTerminatorEndsATemplate) {
 
 TEST(TemplateInterpreter, PlanePlaceholdersFollowTheScreenMode) {
   CapturedOutput output;
-  SetScreenMode(16);
+  EXPECT_TRUE(SetScreenMode(16));
   Dump.planeCount = 1;
   SendTemplate("<U1>U");
   EXPECT_EQ(Dump.planeCount, 4);
@@ -207,7 +207,7 @@ TEST(TemplateInterpreter, PlanePlaceholdersFollowTheScreenMode) {
     Dump.currentPlane = plane;
     SendTemplate("<S>");
   }
-  SetScreenMode(6);
+  EXPECT_TRUE(SetScreenMode(6));
   SendTemplate("<U1>");
   EXPECT_EQ(output.Bytes(), "4UVVVW2");
   EXPECT_EQ(PlaneCountForMode(18), 4);
@@ -217,7 +217,7 @@ TEST(TemplateInterpreter, PlanePlaceholdersFollowTheScreenMode) {
 
 TEST(TemplateInterpreter, PaletteAndImageConfiguration) {
   CapturedOutput output;
-  SetScreenMode(16);
+  EXPECT_TRUE(SetScreenMode(16));
   SendTemplate("<T>");
   const std::string palette = output.Bytes();
   const std::string first = B(R"(\e*v90A\e*v88B\e*v85C\e*v0I\e*v5A\e*v6B\e*v36C\e*v1I)");

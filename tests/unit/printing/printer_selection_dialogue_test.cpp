@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "data/printer_tables.h"
 #include "date/prediction_date.h"
 #include "platform/machine.h"
-#include "printing/printer_catalogue.h"
 #include "printing/printer_selection.h"
 #include "shell/banners.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
 #include "support/scripted_front_end.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 namespace {
@@ -43,7 +43,7 @@ class PrinterDialogueTest : public ::testing::Test {
     SetPickListColours(0x70, 0x6E, 0x4E);
     SetTextAttr(0x1E);
     ClearScreen(0x1E);
-    DrawBox(0, 0, 24, 79, 3);
+    DrawBox(0, 0, 24, 79, kDoubleBox);
     PutStringAt(12, 30, "main screen");
     PredictionDate = {0, 3, 6};
     PrinterSelection = {7, "COM3"};
@@ -93,7 +93,7 @@ TEST_F(PrinterDialogueTest, EachPageOpensNineColumnsFurtherWithItsArrowsOnTheBot
     ScriptedFrontEnd local;
     SetUp();
     const int left = 9 * c.page;
-    for (int i = 0; i < c.page; ++i) local.Extended(kKeyRight);
+    for (int i = 0; i < c.page; ++i) local.Extended(platform::key::kRight);
     local.Look([&] {
       EXPECT_EQ(ScreenRow(0, left + 1, 29), kPageTitle) << c.page;
       const std::string first(PrinterCatalogue[static_cast<std::size_t>(22 * c.page)]);
@@ -110,26 +110,26 @@ TEST_F(PrinterDialogueTest, EachPageOpensNineColumnsFurtherWithItsArrowsOnTheBot
       EXPECT_EQ(AttrAt(c.bottomRow, left + 11), c.leftArrow) << c.page;
       EXPECT_EQ(AttrAt(c.bottomRow, left + 18), c.rightArrow) << c.page;
     });
-    local.Key(kKeyEscape);
+    local.Key(platform::key::kEscape);
     ChoosePrinter();
   }
 }
 
 TEST_F(PrinterDialogueTest, LeftClosesTheNextPageAndThePageBeforeKeepsItsHighlight) {
   std::vector<std::uint8_t> beforeRight;
-  fe.Extended(kKeyDown)
-      .Extended(kKeyDown)
+  fe.Extended(platform::key::kDown)
+      .Extended(platform::key::kDown)
       .Look([&] { beforeRight = Screen(); })
-      .Extended(kKeyRight)
+      .Extended(platform::key::kRight)
       .Look([] {
         EXPECT_EQ(WindowRecord(CurrentWindow()).left, 9);
         EXPECT_EQ(ScreenRow(1, 10, 28), " A. Canon BJ 10-e Bubble Jet");
         EXPECT_EQ(AttrAt(1, 10), kHighlight);
         EXPECT_EQ(AttrAt(3, 1), kNormal);  // page 0's "Alps ALQ200" left unlit
       })
-      .Extended(kKeyLeft)
+      .Extended(platform::key::kLeft)
       .Look([&] { EXPECT_EQ(Screen(), beforeRight); })
-      .Key(kKeyEnter)
+      .Key(platform::key::kEnter)
       .Key('A');
   ChoosePrinter();
   EXPECT_EQ(PrinterSelection.printerNumber, 2);
@@ -143,27 +143,36 @@ TEST_F(PrinterDialogueTest, AChoiceOrEscapeClosesEveryWindow) {
     int number;
     std::string port;
   };
-  const int right = -kKeyRight;
-  const int left = -kKeyLeft;
-  const int up = -kKeyUp;
-  const int down = -kKeyDown;
+  const int right = -platform::key::kRight;
+  const int left = -platform::key::kLeft;
+  const int up = -platform::key::kUp;
+  const int down = -platform::key::kDown;
   const Case cases[] = {
       {"Epson MX-80 on LPT2", {right, right, 'C', 'B'}, 46, "LPT2"},
-      {"first name, first port", {kKeyEnter, kKeyEnter}, 0, "LPT1"},
+      {"first name, first port", {platform::key::kEnter, platform::key::kEnter}, 0, "LPT1"},
       {"lower-case letters", {'b', 'e'}, 1, "COM1"},
-      {"Up wraps to the page's last name", {up, kKeyEnter, 'H'}, 21, "COM4"},
-      {"the last page", {right, right, right, right, right, up, kKeyEnter, 'G'}, 123, "COM3"},
+      {"Up wraps to the page's last name", {up, platform::key::kEnter, 'H'}, 21, "COM4"},
+      {"the last page",
+       {right, right, right, right, right, up, platform::key::kEnter, 'G'},
+       123,
+       "COM3"},
       {"Right on the last page does nothing",
-       {right, right, right, right, right, right, kKeyEnter, 'C'},
+       {right, right, right, right, right, right, platform::key::kEnter, 'C'},
        110,
        "LPT3"},
-      {"Left on the first page does nothing", {left, kKeyEnter, 'A'}, 0, "LPT1"},
-      {"port arrows skip the separators", {kKeyEnter, down, down, down, kKeyEnter}, 0, "COM1"},
-      {"port Up wraps to the file", {kKeyEnter, up, kKeyEnter}, 0, "F0103.DAT"},
+      {"Left on the first page does nothing", {left, platform::key::kEnter, 'A'}, 0, "LPT1"},
+      {"port arrows skip the separators",
+       {platform::key::kEnter, down, down, down, platform::key::kEnter},
+       0,
+       "COM1"},
+      {"port Up wraps to the file",
+       {platform::key::kEnter, up, platform::key::kEnter},
+       0,
+       "F0103.DAT"},
       {"the file entry", {right, 'K', 'J'}, 32, "F0103.DAT"},
-      {"Escape on the first page", {kKeyEscape}, 7, "COM3"},
-      {"Escape two pages on", {right, right, kKeyEscape}, 7, "COM3"},
-      {"Escape back on the first page", {right, left, kKeyEscape}, 7, "COM3"},
+      {"Escape on the first page", {platform::key::kEscape}, 7, "COM3"},
+      {"Escape two pages on", {right, right, platform::key::kEscape}, 7, "COM3"},
+      {"Escape back on the first page", {right, left, platform::key::kEscape}, 7, "COM3"},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
@@ -221,24 +230,24 @@ TEST(PrintFileName, IsTheMonthAndDayInTwoDigitsEach) {
 
 TEST_F(PrinterDialogueTest, EscapeInThePortMenuGoesBackToTheSamePrinterPage) {
   std::vector<std::uint8_t> page;
-  fe.Extended(kKeyRight)
-      .Extended(kKeyDown)
-      .Extended(kKeyDown)
-      .Extended(kKeyDown)
+  fe.Extended(platform::key::kRight)
+      .Extended(platform::key::kDown)
+      .Extended(platform::key::kDown)
+      .Extended(platform::key::kDown)
       .Look([&] { page = Screen(); })
-      .Key(kKeyEnter)
+      .Key(platform::key::kEnter)
       .Look([] {
         EXPECT_EQ(ScreenRow(4, 28, 12),
                   "\xB4"
                   "Connect to"
                   "\xC3");
       })
-      .Key(kKeyEscape)
+      .Key(platform::key::kEscape)
       .Look([&] {
         EXPECT_EQ(Screen(), page);  // the port menu gone, "Canon PW-1156A" lit again
         EXPECT_EQ(AttrAt(4, 10), kHighlight);
       })
-      .Key(kKeyEscape);
+      .Key(platform::key::kEscape);
   ChoosePrinter();
   EXPECT_EQ(PrinterSelection.printerNumber, 7);
   EXPECT_EQ(PrinterSelection.portName, "COM3");
@@ -246,7 +255,6 @@ TEST_F(PrinterDialogueTest, EscapeInThePortMenuGoesBackToTheSamePrinterPage) {
 }
 
 TEST_F(PrinterDialogueTest, TheBannerNamesTheChosenModelAndPort) {
-  InstallPrinterBanner();
   struct Case {
     int number;
     const char* port;
@@ -271,7 +279,6 @@ TEST_F(PrinterDialogueTest, TheBannerNamesTheChosenModelAndPort) {
     EXPECT_EQ(ScreenRow(19, column, static_cast<int>(c.text.size())), c.text) << c.number;
     EXPECT_EQ(AttrAt(19, column), 0x6F) << c.number;
   }
-  SetPrinterBannerSource(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // byte strings written in the template notation.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,7 +54,7 @@ class CapturedOutput {
 
 // Makes the record of a printer number the current one.
 inline void SelectPrinter(int printer, std::string_view port = "F0101.DAT") {
-  SelectPrinterRecord(PrinterTable()[static_cast<std::size_t>(printer)].id, port);
+  EXPECT_NE(SelectPrinterRecord(PrinterTable()[static_cast<std::size_t>(printer)].id, port), 0);
 }
 
 }  // namespace marshwick::testing

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "chart/chart_state.h"
 #include "platform/machine.h"
 #include "printing/pixel_reader.h"
 #include "printing/printer_selection.h"
@@ -62,8 +61,9 @@ class DumpTest : public ::testing::Test {
   std::string DumpRegion(int printer, int mode, int x2, int y2, int width, int height, bool rotated,
                          bool formFeed, bool finalReset, int expectedResult = 1) {
     SelectPrinter(printer);
-    SetScreenMode(mode);
-    SetDumpOptions(rotated ? 0 : 1, -1, -1, -1, formFeed ? 1 : 0, finalReset ? 1 : 0);
+    EXPECT_TRUE(SetScreenMode(mode));
+    SetDumpOptions(rotated ? kClearOption : kSetOption, kKeepOption, kKeepOption, kKeepOption,
+                   formFeed ? kSetOption : kClearOption, finalReset ? kSetOption : kClearOption);
     SetInkTable(kChartInks);
     ScopedOutputFile file(path_.string());
     EXPECT_EQ(DumpScreenRegion(0, 0, x2, y2, width, height, 0, 0), expectedResult);
@@ -73,12 +73,11 @@ class DumpTest : public ::testing::Test {
   // PrintChart of the whole screen of a video mode.
   std::string PrintWholeScreen(int printer, int mode, int expectedResult = 1) {
     platform::Pc().video.SetMode(mode);
-    ScreenLastColumn = 639;
-    ScreenLastRow = mode == 16 ? 349 : mode == 6 ? 199 : 479;
+    const int lastRow = mode == 16 ? 349 : mode == 6 ? 199 : 479;
     PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
     PrinterSelection.portName = "LPT1";
     ScopedOutputFile file(path_.string());
-    EXPECT_EQ(PrintChart(), expectedResult);
+    EXPECT_EQ(PrintChart(639, lastRow), expectedResult);
     return Written();
   }
 
@@ -121,8 +120,8 @@ TEST_F(DumpTest, SwappedCornersPrintTheSameRegion) {
   Pixel(3, 4, 14);
   const std::string straight = DumpRegion(46, 18, 15, 5, 22, 10, true, true, true);
   SelectPrinter(46);
-  SetScreenMode(18);
-  SetDumpOptions(0, -1, -1, -1, 1, 1);
+  EXPECT_TRUE(SetScreenMode(18));
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
   {
     ScopedOutputFile file(path_.string());
     EXPECT_EQ(DumpScreenRegion(15, 5, 0, 0, 22, 10, 0, 0), 1);
@@ -135,8 +134,8 @@ TEST_F(DumpTest, TwentyFourPinsWithPositionAndPinsBeyondThePicture) {
   Pixel(0, 3, 15);
   Pixel(9, 1, 15);
   SelectPrinter(45);
-  SetScreenMode(18);
-  SetDumpOptions(0, -1, -1, -1, 1, 1);
+  EXPECT_TRUE(SetScreenMode(18));
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
   SetInkTable(kChartInks);
   {
     ScopedOutputFile file(path_.string());
@@ -198,8 +197,8 @@ TEST_F(DumpTest, PageRowsOfEightDotsToAByte) {
   Pixel(8, 3, 7);
   Pixel(7, 5, 15);
   SelectPrinter(56);
-  SetScreenMode(18);
-  SetDumpOptions(1, -1, -1, -1, 1, 1);
+  EXPECT_TRUE(SetScreenMode(18));
+  SetDumpOptions(kSetOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
   SetInkTable(kChartInks);
   {
     ScopedOutputFile file(path_.string());
@@ -340,8 +339,8 @@ TEST_F(DumpTest, ARecordThatCannotPrintSendsNothing) {
        {kInitTemplate, kGraphicsEndTemplate, kLineTrailerTemplate, kFinalResetTemplate}) {
     SelectPrinter(46);
     Dump.templates[static_cast<std::size_t>(which)] = B(R"(\e@<WB>)");
-    SetScreenMode(18);
-    SetDumpOptions(0, -1, -1, -1, 1, 1);
+    EXPECT_TRUE(SetScreenMode(18));
+    SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
     SetInkTable(kChartInks);
     {
       ScopedOutputFile file(path_.string());
@@ -354,11 +353,9 @@ TEST_F(DumpTest, ARecordThatCannotPrintSendsNothing) {
 
 TEST_F(DumpTest, FailuresKeepTheirCode) {
   platform::Pc().video.SetMode(18);
-  ScreenLastColumn = 639;
-  ScreenLastRow = 479;
   PrinterSelection.printerNumber = 46;
   PrinterSelection.portName = "../F0101.DAT";
-  EXPECT_EQ(PrintChart(), 0);
+  EXPECT_EQ(PrintChart(639, 479), 0);
   EXPECT_EQ(Dump.dumpError, kDumpCannotOpen);
 
   platform::Pc().video.SetMode(3);  // a text mode has no pixels to read
@@ -379,8 +376,8 @@ TEST_F(DumpTest, FailuresKeepTheirCode) {
 TEST_F(DumpTest, RunTableRecordsRunsOfDotsOnOnePixel) {
   // Rotated, 350 screen rows onto 360 dots: a run of two dots where the scale rounds so.
   SelectPrinter(46);
-  SetScreenMode(16);
-  SetDumpOptions(0, -1, -1, -1, -1, -1);
+  EXPECT_TRUE(SetScreenMode(16));
+  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption);
   Dump.x1 = 0;
   Dump.y1 = 0;
   Dump.x2 = 639;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "shell/pick_list.h"
-#include "shell/text_screen.h"
+#include "ui/pick_list.h"
+#include "ui/text_screen.h"
 
 namespace marshwick::testing {
 

@@ -1,4 +1,4 @@
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +91,14 @@ TEST(Windows, TheTwentySixthWindowIsRefused) {
   ScriptedFrontEnd fe;
   std::vector<int> windows;
   for (int i = 0; i < kWindowSlots; ++i) {
-    const int w = OpenWindow(i % 20, 0, i % 20 + 2, 10, 1);
+    const int w = OpenWindow(i % 20, 0, i % 20 + 2, 10, kSingleBox);
     ASSERT_EQ(w, i);
     windows.push_back(w);
   }
-  EXPECT_EQ(OpenWindow(0, 0, 3, 3, 1), -1);
-  EXPECT_EQ(OpenShadowWindow(0, 0, 3, 3, 1), -1);
+  EXPECT_EQ(OpenWindow(0, 0, 3, 3, kSingleBox), -1);
+  EXPECT_EQ(OpenShadowWindow(0, 0, 3, 3, kSingleBox), -1);
   CloseWindow(windows[7]);
-  EXPECT_EQ(OpenWindow(0, 0, 3, 3, 1), 7);
+  EXPECT_EQ(OpenWindow(0, 0, 3, 3, kSingleBox), 7);
 }
 
 TEST(Windows, OpenClearsToTheTextAttributeAndClosingRestoresTheScreen) {
@@ -106,7 +106,7 @@ TEST(Windows, OpenClearsToTheTextAttributeAndClosingRestoresTheScreen) {
   Pattern();
   const auto before = Screen();
   SetColours(0x70, 0x6E);
-  const int w = OpenWindow(3, 5, 8, 30, 2);
+  const int w = OpenWindow(3, 5, 8, 30, kDoubleAcrossBox);
   ASSERT_GE(w, 0);
   EXPECT_EQ(AttrAt(4, 6), 0x70);
   EXPECT_EQ(ScreenRow(4, 6, 3), "   ");
@@ -126,7 +126,7 @@ TEST(Windows, AShadowedWindowLeavesTheScreenAsItWas) {
   ScriptedFrontEnd fe;
   Pattern();
   const auto before = Screen();
-  const int w = OpenShadowWindow(5, 10, 9, 40, 1);
+  const int w = OpenShadowWindow(5, 10, 9, 40, kSingleBox);
   ASSERT_GE(w, 0);
   // The shadow: two columns on the right from row top + 1, one row below from left + 2.
   EXPECT_EQ(AttrAt(6, 41), 0x07);
@@ -143,7 +143,7 @@ TEST(Windows, AShadowAtTheScreenEdgeIsClipped) {
   ScriptedFrontEnd fe;
   Pattern();
   const auto before = Screen();
-  const int w = OpenShadowWindow(20, 60, 24, 79, 1);
+  const int w = OpenShadowWindow(20, 60, 24, 79, kSingleBox);
   ASSERT_GE(w, 0);
   CloseShadowWindow(w);
   EXPECT_EQ(Screen(), before);
@@ -153,11 +153,11 @@ TEST(Windows, ClosingAWindowInTheMiddleKeepsTheOnesAbove) {
   ScriptedFrontEnd fe;
   Pattern();
   const auto before = Screen();
-  const int a = OpenWindow(2, 2, 10, 30, 1);
+  const int a = OpenWindow(2, 2, 10, 30, kSingleBox);
   WindowPrintAt(a, 0, 0, "first");
-  const int b = OpenWindow(5, 20, 12, 50, 1);
+  const int b = OpenWindow(5, 20, 12, 50, kSingleBox);
   WindowPrintAt(b, 0, 0, "second");
-  const int c = OpenWindow(8, 25, 14, 60, 1);
+  const int c = OpenWindow(8, 25, 14, 60, kSingleBox);
   WindowPrintAt(c, 0, 0, "third");
   CloseWindow(b);
   EXPECT_EQ(ScreenRow(9, 26, 5), "third");
@@ -174,9 +174,9 @@ TEST(Windows, ActivateBringsAWindowToTheTopKeepingEveryWindowsContents) {
   ScriptedFrontEnd fe;
   Pattern();
   const auto before = Screen();
-  const int a = OpenWindow(2, 2, 10, 30, 1);
+  const int a = OpenWindow(2, 2, 10, 30, kSingleBox);
   WindowPrintAt(a, 4, 18, "AAAA");  // under b where they overlap
-  const int b = OpenWindow(5, 20, 12, 50, 1);
+  const int b = OpenWindow(5, 20, 12, 50, kSingleBox);
   WindowPrintAt(b, 0, 15, "BBBB");  // beside a
   EXPECT_EQ(ScreenRow(7, 21, 4), "    ");
   WindowGoto(a, 0, 0);  // brings a to the top
@@ -195,30 +195,30 @@ TEST(Windows, ActivateBringsAWindowToTheTopKeepingEveryWindowsContents) {
 
 TEST(Windows, TitlesAndFootersSitOnTheBorder) {
   ScriptedFrontEnd fe;
-  const int w = OpenWindow(4, 10, 8, 49, 1);  // last column 37
+  const int w = OpenWindow(4, 10, 8, 49, kSingleBox);  // last column 37
   ASSERT_EQ(WindowLastColumn(w), 37);
-  WindowTitle(w, "Title", 0);
+  WindowTitle(w, "Title", Placement::kCentred);
   EXPECT_EQ(ScreenRow(4, 10 + (37 - 5 + 3) / 2, 5), "Title");
-  WindowTitle(w, "L", 1);
+  WindowTitle(w, "L", Placement::kLeft);
   EXPECT_EQ(ScreenRow(4, 12, 1), "L");
-  WindowFooter(w, "End", 2);
+  WindowFooter(w, "End", Placement::kRight);
   EXPECT_EQ(ScreenRow(8, 49 - 3 - 2, 3), "End");
   int row = 0, column = 0;
   GetCursorPos(row, column);
   EXPECT_EQ(row, 30);
-  EXPECT_EQ(SetWindowBorder(w, 1), 0);
+  EXPECT_EQ(SetWindowBorder(w, kSingleBox), 0);
   EXPECT_EQ(ScreenRow(8, 44, 3), std::string(3, '\xC4'));
 
-  const int plain = OpenWindow(12, 10, 14, 30, 0);
+  const int plain = OpenWindow(12, 10, 14, 30, kNoBorder);
   const std::string rowBefore = ScreenRow(12);
-  WindowTitle(plain, "Nothing", 0);
+  WindowTitle(plain, "Nothing", Placement::kCentred);
   EXPECT_EQ(ScreenRow(12), rowBefore);
-  EXPECT_EQ(SetWindowBorder(plain, 1), -1);
+  EXPECT_EQ(SetWindowBorder(plain, kSingleBox), -1);
 }
 
 TEST(Windows, SeparatorsJoinTheBorder) {
   ScriptedFrontEnd fe;
-  const int w = OpenWindow(4, 10, 8, 20, 3);
+  const int w = OpenWindow(4, 10, 8, 20, kDoubleBox);
   WindowSeparator(w, 1);
   EXPECT_EQ(ScreenRow(6, 10, 11), "\xCC" + std::string(9, '\xCD') + "\xB9");
 }
@@ -226,8 +226,8 @@ TEST(Windows, SeparatorsJoinTheBorder) {
 TEST(WindowPrint, HandlesControlCharactersWrapAndScroll) {
   ScriptedFrontEnd fe;
   SetColours(0x1F, 0x1F);
-  const int w = OpenWindow(0, 0, 4, 11, 1);  // interior: 3 rows, columns 0-9
-  WindowPrint(w, "abcdefghijKL");            // wraps after the last column
+  const int w = OpenWindow(0, 0, 4, 11, kSingleBox);  // interior: 3 rows, columns 0-9
+  WindowPrint(w, "abcdefghijKL");                     // wraps after the last column
   EXPECT_EQ(ScreenRow(1, 1, 10), "abcdefghij");
   EXPECT_EQ(ScreenRow(2, 1, 2), "KL");
   WindowPrint(w, "\rX");
@@ -247,7 +247,7 @@ TEST(WindowPrint, HandlesControlCharactersWrapAndScroll) {
 
 TEST(WindowPrint, TabMovesEightColumnsOrActsAsCarriageReturnNearTheEdge) {
   ScriptedFrontEnd fe;
-  const int w = OpenWindow(0, 0, 4, 11, 1);  // last column 9: a tab works from columns 0-1
+  const int w = OpenWindow(0, 0, 4, 11, kSingleBox);  // last column 9: a tab works from columns 0-1
   WindowPrint(w, "a\tY");
   EXPECT_EQ(ScreenRow(1, 10, 1), "Y");
   ClearWindow(w);
@@ -257,7 +257,7 @@ TEST(WindowPrint, TabMovesEightColumnsOrActsAsCarriageReturnNearTheEdge) {
 
 TEST(ScrollWindow, ScrollsTheRegionBothWaysAndZeroBlanksIt) {
   ScriptedFrontEnd fe;
-  const int w = OpenWindow(0, 0, 5, 11, 1);
+  const int w = OpenWindow(0, 0, 5, 11, kSingleBox);
   WindowPrintAt(w, 0, 0, "one");
   WindowPrintAt(w, 1, 0, "two");
   ScrollWindow(w, 1, 1);
@@ -301,8 +301,10 @@ TEST(ReadKey, MouseMovementBeyondThirtyMickeysIsAnArrow) {
     int code;
   };
   const Case cases[] = {
-      {31, 0, kKeyRight},  {-31, 0, kKeyLeft}, {0, 31, kKeyDown},  {0, -31, kKeyUp},
-      {48, 48, kKeyRight}, {20, -40, kKeyUp},  {-48, 0, kKeyLeft},
+      {31, 0, platform::key::kRight},  {-31, 0, platform::key::kLeft},
+      {0, 31, platform::key::kDown},   {0, -31, platform::key::kUp},
+      {48, 48, platform::key::kRight}, {20, -40, platform::key::kUp},
+      {-48, 0, platform::key::kLeft},
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
@@ -317,7 +319,7 @@ TEST(ReadKey, ThirtyMickeysGiveNoKeyUntilTheSumPassesThirty) {
   ScriptedFrontEnd fe;
   fe.Mouse(30, 0).Look([] { EXPECT_FALSE(platform::Pc().keyboard.KeyWaiting()); }).Mouse(1, 0);
   const KeyPress key = ReadKey(true);
-  EXPECT_EQ(key.code, kKeyRight);
+  EXPECT_EQ(key.code, platform::key::kRight);
 
   ScriptedFrontEnd again;
   again.Mouse(0, 30).Key('z');
@@ -328,11 +330,11 @@ TEST(ReadKey, WithoutTranslationMovementIsIgnoredAndButtonsStillCount) {
   ScriptedFrontEnd fe;
   fe.Mouse(100, 0).Click(platform::MouseButton::kLeft);
   KeyPress key = ReadKey(false);
-  EXPECT_EQ(key.code, kKeyEnter);
+  EXPECT_EQ(key.code, platform::key::kEnter);
   EXPECT_FALSE(key.extended);
   fe.Click(platform::MouseButton::kRight);
   key = ReadKey(false);
-  EXPECT_EQ(key.code, kKeyEscape);
+  EXPECT_EQ(key.code, platform::key::kEscape);
   EXPECT_FALSE(key.extended);
 }
 

@@ -1,4 +1,4 @@
-#include "shell/input_fields.h"
+#include "ui/input_fields.h"
 
 #include <string>
 
@@ -15,7 +15,8 @@ CalendarHooks& Hooks() {
 }
 
 bool IsCalendarCode(int code) {
-  return code == kKeyUp || code == kKeyLeft || code == kKeyRight || code == kKeyDown;
+  return code == platform::key::kUp || code == platform::key::kLeft ||
+         code == platform::key::kRight || code == platform::key::kDown;
 }
 
 void BlankField(int window, int row, int column, int width) {
@@ -61,7 +62,9 @@ bool IsExitKey(int code) {
 
 }  // namespace
 
-void SetCalendarHooks(CalendarHooks hooks) { Hooks() = std::move(hooks); }
+void SetCalendarHooks(CalendarHooks hooks) {
+  Hooks() = std::move(hooks);
+}
 
 NumberEntry ReadNumber(int window, int row, int column, int width, int defaultValue,
                        bool calendarMode) {
@@ -76,8 +79,8 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
   for (;;) {
     const KeyPress key = ReadKey(true);
     const bool plain = !key.extended;
-    if (plain && key.code == kKeyEscape) return {27, 0};
-    if (plain && key.code == kKeyEnter) {
+    if (plain && key.code == platform::key::kEscape) return {27, 0};
+    if (plain && key.code == platform::key::kEnter) {
       int value = defaultValue;
       if (!typed.empty()) {
         value = 0;
@@ -93,7 +96,7 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
       WindowGoto(window, row, column + static_cast<int>(typed.size()));
       continue;
     }
-    if (plain && key.code == kKeyBackspace) {
+    if (plain && key.code == platform::key::kBackspace) {
       if (!typed.empty()) {
         typed.pop_back();
         WindowGoto(window, row, column + static_cast<int>(typed.size()));
@@ -124,7 +127,7 @@ std::optional<int> ReadNumberInRange(int window, int row, int column, int width,
   }
   for (int pass = 0;; ++pass) {
     const NumberEntry entry = ReadNumber(window, row, column, width, defaultValue, calendarMode);
-    if (pass > 0) SetWindowBorder(window, 1);
+    if (pass > 0) SetWindowBorder(window, kSingleBox);
     if (entry.status == 27) return std::nullopt;
     int low = minimum;
     int high = maximum;
@@ -136,7 +139,7 @@ std::optional<int> ReadNumberInRange(int window, int row, int column, int width,
       target = entry.value;
       return entry.value;
     }
-    WindowFooter(window, kOutOfRangeMessage, 0);
+    WindowFooter(window, kOutOfRangeMessage, Placement::kCentred);
   }
 }
 
@@ -154,17 +157,17 @@ int EditText(int window, int row, int column, int width, std::string& target,
     const KeyPress key = ReadKeyboard();
     const int length = static_cast<int>(text.size());
     if (firstKey && !key.extended &&
-        ((key.code >= 32 && key.code <= 126) || key.code == kKeyBackspace)) {
+        ((key.code >= 32 && key.code <= 126) || key.code == platform::key::kBackspace)) {
       text.clear();
       position = 0;
     }
     firstKey = false;
     if (!key.extended) {
-      if (key.code == kKeyEscape) {
+      if (key.code == platform::key::kEscape) {
         result = 27;
         break;
       }
-      if (key.code == kKeyEnter) {
+      if (key.code == platform::key::kEnter) {
         result = 0;
         break;
       }
@@ -185,7 +188,7 @@ int EditText(int window, int row, int column, int width, std::string& target,
           text[position] = c;
           ++position;
         }
-      } else if (key.code == kKeyBackspace) {
+      } else if (key.code == platform::key::kBackspace) {
         if (!text.empty() && position >= static_cast<int>(text.size())) {
           text.pop_back();
           position = static_cast<int>(text.size());
@@ -231,7 +234,7 @@ int EditText(int window, int row, int column, int width, std::string& target,
 
 KeyPress MessageBox(std::string_view text) {
   const int length = static_cast<int>(text.size());
-  const int window = OpenShadowWindow(11, (76 - length) / 2, 13, (length + 80) / 2, 1);
+  const int window = OpenShadowWindow(11, (76 - length) / 2, 13, (length + 80) / 2, kSingleBox);
   if (window >= 0) WindowPrint(window, text);
   const KeyPress key = ReadKey(false);
   if (window >= 0) CloseShadowWindow(window);

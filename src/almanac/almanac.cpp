@@ -1,4 +1,4 @@
-#include "astronomy/almanac.h"
+#include "almanac/almanac.h"
 
 #include <sched.h>
 
@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "astronomy/astronomy_days.h"
 #include "locations/place_database.h"
@@ -83,8 +84,7 @@ class OrderedWindow {
     if (nextWrite_ >= total_) return std::nullopt;
     std::optional<std::string>& slot = slots_[nextWrite_ % capacity_];
     readyCv_.wait(lock, [&] { return slot.has_value(); });
-    std::optional<std::string> text = std::move(slot);
-    slot.reset();
+    std::optional<std::string> text = std::exchange(slot, std::nullopt);
     ++nextWrite_;
     roomCv_.notify_all();
     return text;
@@ -114,9 +114,9 @@ class OrderedWindow {
 };
 
 // Places waiting ahead of the writer, per thread.
-constexpr std::size_t WINDOW_PER_THREAD = 4;
+constexpr std::size_t kWindowPerThread = 4;
 // Dates of one place's year taken at a time by a thread.
-constexpr std::size_t DATE_BLOCK = 8;
+constexpr std::size_t kDateBlock = 8;
 
 // A place's name as the program shows it, in UTF-8.
 std::string ShownName(const CurrentSite& site) {
@@ -266,7 +266,7 @@ std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, unsigned thre
   const std::vector<AlmanacDate> dates = AlmanacDates();
   const std::vector<int> zones = AlmanacZones(site.timeZone);
   std::vector<DayReport> days(dates.size());
-  ForEachIndex(dates.size(), threads, DATE_BLOCK, [&](AstronomyContext& context, std::size_t i) {
+  ForEachIndex(dates.size(), threads, kDateBlock, [&](AstronomyContext& context, std::size_t i) {
     days[i] = ComputeAlmanacDay(context, site, dates[i], zones[i]);
   });
   return days;
@@ -303,7 +303,7 @@ std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, 
   const std::vector<AlmanacDate> dates = AlmanacDates();
   const std::vector<int> zones = AlmanacZones(site.timeZone);
   std::vector<std::string> lines(dates.size());
-  ForEachIndex(dates.size(), threads, DATE_BLOCK, [&](AstronomyContext& context, std::size_t i) {
+  ForEachIndex(dates.size(), threads, kDateBlock, [&](AstronomyContext& context, std::size_t i) {
     lines[i] =
         DayLine(format, ComputeAlmanacDay(context, site, dates[i], zones[i]), i, dates.size());
   });
@@ -387,7 +387,7 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
   };
 
   const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, total));
-  OrderedWindow window(total, std::max<std::size_t>(workers, 1) * WINDOW_PER_THREAD);
+  OrderedWindow window(total, std::max<std::size_t>(workers, 1) * kWindowPerThread);
   std::vector<std::thread> helpers;
   for (unsigned i = 0; i < workers; ++i) {
     try {

@@ -1,9 +1,9 @@
-#include "shell/pick_list.h"
+#include "ui/pick_list.h"
 
 #include <algorithm>
 #include <array>
 
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -16,7 +16,9 @@ std::array<PickList, kPickListSlots>& Slots() {
   return slots;
 }
 
-bool Bordered(const PickList& list) { return WindowRecord(list.window).bordered != 0; }
+bool Bordered(const PickList& list) {
+  return WindowRecord(list.window).bordered != 0;
+}
 
 bool IsSeparator(const PickList& list, int i) {
   return Bordered(list) && !list.itemTexts[i].empty() && list.itemTexts[i][0] == '-';
@@ -33,7 +35,9 @@ void DrawItem(int slot, int i, int attribute) {
   PutString(list.itemTexts[i], attribute);
 }
 
-int UpperCase(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
+int UpperCase(int code) {
+  return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
 
 }  // namespace
 
@@ -46,7 +50,9 @@ void PickListReset() {
   PickListColours = PickListColourSet{};
 }
 
-const PickList& PickListRecord(int slot) { return Slots()[slot]; }
+const PickList& PickListRecord(int slot) {
+  return Slots()[slot];
+}
 
 int CreatePickList(int row, int column, std::string_view title,
                    const std::vector<std::string>& items, int boxStyle) {
@@ -77,8 +83,8 @@ int CreatePickList(int row, int column, std::string_view title,
     }
     const bool heading = !text.empty() && text[0] == '#';
     std::string line = {' ', letter, '.', ' '};
-    line += TrimAndPad(heading ? std::string_view(text).substr(1) : std::string_view(text),
-                       width - 4);
+    line +=
+        TrimAndPad(heading ? std::string_view(text).substr(1) : std::string_view(text), width - 4);
     list.itemTexts.push_back(std::move(line));
     list.hotKeys.push_back(heading ? kNotChoosable : letter);
   }
@@ -93,7 +99,7 @@ int CreatePickList(int row, int column, std::string_view title,
   list.selection = 0;
   list.previousHighlight = 0;
   Slots()[slot] = std::move(list);
-  if (bordered && !title.empty()) WindowTitle(window, title, 0);
+  if (bordered && !title.empty()) WindowTitle(window, title, Placement::kCentred);
   for (int i = 0; i < count; ++i) DrawItem(slot, i, PickListColours.normal);
   return slot;
 }
@@ -124,25 +130,25 @@ int RunPickList(int slot, int start) {
 
   for (;;) {
     const KeyPress key = automatic ? KeyPress{'A' + n, false} : ReadKey(true);
-    if (!automatic && key.code == kKeyEscape) {
+    if (!automatic && key.code == platform::key::kEscape) {
       DrawItem(slot, list.selection, PickListColours.normal);
       list.selection = kPickListEscape;
       NormalCursor();
       return kPickListEscape;
     }
     if (key.extended) {
-      if (key.code == kKeyUp) {
+      if (key.code == platform::key::kUp) {
         MoveHighlight(slot, list.selection == 0 ? list.itemCount - 1 : list.selection - 1, false);
-      } else if (key.code == kKeyDown) {
+      } else if (key.code == platform::key::kDown) {
         MoveHighlight(slot, (list.selection + 1) % list.itemCount, true);
-      } else if (sideways && key.code == kKeyRight) {
+      } else if (sideways && key.code == platform::key::kRight) {
         return kPickListRight;
-      } else if (sideways && key.code == kKeyLeft) {
+      } else if (sideways && key.code == platform::key::kLeft) {
         return kPickListLeft;
       }
       continue;
     }
-    if (key.code == kKeyEnter) break;
+    if (key.code == platform::key::kEnter) break;
     const int wanted = UpperCase(key.code);
     const auto found = wanted == kNotChoosable
                            ? list.hotKeys.end()

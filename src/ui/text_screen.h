@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard.h"
+
 namespace marshwick {
 
 inline constexpr int kScreenRows = 25;
@@ -51,7 +53,15 @@ void SetColours(int textAttribute, int borderAttribute);
 int BorderAttr();
 void ClearScreen(int attribute);
 
-// Box styles 1-5; any other value draws every edge and corner with that value as character.
+// Box styles of boxes, windows and pick lists: the lines of the edges, horizontal and vertical.
+// Any other value draws every edge and corner with that value as its character; a window or
+// pick list of style kNoBorder has no border.
+inline constexpr int kNoBorder = 0;
+inline constexpr int kSingleBox = 1;        // single lines
+inline constexpr int kDoubleAcrossBox = 2;  // double horizontal, single vertical lines
+inline constexpr int kDoubleBox = 3;        // double lines
+inline constexpr int kDoubleDownBox = 4;    // single horizontal, double vertical lines
+inline constexpr int kAsciiBox = 5;         // - | +
 void DrawBox(int top, int left, int bottom, int right, int style);
 
 using ScreenBytes = std::vector<std::uint8_t>;
@@ -98,9 +108,11 @@ void WindowPrint(int window, std::string_view text);
 void WindowPrintAt(int window, int row, int column, std::string_view text);
 void ClearWindow(int window);
 void ScrollWindow(int window, int direction, int lines);
-// Placement 0 centred, 1 left, 2 right. Nothing for a window without border.
-void WindowTitle(int window, std::string_view text, int placement);
-void WindowFooter(int window, std::string_view text, int placement);
+// Where a title or footer sits on the border.
+enum class Placement : int { kCentred = 0, kLeft = 1, kRight = 2 };
+// Nothing for a window without border.
+void WindowTitle(int window, std::string_view text, Placement placement);
+void WindowFooter(int window, std::string_view text, Placement placement);
 void WindowSeparator(int window, int interiorRow);
 // Redraws the whole border in the style; -1 for a window without border.
 int SetWindowBorder(int window, int boxStyle);
@@ -136,13 +148,7 @@ struct KeyPress {
   int code = 0;
   bool extended = false;
 };
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyUp = 72;
-inline constexpr int kKeyDown = 80;
-inline constexpr int kKeyLeft = 75;
-inline constexpr int kKeyRight = 77;
+// Its codes are those of platform/keyboard.h (platform::key).
 
 // The next key; with translateMouse, mouse movement of more than 30 mickeys becomes an arrow.
 // A left button release gives Enter and a right one Escape.

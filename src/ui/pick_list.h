@@ -13,6 +13,17 @@ inline constexpr int kPickListSlots = 10;
 inline constexpr int kPickListMaxItems = 24;
 // RunPickList's start values from this one on choose without reading a key.
 inline constexpr int kPickListAutomatic = 25;
+// RunPickList's starts: interactive from an item; choosing an item (or the next choosable
+// one) at once; interactive from an item with Left and Right ending the list.
+constexpr int PickFrom(int item) {
+  return item;
+}
+constexpr int PickAtOnce(int item) {
+  return kPickListAutomatic + item;
+}
+constexpr int PickFromWithSideways(int item) {
+  return -item - 1;
+}
 // RunPickList's results besides an item index.
 inline constexpr int kPickListEscape = -1;
 inline constexpr int kPickListRight = -2;
@@ -42,8 +53,9 @@ struct PickList {
 // item. Returns the slot, or -1 when the window cannot be opened.
 int CreatePickList(int row, int column, std::string_view title,
                    const std::vector<std::string>& items, int boxStyle);
-// start 0-24: interactive from that item; 25 and above: chooses item start - 25 (or the next
-// choosable one) at once; negative: interactive from item -start - 1 with Left/Right ending it.
+// start 0-24 (PickFrom): interactive from that item; 25 and above (PickAtOnce): chooses item
+// start - 25 (or the next choosable one) at once; negative (PickFromWithSideways): interactive
+// from item -start - 1 with Left/Right ending it.
 // Returns the item index, -1 for Escape, -2 for Right, -3 for Left.
 int RunPickList(int slot, int start);
 void ReleasePickList(int slot);

@@ -1,4 +1,4 @@
-#include "shell/input_fields.h"
+#include "ui/input_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace key = platform::key;
 
 class FieldTest : public ::testing::Test {
  protected:
-  void SetUp() override { window = OpenWindow(10, 10, 12, 50, 1); }
+  void SetUp() override { window = OpenWindow(10, 10, 12, 50, kSingleBox); }
   ScriptedFrontEnd fe;
   int window = -1;
 };
@@ -50,14 +50,14 @@ TEST_F(FieldTest, ReadNumberShowsTheDefaultAndRefusesAThirdDigit) {
     })
       .Type("123")
       .Look([] { EXPECT_EQ(ScreenRow(11, 16, 3), "12 "); })
-      .Key(kKeyEnter);
+      .Key(platform::key::kEnter);
   const NumberEntry entry = ReadNumber(window, 0, 5, 2, 17, false);
   EXPECT_EQ(entry.value, 12);
   EXPECT_EQ(fe.tones, 1);
 }
 
 TEST_F(FieldTest, ArrowsDoNothingOutsideCalendarMode) {
-  fe.Extended(kKeyUp).Key(kKeyEnter);
+  fe.Extended(platform::key::kUp).Key(platform::key::kEnter);
   EXPECT_EQ(ReadNumber(window, 0, 5, 2, 3, false).value, 3);
 }
 
@@ -91,20 +91,24 @@ TEST_F(FieldTest, ReadNumberInRangeCancelsAndSkipsInputForASingleValue) {
 TEST_F(FieldTest, CalendarModeWalksWithTheArrowsAndTheirLetters) {
   int day = 10;
   std::vector<int> moves;
-  SetCalendarHooks(
-      {[] {},
-       [&](int code) {
-         moves.push_back(code);
-         day += code == kKeyRight ? 1 : code == kKeyLeft ? -1 : code == kKeyUp ? -7 : 7;
-       },
-       [&] { return day; }, [] { return 28; }});
-  fe.Extended(kKeyRight).Key('P').Key(kKeyEnter);  // 'P' is 80, the code of Down
+  SetCalendarHooks({[] {},
+                    [&](int code) {
+                      moves.push_back(code);
+                      day += code == platform::key::kRight  ? 1
+                             : code == platform::key::kLeft ? -1
+                             : code == platform::key::kUp   ? -7
+                                                            : 7;
+                    },
+                    [&] { return day; }, [] { return 28; }});
+  fe.Extended(platform::key::kRight)
+      .Key('P')
+      .Key(platform::key::kEnter);  // 'P' is 80, the code of Down
   NumberEntry entry = ReadNumber(window, 0, 5, 2, 10, true);
   EXPECT_EQ(entry.value, 18);
-  EXPECT_EQ(moves, (std::vector<int>{kKeyRight, kKeyDown}));
+  EXPECT_EQ(moves, (std::vector<int>{platform::key::kRight, platform::key::kDown}));
   // Another key after the walk sounds and is ignored: Enter takes the day walked to, the one
   // the calendar shows, never the default of a month no longer on the screen.
-  fe.Extended(kKeyLeft).Key('x').Key(kKeyEnter);
+  fe.Extended(platform::key::kLeft).Key('x').Key(platform::key::kEnter);
   const int tonesBefore = fe.tones;
   entry = ReadNumber(window, 0, 5, 2, 10, true);
   EXPECT_EQ(entry.value, 17);
@@ -126,7 +130,7 @@ TEST_F(FieldTest, EditTextEditingKeys) {
   };
   const Case cases[] = {
       {"enter at once keeps the initial text", std::string(20, '.'),
-       [](ScriptedFrontEnd& f) { f.Key(kKeyEnter); }, 0, std::string(20, '.')},
+       [](ScriptedFrontEnd& f) { f.Key(platform::key::kEnter); }, 0, std::string(20, '.')},
       {"a first printable key clears the field", "Seattle",
        [](ScriptedFrontEnd& f) { f.Type("Tacoma\r"); }, 0, "Tacoma"},
       {"a first backspace clears the field", "Seattle",
@@ -137,14 +141,20 @@ TEST_F(FieldTest, EditTextEditingKeys) {
        [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kInsert).Type("X\r"); }, 0,
        "aXbc"},
       {"delete closes the gap", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Extended(key::kDelete).Key(kKeyEnter); },
+       [](ScriptedFrontEnd& f) {
+         f.Extended(key::kRight).Extended(key::kDelete).Key(platform::key::kEnter);
+       },
        0, "ac"},
       {"backspace inside the text only alerts", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kRight).Key(kKeyBackspace).Key(kKeyEnter); }, 0,
-       "abc"},
+       [](ScriptedFrontEnd& f) {
+         f.Extended(key::kRight).Key(platform::key::kBackspace).Key(platform::key::kEnter);
+       },
+       0, "abc"},
       {"Alt+X empties, Alt+D puts back", "abc",
-       [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Extended(key::kAltD).Key(kKeyEnter); }, 0,
-       "abc"},
+       [](ScriptedFrontEnd& f) {
+         f.Extended(key::kAltX).Extended(key::kAltD).Key(platform::key::kEnter);
+       },
+       0, "abc"},
       {"Alt+X then typing", "abc", [](ScriptedFrontEnd& f) { f.Extended(key::kAltX).Type("zz\r"); },
        0, "zz"},
       {"escape keeps what was typed in the target", "abc",
@@ -157,7 +167,7 @@ TEST_F(FieldTest, EditTextEditingKeys) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
-    const int w = OpenWindow(10, 10, 12, 50, 1);
+    const int w = OpenWindow(10, 10, 12, 50, kSingleBox);
     c.keys(local);
     std::string target = "unchanged";
     EXPECT_EQ(EditText(w, 0, 2, 20, target, c.initial), c.result) << c.name;
@@ -174,7 +184,7 @@ TEST_F(FieldTest, EditTextShowsDotsAndRefusesTheTwentyFirstCharacter) {
       .Look([&] { EXPECT_EQ(fe.tones, 0); })
       .Type("u")
       .Look([] { EXPECT_EQ(ScreenRow(11, 13, 21), "abcdefghijklmnopqrst "); })
-      .Key(kKeyEnter);
+      .Key(platform::key::kEnter);
   std::string target;
   EXPECT_EQ(EditText(window, 0, 2, 20, target, "ab"), 0);
   EXPECT_EQ(target, "abcdefghijklmnopqrst");
@@ -186,13 +196,13 @@ TEST_F(FieldTest, EditTextInsertModeChangesTheCursor) {
       .Look([] { EXPECT_EQ(platform::Pc().video.CursorStartLine(), 3); })
       .Extended(key::kInsert)
       .Look([] { EXPECT_EQ(platform::Pc().video.CursorStartLine(), 6); })
-      .Key(kKeyEnter);
+      .Key(platform::key::kEnter);
   std::string target;
   EditText(window, 0, 2, 10, target, "x");
 }
 
 TEST_F(FieldTest, EditTextIgnoresTheMouse) {
-  fe.Click(platform::MouseButton::kLeft).Key('q').Key(kKeyEnter);
+  fe.Click(platform::MouseButton::kLeft).Key('q').Key(platform::key::kEnter);
   std::string target;
   EXPECT_EQ(EditText(window, 0, 2, 10, target, "abc"), 0);
   EXPECT_EQ(target, "q");
@@ -206,7 +216,7 @@ TEST(MessageBox, ReturnsTheKeyAndPutsTheScreenBack) {
       EXPECT_NE(ScreenRow(12).find("Hello there"), std::string::npos);
     }).Click(platform::MouseButton::kRight);
   const KeyPress key = MessageBox("Hello there");
-  EXPECT_EQ(key.code, kKeyEscape);
+  EXPECT_EQ(key.code, platform::key::kEscape);
   EXPECT_EQ(std::vector<std::uint8_t>(platform::Pc().video.Memory(),
                                       platform::Pc().video.Memory() + kScreenBytes),
             before);

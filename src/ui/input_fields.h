@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -32,8 +32,7 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
                        bool calendarMode);
 // The accepted number (also stored in target), or nothing when the user pressed Escape.
 std::optional<int> ReadNumberInRange(int window, int row, int column, int width, int minimum,
-                                     int maximum, int defaultValue, bool calendarMode,
-                                     int& target);
+                                     int maximum, int defaultValue, bool calendarMode, int& target);
 
 // Exit keys of the text field besides Enter (0) and Escape (27): their extended codes.
 int EditText(int window, int row, int column, int width, std::string& target,

@@ -1,4 +1,4 @@
-#include "shell/pick_list.h"
+#include "ui/pick_list.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ class PickListTest : public ::testing::Test {
 };
 
 TEST_F(PickListTest, ItemsAreLetteredAndPaddedToTheListWidth) {
-  const int slot = CreatePickList(5, 10, "Title", kItems, 1);
+  const int slot = CreatePickList(5, 10, "Title", kItems, kSingleBox);
   ASSERT_GE(slot, 0);
   // All items of at most 15 characters: the list is 20 columns wide.
   EXPECT_EQ(PickListRecord(slot).itemTexts[2], " C. Charlie" + std::string(9, ' '));
@@ -48,7 +48,7 @@ TEST_F(PickListTest, ItemsAreLetteredAndPaddedToTheListWidth) {
 
 TEST_F(PickListTest, AListIsFiveColumnsWiderThanItsLongestItem) {
   const std::vector<std::string> items = {"Read information about this program", "x"};
-  const int slot = CreatePickList(5, 10, "", items, 3);
+  const int slot = CreatePickList(5, 10, "", items, kDoubleBox);
   EXPECT_EQ(PickListRecord(slot).itemTexts[1].size(), 40u);
   ReleasePickList(slot);
 }
@@ -61,19 +61,19 @@ TEST_F(PickListTest, ArrowsWrapAroundAndSkipHeadingsAndSeparators) {
     int expected;
   };
   const Case cases[] = {
-      {{kKeyUp}, 1, 3},          // from the first choosable item up to the last
-      {{kKeyDown}, 3, 1},        // from the last down to the first
-      {{kKeyDown}, 1, 3},        // over the separator
-      {{kKeyUp, kKeyUp}, 1, 1},  // round and back
-      {{}, 0, 1},                // a start on a heading moves on
+      {{platform::key::kUp}, 1, 3},    // from the first choosable item up to the last
+      {{platform::key::kDown}, 3, 1},  // from the last down to the first
+      {{platform::key::kDown}, 1, 3},  // over the separator
+      {{platform::key::kUp, platform::key::kUp}, 1, 1},  // round and back
+      {{}, 0, 1},                                        // a start on a heading moves on
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
     SetPickListColours(0x70, 0x6E, 0x4E);
-    const int slot = CreatePickList(5, 10, "T", items, 1);
+    const int slot = CreatePickList(5, 10, "T", items, kSingleBox);
     for (int arrow : c.arrows) local.Extended(arrow);
-    local.Key(kKeyEnter);
-    EXPECT_EQ(RunPickList(slot, c.start), c.expected) << "start " << c.start;
+    local.Key(platform::key::kEnter);
+    EXPECT_EQ(RunPickList(slot, PickFrom(c.start)), c.expected) << "start " << c.start;
     ReleasePickList(slot);
   }
 }
@@ -89,46 +89,47 @@ TEST_F(PickListTest, LettersChooseAtOnceInEitherCaseButNotHeadings) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
-    const int slot = CreatePickList(5, 10, "T", items, 1);
+    const int slot = CreatePickList(5, 10, "T", items, kSingleBox);
     local.Type(c.keys);
-    EXPECT_EQ(RunPickList(slot, 1), c.expected) << c.keys;
+    EXPECT_EQ(RunPickList(slot, PickFrom(1)), c.expected) << c.keys;
     ReleasePickList(slot);
   }
 }
 
 TEST_F(PickListTest, AutomaticStartChoosesWithoutAKey) {
   const std::vector<std::string> items = {"One", "#Heading", "Three", "Four"};
-  const int slot = CreatePickList(5, 10, "T", items, 1);
-  EXPECT_EQ(RunPickList(slot, kPickListAutomatic + 2), 2);
+  const int slot = CreatePickList(5, 10, "T", items, kSingleBox);
+  EXPECT_EQ(RunPickList(slot, PickAtOnce(2)), 2);
   EXPECT_EQ(HighlightedItem(4), 2);
-  EXPECT_EQ(RunPickList(slot, kPickListAutomatic + 1), 2);  // the heading is passed over
-  EXPECT_EQ(RunPickList(slot, kPickListAutomatic + 3), 3);
+  EXPECT_EQ(RunPickList(slot, PickAtOnce(1)), 2);  // the heading is passed over
+  EXPECT_EQ(RunPickList(slot, PickAtOnce(3)), 3);
   EXPECT_FALSE(platform::Pc().ShutdownRequested());  // no key was asked for
   ReleasePickList(slot);
 }
 
 TEST_F(PickListTest, EscapeAndTheSidewaysArrows) {
-  const int slot = CreatePickList(5, 10, "T", kItems, 1);
-  fe.Extended(kKeyDown).Key(kKeyEscape);
-  EXPECT_EQ(RunPickList(slot, 0), kPickListEscape);
+  const int slot = CreatePickList(5, 10, "T", kItems, kSingleBox);
+  fe.Extended(platform::key::kDown).Key(platform::key::kEscape);
+  EXPECT_EQ(RunPickList(slot, PickFrom(0)), kPickListEscape);
   EXPECT_EQ(PickListRecord(slot).selection, -1);
   EXPECT_EQ(HighlightedItem(4), -1);
-  fe.Extended(kKeyRight).Key(kKeyEnter);
-  EXPECT_EQ(RunPickList(slot, 0), 0);  // sideways arrows are ignored without a negative start
-  fe.Extended(kKeyDown).Extended(kKeyRight);
-  EXPECT_EQ(RunPickList(slot, -2), kPickListRight);
+  fe.Extended(platform::key::kRight).Key(platform::key::kEnter);
+  EXPECT_EQ(RunPickList(slot, PickFrom(0)),
+            0);  // sideways arrows are ignored without a negative start
+  fe.Extended(platform::key::kDown).Extended(platform::key::kRight);
+  EXPECT_EQ(RunPickList(slot, PickFromWithSideways(1)), kPickListRight);
   EXPECT_EQ(HighlightedItem(4), 2);
-  fe.Extended(kKeyLeft);
-  EXPECT_EQ(RunPickList(slot, -1), kPickListLeft);
+  fe.Extended(platform::key::kLeft);
+  EXPECT_EQ(RunPickList(slot, PickFromWithSideways(0)), kPickListLeft);
   ReleasePickList(slot);
 }
 
 TEST_F(PickListTest, MouseMovementAndButtons) {
-  const int slot = CreatePickList(5, 10, "T", kItems, 1);
+  const int slot = CreatePickList(5, 10, "T", kItems, kSingleBox);
   fe.Mouse(0, 48).Mouse(0, 48).Click(platform::MouseButton::kLeft);
-  EXPECT_EQ(RunPickList(slot, 0), 2);
+  EXPECT_EQ(RunPickList(slot, PickFrom(0)), 2);
   fe.Mouse(0, -48).Click(platform::MouseButton::kRight);
-  EXPECT_EQ(RunPickList(slot, 2), kPickListEscape);
+  EXPECT_EQ(RunPickList(slot, PickFrom(2)), kPickListEscape);
   ReleasePickList(slot);
 }
 
@@ -136,23 +137,24 @@ TEST_F(PickListTest, ReleaseRestoresTheScreenAndFreesTheSlot) {
   std::vector<std::uint8_t> before(platform::Pc().video.Memory(),
                                    platform::Pc().video.Memory() + kScreenBytes);
   std::vector<int> slots;
-  for (int i = 0; i < kPickListSlots; ++i) slots.push_back(CreatePickList(i, i, "T", kItems, 1));
-  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, 1), -1);
+  for (int i = 0; i < kPickListSlots; ++i)
+    slots.push_back(CreatePickList(i, i, "T", kItems, kSingleBox));
+  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox), -1);
   for (auto it = slots.rbegin(); it != slots.rend(); ++it) ReleasePickList(*it);
   EXPECT_EQ(std::vector<std::uint8_t>(platform::Pc().video.Memory(),
                                       platform::Pc().video.Memory() + kScreenBytes),
             before);
-  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, 1), 0);
+  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox), 0);
   ReleasePickList(0);
 }
 
 TEST_F(PickListTest, AnUnborderedListHasNoSeparators) {
   const std::vector<std::string> items = {"-dash", "Two"};
-  const int slot = CreatePickList(5, 10, "T", items, 0);
+  const int slot = CreatePickList(5, 10, "T", items, kNoBorder);
   EXPECT_EQ(PickListRecord(slot).itemTexts[0].substr(0, 9), " A. -dash");
   EXPECT_EQ(WindowRecord(PickListRecord(slot).window).bottom, 6);
   fe.Key('a');
-  EXPECT_EQ(RunPickList(slot, 1), 0);
+  EXPECT_EQ(RunPickList(slot, PickFrom(1)), 0);
   ReleasePickList(slot);
 }
 
@@ -167,7 +169,7 @@ TEST_F(PickListTest, LimitMouseToListSetsTheDriversRange) {
 
 TEST_F(PickListTest, TheHandleReleasesItsList) {
   {
-    PickListHandle handle(CreatePickList(5, 10, "T", kItems, 1));
+    PickListHandle handle(CreatePickList(5, 10, "T", kItems, kSingleBox));
     EXPECT_TRUE(handle.Valid());
     EXPECT_EQ(OpenWindowCount(), 1);
   }

@@ -1,4 +1,4 @@
-#include "shell/text_screen.h"
+#include "ui/text_screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +20,8 @@ struct BoxChars {
 };
 
 constexpr BoxChars kBoxStyles[] = {
-    {196, 179, 218, 191, 192, 217, 195, 180, 196},
-    {205, 179, 213, 184, 212, 190, 198, 181, 205},
-    {205, 186, 201, 187, 200, 188, 204, 185, 205},
-    {196, 186, 214, 183, 211, 189, 199, 182, 196},
+    {196, 179, 218, 191, 192, 217, 195, 180, 196}, {205, 179, 213, 184, 212, 190, 198, 181, 205},
+    {205, 186, 201, 187, 200, 188, 204, 185, 205}, {196, 186, 214, 183, 211, 189, 199, 182, 196},
     {'-', '|', '+', '+', '+', '+', '+', '+', '-'},
 };
 
@@ -60,9 +58,13 @@ LibraryState& State() {
   return state;
 }
 
-platform::TextVideo& Video() { return Pc().video; }
+platform::TextVideo& Video() {
+  return Pc().video;
+}
 
-int Interior(const TextWindow& w) { return w.bordered; }
+int Interior(const TextWindow& w) {
+  return w.bordered;
+}
 
 // Blanks the display around window operations on a colour display, as the PC does to avoid
 // snow; the front end does not show a blanked display.
@@ -134,20 +136,20 @@ void PlaceHardwareCursor(const TextWindow& w) {
   SetCursorPos(w.top + Interior(w) + w.cursorRow, w.left + Interior(w) + w.cursorColumn);
 }
 
-void WriteBorderText(int window, std::string_view text, int placement, bool top) {
+void WriteBorderText(int window, std::string_view text, Placement placement, bool top) {
   if (!ValidWindow(window)) return;
   const TextWindow& w = State().windows[window];
   if (!w.bordered) return;
   const int length = static_cast<int>(text.size());
   int column;
   switch (placement) {
-    case 1:
+    case Placement::kLeft:
       column = w.left + 2;
       break;
-    case 2:
+    case Placement::kRight:
       column = w.right - length - 2;
       break;
-    default:
+    case Placement::kCentred:
       column = w.left + (WindowLastColumn(window) - length + 3) / 2;
       break;
   }
@@ -238,14 +240,18 @@ void PutStringAt(int row, int column, std::string_view text) {
   PutString(text, State().textAttribute);
 }
 
-void SetCursorPos(int row, int column) { Video().SetCursorPosition(row, column); }
+void SetCursorPos(int row, int column) {
+  Video().SetCursorPosition(row, column);
+}
 
 void GetCursorPos(int& row, int& column) {
   row = Video().CursorRow();
   column = Video().CursorColumn();
 }
 
-void HideCursor() { SetCursorShape(0x20, 0x00); }
+void HideCursor() {
+  SetCursorShape(0x20, 0x00);
+}
 
 void NormalCursor() {
   if (Video().Mode() == platform::kModeMonoText) {
@@ -255,7 +261,9 @@ void NormalCursor() {
   }
 }
 
-void SetCursorShape(int startLine, int endLine) { Video().SetCursorShape(startLine, endLine); }
+void SetCursorShape(int startLine, int endLine) {
+  Video().SetCursorShape(startLine, endLine);
+}
 
 int SaveCursorPos() {
   State().savedCursor = Video().CursorRow() * 256 + Video().CursorColumn();
@@ -280,7 +288,9 @@ void SetColours(int textAttribute, int borderAttribute) {
   State().borderAttribute = MapMonoAttr(borderAttribute);
 }
 
-int BorderAttr() { return State().borderAttribute; }
+int BorderAttr() {
+  return State().borderAttribute;
+}
 
 void ClearScreen(int attribute) {
   Video().ScrollUp(0, MapMonoAttr(attribute), 0, 0, kScreenRows - 1, kScreenColumns - 1);
@@ -343,7 +353,9 @@ void SavedScreen::Restore() {
   ScreenBytes().swap(bytes_);
 }
 
-void RestoreScreen(SavedScreen& saved) { saved.Restore(); }
+void RestoreScreen(SavedScreen& saved) {
+  saved.Restore();
+}
 
 // ---- Windows ----
 
@@ -560,11 +572,11 @@ void ScrollWindow(int window, int direction, int lines) {
   }
 }
 
-void WindowTitle(int window, std::string_view text, int placement) {
+void WindowTitle(int window, std::string_view text, Placement placement) {
   WriteBorderText(window, text, placement, true);
 }
 
-void WindowFooter(int window, std::string_view text, int placement) {
+void WindowFooter(int window, std::string_view text, Placement placement) {
   WriteBorderText(window, text, placement, false);
 }
 
@@ -600,9 +612,15 @@ int WindowLastColumn(int window) {
   return w.right - w.left - 2 * w.bordered;
 }
 
-const TextWindow& WindowRecord(int window) { return State().windows[window]; }
-int CurrentWindow() { return State().currentWindow; }
-int OpenWindowCount() { return State().openWindows; }
+const TextWindow& WindowRecord(int window) {
+  return State().windows[window];
+}
+int CurrentWindow() {
+  return State().currentWindow;
+}
+int OpenWindowCount() {
+  return State().openWindows;
+}
 
 // ---- String helpers ----
 
@@ -632,8 +650,12 @@ std::string TrimAndPad(std::string_view text, int width) {
 
 // ---- Keys and mouse ----
 
-void SetMouseEventReference(MouseEventRecord* record) { State().mouseEvent = record; }
-MouseEventRecord* MouseEventReference() { return State().mouseEvent; }
+void SetMouseEventReference(MouseEventRecord* record) {
+  State().mouseEvent = record;
+}
+MouseEventRecord* MouseEventReference() {
+  return State().mouseEvent;
+}
 
 KeyPress ReadKey(bool translateMouse) {
   MouseEventRecord none;
@@ -649,19 +671,19 @@ KeyPress ReadKey(bool translateMouse) {
       sumX += dx;
       sumY += dy;
       if (sumX < -30) {
-        key = {kKeyLeft, true};
+        key = {platform::key::kLeft, true};
       } else if (sumX > 30) {
-        key = {kKeyRight, true};
+        key = {platform::key::kRight, true};
       } else if (sumY < -30) {
-        key = {kKeyUp, true};
+        key = {platform::key::kUp, true};
       } else if (sumY > 30) {
-        key = {kKeyDown, true};
+        key = {platform::key::kDown, true};
       }
     }
     if (event.condition == platform::mouse_event::kLeftReleased) {
-      key = {kKeyEnter, false};
+      key = {platform::key::kEnter, false};
     } else if (event.condition == platform::mouse_event::kRightReleased) {
-      key = {kKeyEscape, false};
+      key = {platform::key::kEscape, false};
     }
     event.condition = 0;
     if (Pc().keyboard.KeyWaiting()) {
@@ -695,6 +717,8 @@ void SetMouseRange(int horizontalMin, int horizontalMax, int verticalMin, int ve
   Pc().mouse.SetRange(horizontalMin, horizontalMax, verticalMin, verticalMax);
 }
 
-void Alert() { Pc().Tone(kAlertFrequency); }
+void Alert() {
+  Pc().Tone(kAlertFrequency);
+}
 
 }  // namespace marshwick

@@ -1,4 +1,4 @@
-#include "astronomy/almanac.h"
+#include "almanac/almanac.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+// What the chart's print key asks of the printing system: whether the printer can print, and
+// the print of the screen. The chart is given one; the program gives it the selected printer.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace marshwick {
+
+class ChartPrinter {
+ public:
+  virtual ~ChartPrinter() = default;
+  // Why the printer cannot print now ("Printer is not on line." ...), or nothing when it can.
+  virtual std::optional<std::string> StatusMessage() = 0;
+  // Prints the screen from (0, 0) to (lastColumn, lastRow): 1 without error, else 0.
+  [[nodiscard]] virtual int Print(int lastColumn, int lastRow) = 0;
+  // The fault shown when Print fails.
+  virtual std::string FailureMessage() { return "I/O ERROR"; }
+};
+
+// The printer and port of the printer selection.
+ChartPrinter& SelectedPrinter();
+
+}  // namespace marshwick
