@@ -136,6 +136,19 @@ bool TakeYearArgument(std::vector<std::string>& args, std::string& error) {
       value = value.substr(0, date.offset) + std::string(text.substr(5));
     }
   }
+  // The outlook's --month YYYY-MM names a year too; it must agree with a given --year.
+  const OptionValue month = FindOption(args, "--month");
+  if (yearGiven && month.index < args.size() && month.taken > 0) {
+    const std::string_view text =
+        std::string_view(args[month.index + month.taken - 1]).substr(month.offset);
+    int monthYear = 0;
+    if (text.size() == 7 && text[4] == '-' &&
+        std::from_chars(text.data(), text.data() + 4, monthYear).ec == std::errc{} &&
+        monthYear != year) {
+      error = "--month " + std::string(text) + " is not in --year " + std::to_string(year);
+      return false;
+    }
+  }
   if (yearGiven) SetPredictionYear(year);
   return true;
 }

@@ -69,6 +69,10 @@ TEST(ChosenYear, YearsOutsideTheRangeAndDatesOfAnotherYearAreRefused) {
       {{"events", "--place", "Ritzville", "--date", "1900-06-21"}, "1900 is outside"},
       {{"events", "--place", "Ritzville", "--date", "2025-06-21", "--year", "2026"},
        "events: --date 2025-06-21 is not in 2026, the year of --year"},
+      {{"outlook", "--place", "Ritzville", "--month", "2026-06", "--year", "1994"},
+       "outlook: --month 2026-06 is not in --year 1994"},
+      {{"outlook", "--place", "Ritzville", "--month=2026-06", "--year=2025"},
+       "outlook: --month 2026-06 is not in --year 2025"},
       {{"tide", "--site", "7,4,6", "--date", "2026-02-29"}, "02-29 is not a day of 2026"},
       {{"almanac", "--site", "0,1,16", "--year", "1850"}, "1850 is outside"},
   };
