@@ -56,13 +56,23 @@ struct EventTexts {
              std::string_view wordText)
       : time(std::move(timeText)), word(wordText) {
     const int timeShift = time.empty() ? 0 : InwardShift(chart, timeAt, time);
+    timeMoved = timeShift != 0;
     timeX = timeAt + timeShift;
     wordX = wordAt + timeShift;
     wordX += InwardShift(chart, wordX, word);
     wordMoved = wordX != wordAt + timeShift;
   }
-  void DrawTime(int y) const {
-    if (!time.empty()) G().OutTextXY(timeX, y, time);
+  // Draws the time in black. A time moved inward may stand partly beside its band, where
+  // black would not show: the band's colour is laid under it first, so it reads whole.
+  void DrawTime(int y, int bandTop, int bandBottom, int bandColour) const {
+    if (time.empty()) return;
+    if (timeMoved) {
+      G().SetColour(bandColour);
+      const int left = timeX - G().TextWidth(time) / 2;
+      for (int x = left; x < left + G().TextWidth(time); ++x) G().Line(x, bandTop, x, bandBottom);
+    }
+    G().SetColour(kBlack);
+    G().OutTextXY(timeX, y, time);
   }
   // Draws the word; true when it had to move on its own (it may then lie over a time).
   bool DrawWord(int y) const {
@@ -72,6 +82,7 @@ struct EventTexts {
 
  private:
   bool wordMoved = false;
+  bool timeMoved = false;
 };
 
 struct MoonTexts {
@@ -169,11 +180,10 @@ void MarkMoonUp(ChartState& chart, int x) {
 
 void DrawMoonTimes(ChartState& chart, int riseColumn, int riseDay, int setColumn, int setDay) {
   const MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
-  const int y = chart.Layout().moonTextY;
-  G().SetColour(kBlack);
+  const ChartLayoutRow& layout = chart.Layout();
   G().SetWriteMode(kCopyPut);
-  m.rise.DrawTime(y);
-  m.set.DrawTime(y);
+  m.rise.DrawTime(layout.moonTextY, layout.moonBandTop, layout.moonBandBottom, kYellow);
+  m.set.DrawTime(layout.moonTextY, layout.moonBandTop, layout.moonBandBottom, kYellow);
 }
 
 void DrawMoonWords(ChartState& chart, int riseColumn, int riseDay, int setColumn, int setDay) {
@@ -200,19 +210,18 @@ void DrawSunTexts(ChartState& chart, int riseColumn, int setColumn, int dayIndex
                         riseColumn - 26, "Rise");
   const EventTexts set(chart, setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset),
                        setColumn + 16, "Set");
+  const ChartLayoutRow& layout = chart.Layout();
+  const auto drawTimes = [&] {
+    rise.DrawTime(y, layout.sunBandTop, layout.sunBandBottom, kLightRed);
+    set.DrawTime(y, layout.sunBandTop, layout.sunBandBottom, kLightRed);
+  };
   G().SetWriteMode(kCopyPut);
-  G().SetColour(kBlack);
-  rise.DrawTime(y);
-  set.DrawTime(y);
+  drawTimes();
   G().SetColour(kLightRed);
   bool moved = rise.DrawWord(y);
   moved = set.DrawWord(y) || moved;
   // As for the moon: the times stay whole over a word moved inward.
-  if (moved) {
-    G().SetColour(kBlack);
-    rise.DrawTime(y);
-    set.DrawTime(y);
-  }
+  if (moved) drawTimes();
   G().SetWriteMode(kXorPut);
 }
 

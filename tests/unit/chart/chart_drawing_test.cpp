@@ -228,6 +228,54 @@ TEST_F(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
   }
 }
 
+// A time moved inward stands partly beside its narrow band: the band's colour is laid under
+// the whole text, so that no digit is black on black ("20:21" read as "20:2" on 9 June). A
+// time that stays where it was gets nothing laid under it.
+TEST_F(ChartDrawing, TimesMovedInwardHaveTheirBandUnderThem) {
+  struct Case {
+    const char* name;
+    bool moon;
+    int at;      // the stretch's end (moon) or start (sun)
+    bool moved;  // the time must move inward
+  };
+  const Case cases[] = {
+      {"a moonset time near the left edge", true, 20, true},
+      {"a moonset time mid-screen", true, 320, false},
+      {"a sunrise time near the right edge", false, 630, true},
+  };
+  for (const Case& c : cases) {
+    testing::ScriptedFrontEnd fe;
+    OpenChartFor(chart, 0, 0, 0, 5, 21, GraphicsAdapter::kVga);
+    ChooseDisplayMode(chart);
+    platform::Graphics& g = platform::Pc().graphics;
+    g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
+    SetLabelStyle(chart);
+    const ChartLayoutRow& layout = chart.Layout();
+    DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
+    constexpr int kFar = 2000;
+    if (c.moon) {
+      DrawMoonTimes(chart, -kFar, 1, c.at, 1);
+    } else {
+      DrawSunTexts(chart, c.at, kFar, 1);
+    }
+    const int top = c.moon ? layout.moonTextY : layout.sunTextY;
+    const int bandTop = c.moon ? layout.moonBandTop : layout.sunBandTop;
+    const std::vector<int> ink = InkColumns(chart, false, top);
+    int first = 0;
+    while (first <= chart.ScreenLastColumn && ink[static_cast<std::size_t>(first)] == 0) ++first;
+    if (c.moved) {
+      ASSERT_LE(first, chart.ScreenLastColumn) << c.name;
+      // From the band's colour on, the text's columns carry it at the band's top row.
+      int coloured = 0;
+      for (int x = 0; x <= chart.ScreenLastColumn; ++x) coloured += Pixel(x, bandTop) != 0;
+      EXPECT_GE(coloured, g.TextWidth(c.moon ? "20:21" : " 7:18") - 1) << c.name;
+    } else {
+      EXPECT_GT(first, chart.ScreenLastColumn) << c.name << ": nothing is laid under it";
+    }
+    CloseChartGraphics();
+  }
+}
+
 TEST(ChartFrame, MoonSummaryAndCaptions) {
   MoonIllumination = {40.0F, 45.9F, 57.2F, 60.0F};
   MoonNearness = {0.5F, 0.5F, 0.5F, 0.5F};
