@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "cli/chart_batch.h"
 #include "cli/command_line.h"
+#include "platform/standard_output.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 
@@ -101,6 +102,11 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   CloseChartGraphics();
   if (!printed) {
+    // A reader that went away (| head) ends the command quietly, as for every other output.
+    if (toStandardOutput && Dump.dumpError == kDumpShortWrite &&
+        platform::StandardOutputReaderGone()) {
+      platform::EndByBrokenPipe();
+    }
     if (Dump.dumpError == kDumpCannotOpen) {
       return line.Fail(err, "cannot create " + output);
     }

@@ -23,7 +23,9 @@ bool ReaderGone(int fd) {
   return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLERR | POLLHUP)) != 0;
 }
 
-[[noreturn]] void EndByBrokenPipe() {
+}  // namespace
+
+void EndByBrokenPipe() {
   ::signal(SIGPIPE, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -33,7 +35,9 @@ bool ReaderGone(int fd) {
   ::_exit(128 + SIGPIPE);  // only if the signal did not end the process
 }
 
-}  // namespace
+bool StandardOutputReaderGone() {
+  return ReaderGone(STDOUT_FILENO);
+}
 
 int FinishStandardOutput(int status, std::ostream& out, const std::string& who) {
   out.flush();
@@ -42,7 +46,7 @@ int FinishStandardOutput(int status, std::ostream& out, const std::string& who) 
   if (std::fflush(stdout) != 0) failed = true;
   int error = errno;
   if (std::ferror(stdout) != 0) failed = true;
-  const bool readerGone = failed && ReaderGone(STDOUT_FILENO);
+  const bool readerGone = failed && StandardOutputReaderGone();
   // Closing shows the errors some file systems keep until then. A standard output that was
   // never open is no failure when nothing was written to it.
   if (::close(STDOUT_FILENO) != 0 && errno != EBADF) {

@@ -15,4 +15,9 @@ namespace marshwick::platform {
 // ends the process by SIGPIPE.
 int FinishStandardOutput(int status, std::ostream& out, const std::string& who = "marshwick");
 
+// Whether standard output is a pipe or socket whose reader has gone away.
+bool StandardOutputReaderGone();
+// Ends the process quietly by SIGPIPE, as a write to a closed pipe would.
+[[noreturn]] void EndByBrokenPipe();
+
 }  // namespace marshwick::platform

@@ -119,23 +119,28 @@ TEST(OutputSafety, ACommandWhoseOutputIsCutShortFails) {
 
 TEST(OutputSafety, AReaderThatGoesAwayEndsTheCommandQuietly) {
   TempFolder folder;
-  for (bool ignored : {false, true}) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::close(ends[0]);  // nobody reads
-    ChildOptions options;
-    options.args = kLongOutputs[1];
-    options.folder = folder.Path();
-    const int writer = ends[1];
-    options.prepare = [writer, ignored] {
-      ::dup2(writer, STDOUT_FILENO);
-      if (ignored) ::signal(SIGPIPE, SIG_IGN);
-    };
-    Child child(options);
-    ::close(ends[1]);
-    ASSERT_TRUE(child.Wait());
-    EXPECT_EQ(child.TermSignal(), SIGPIPE) << "SIGPIPE ignored: " << ignored;
-    EXPECT_EQ(child.Err(), "") << "SIGPIPE ignored: " << ignored;
+  // A table written by the command, and printer bytes written to - by the print engine.
+  const std::vector<std::string> printed = {"print",     "--site", "0,1,16",   "--date", "06-21",
+                                            "--printer", "46",     "--output", "-"};
+  for (const std::vector<std::string>& args : {kLongOutputs[1], printed}) {
+    for (bool ignored : {false, true}) {
+      int ends[2];
+      ASSERT_EQ(::pipe(ends), 0);
+      ::close(ends[0]);  // nobody reads
+      ChildOptions options;
+      options.args = args;
+      options.folder = folder.Path();
+      const int writer = ends[1];
+      options.prepare = [writer, ignored] {
+        ::dup2(writer, STDOUT_FILENO);
+        if (ignored) ::signal(SIGPIPE, SIG_IGN);
+      };
+      Child child(options);
+      ::close(ends[1]);
+      ASSERT_TRUE(child.Wait());
+      EXPECT_EQ(child.TermSignal(), SIGPIPE) << args[0] << ", SIGPIPE ignored: " << ignored;
+      EXPECT_EQ(child.Err(), "") << args[0] << ", SIGPIPE ignored: " << ignored;
+    }
   }
 }
 
