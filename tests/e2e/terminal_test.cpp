@@ -223,6 +223,11 @@ bool HasMenu(const std::string& screen) {
   return Contains(screen, "Marshwick Predictions") && Contains(screen, "Quit/Exit/End/Abort/Stop");
 }
 
+// The shell has printed the program's exit status.
+bool HasExited(const std::string& screen) {
+  return Contains(screen, "\nexit-status=");
+}
+
 // Prints a marker line in the shell (by arithmetic, so that the command line does not
 // contain it), remembers the shell's terminal modes, then starts the program and waits for
 // its main menu.
@@ -242,9 +247,7 @@ void StartProgram(const TmuxPane& pane, std::string& shellFlags, std::string& sc
 // The program has ended with status 0 and the shell's screen and modes are back.
 void ExpectShellBack(const TmuxPane& pane, const std::string& shellFlags) {
   std::string screen;
-  ASSERT_TRUE(
-      pane.WaitFor([](const std::string& s) { return Contains(s, "\nexit-status="); }, screen))
-      << screen;
+  ASSERT_TRUE(pane.WaitFor(HasExited, screen)) << screen;
   EXPECT_TRUE(Contains(screen, "\nexit-status=0")) << screen;
   EXPECT_TRUE(Contains(screen, "\nMARKER-42\n")) << "the shell's screen is back:\n" << screen;
   EXPECT_FALSE(Contains(screen, "Marshwick Predictions")) << screen;
@@ -647,9 +650,7 @@ TEST(TerminalEndToEnd, WithoutColoursTheHighlightIsPlain) {
       ExpectShellBack(pane, shellFlags);
     } else {
       // A VT100 has no alternate screen to give the shell's screen back from.
-      ASSERT_TRUE(
-          pane.WaitFor([](const std::string& s) { return Contains(s, "\nexit-status="); }, screen))
-          << screen;
+      ASSERT_TRUE(pane.WaitFor(HasExited, screen)) << screen;
       EXPECT_TRUE(Contains(screen, "\nexit-status=0")) << screen;
     }
   }
@@ -672,9 +673,7 @@ TEST(TerminalEndToEnd, SmallTerminalNoticeSaysHowToLeaveAndTheKeysLeave) {
         screen))
         << screen;
     pane.Keys(key);
-    ASSERT_TRUE(
-        pane.WaitFor([](const std::string& s) { return Contains(s, "\nexit-status="); }, screen))
-        << screen;
+    ASSERT_TRUE(pane.WaitFor(HasExited, screen)) << screen;
     pane.Tmux("resize-window -t e2e -x 100 -y 30");
     ExpectShellBack(pane, shellFlags);
   }
