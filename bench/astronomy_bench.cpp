@@ -6,6 +6,8 @@
 
 #include "almanac/almanac.h"
 #include "astronomy/astronomy_days.h"
+#include "astronomy/moon.h"
+#include "astronomy/nutation.h"
 #include "cli/commands.h"
 #include "locations/place_database.h"
 
@@ -20,6 +22,58 @@ CurrentSite Seattle() {
   seattle.timeZone = 8;
   return seattle;
 }
+
+SeriesEvaluation SeriesArgument(const benchmark::State& state) {
+  return state.range(0) == 0 ? SeriesEvaluation::AngleAddition : SeriesEvaluation::TermByTerm;
+}
+
+// One evaluation of the Moon's series: by angle addition (0) and term by term (1).
+void BM_MoonPosition(benchmark::State& state) {
+  const SeriesEvaluation series = SeriesArgument(state);
+  DayNumber dn = DayNumberFromDate(1, 1.0, 1994);
+  for (auto _ : state) {
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double parallax = 0.0;
+    MoonPosition(series, dn, longitude, latitude, parallax);
+    benchmark::DoNotOptimize(longitude);
+    benchmark::DoNotOptimize(latitude);
+    benchmark::DoNotOptimize(parallax);
+    dn += 0.01;
+  }
+}
+BENCHMARK(BM_MoonPosition)->ArgName("termByTerm")->Arg(0)->Arg(1);
+
+// One evaluation of the nutation, a new instant each time so that its cache never serves it.
+void BM_Nutation(benchmark::State& state) {
+  AstronomyContext context;
+  context.series = SeriesArgument(state);
+  DayNumber dn = DayNumberFromDate(1, 1.0, 1994);
+  for (auto _ : state) {
+    double inObliquity = 0.0;
+    double inLongitude = 0.0;
+    Nutation(context, dn, inObliquity, inLongitude);
+    benchmark::DoNotOptimize(inObliquity);
+    benchmark::DoNotOptimize(inLongitude);
+    dn += 0.01;
+  }
+}
+BENCHMARK(BM_Nutation)->ArgName("termByTerm")->Arg(0)->Arg(1);
+
+// One place's year on the calling thread, each day once, with either evaluation of the series.
+void BM_YearOnOneThread(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<int> zones = AlmanacZones(seattle.timeZone);
+  for (auto _ : state) {
+    AstronomyContext context;
+    context.series = SeriesArgument(state);
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+      benchmark::DoNotOptimize(ComputeAlmanacDay(context, seattle, dates[i], zones[i]));
+    }
+  }
+}
+BENCHMARK(BM_YearOnOneThread)->ArgName("termByTerm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeAstronomyDays(benchmark::State& state) {
   const CurrentSite seattle = Seattle();

@@ -13,6 +13,12 @@
 
 namespace marshwick {
 
+// How the periodic series of the Moon's position and of nutation are evaluated. Angle addition
+// takes one sine and cosine per base argument and composes each term's from them; term by term
+// takes a sine or cosine of every term's argument. The two agree to about 1e-14 radians; term by
+// term is kept as the reference that angle addition is checked against.
+enum class SeriesEvaluation { AngleAddition, TermByTerm };
+
 // How many times each cached quantity has actually been computed; lets tests and benchmarks
 // see the caches at work.
 struct NutationComputations {
@@ -60,6 +66,7 @@ struct AstronomyContext {
   EquatorCache equator;
   LatitudeCache latitude;
   NutationComputations computations;
+  SeriesEvaluation series = SeriesEvaluation::AngleAddition;
 
   // Horizontal parallax of the most recent Moon evaluation, radians.
   float lastMoonParallax = 0.0f;

@@ -70,7 +70,7 @@ float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
   double moonLongitude = 0.0;
   double moonLatitude = 0.0;
   double parallax = 0.0;
-  MoonPosition(dayNumber, moonLongitude, moonLatitude, parallax);
+  MoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, parallax);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, dayNumber, inObliquity, inLongitude);

@@ -1,5 +1,6 @@
 #include "astronomy/day_report.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 
@@ -62,9 +63,11 @@ DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int 
 }
 
 std::string FullPrecision(double value) {
+  // The text of printf's "%.17g", without its cost of arbitrary-precision arithmetic.
   char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
+  return {text, result.ptr};
 }
 
 std::string JsonString(std::string_view text) {

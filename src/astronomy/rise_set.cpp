@@ -82,7 +82,7 @@ Crossing BodySiderealEvents(AstronomyContext& context, Body body, DayNumber dayN
     double longitude = 0.0;
     double latitude = 0.0;
     double parallax = 0.0;
-    MoonPosition(dayNumber, longitude, latitude, parallax);
+    MoonPosition(context.series, dayNumber, longitude, latitude, parallax);
     Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude;
     EclipticToEquatorial(context, dayNumber, longitude, latitude, rightAscension, declination);

@@ -35,7 +35,8 @@ namespace {
 
 // Describes the picture to libpng and gives its palette, as the adapter shows its pixel
 // values.
-std::vector<png_byte> Describe(const Graphics& graphics, PngImage& image) {
+std::vector<png_byte> Describe(const Graphics& graphics, PngCompression compression,
+                               PngImage& image) {
   const int colours = graphics.MaxColour() + 1;
   std::vector<png_byte> colourMap;
   for (int value = 0; value < colours; ++value) {
@@ -48,13 +49,16 @@ std::vector<png_byte> Describe(const Graphics& graphics, PngImage& image) {
   image->height = static_cast<png_uint_32>(graphics.Height());
   image->format = PNG_FORMAT_RGB_COLORMAP;
   image->colormap_entries = static_cast<png_uint_32>(colours);
+  // libpng's fast writing: zlib level 3 and no row filters instead of level 6 with them.
+  if (compression == PngCompression::kFast) image->flags |= PNG_IMAGE_FLAG_FAST;
   return colourMap;
 }
 
 // Encodes the picture onto an open stream; false with libpng's message in error.
-bool EncodePngToStream(const Graphics& graphics, std::FILE* stream, std::string& error) {
+bool EncodePngToStream(const Graphics& graphics, PngCompression compression, std::FILE* stream,
+                       std::string& error) {
   PngImage image;
-  const std::vector<png_byte> colourMap = Describe(graphics, image);
+  const std::vector<png_byte> colourMap = Describe(graphics, compression, image);
   const std::vector<std::uint8_t>& pixels = graphics.Pixels();
   if (png_image_write_to_stdio(image.get(), stream, 0, pixels.data(), graphics.Width(),
                                colourMap.data()) == 0) {
@@ -66,7 +70,8 @@ bool EncodePngToStream(const Graphics& graphics, std::FILE* stream, std::string&
 
 // Writes the picture to an open descriptor (taken over and closed): encoded, flushed and
 // closed, each step checked.
-bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
+bool WriteToDescriptor(const Graphics& graphics, PngCompression compression, int fd,
+                       std::string& error) {
   std::FILE* stream = ::fdopen(fd, "wb");
   if (stream == nullptr) {
     error = std::strerror(errno);
@@ -74,7 +79,7 @@ bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
     return false;
   }
   errno = 0;
-  bool ok = EncodePngToStream(graphics, stream, error);
+  bool ok = EncodePngToStream(graphics, compression, stream, error);
   if (ok && (std::fflush(stream) != 0 || std::ferror(stream) != 0)) {
     error = std::strerror(errno != 0 ? errno : EIO);
     ok = false;
@@ -88,25 +93,26 @@ bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
 
 }  // namespace
 
-bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error,
+               PngCompression compression) {
   PngImage image;
-  const std::vector<png_byte> colourMap = Describe(graphics, image);
+  const std::vector<png_byte> colourMap = Describe(graphics, compression, image);
   const std::vector<std::uint8_t>& pixels = graphics.Pixels();
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(image.get(), nullptr, &size, 0, pixels.data(), graphics.Width(),
-                                colourMap.data()) != 0) {
+  // Compressed once, into room for the largest file the picture can make.
+  bytes.resize(PNG_IMAGE_PNG_SIZE_MAX(*image.get()));
+  png_alloc_size_t size = bytes.size();
+  if (png_image_write_to_memory(image.get(), bytes.data(), &size, 0, pixels.data(),
+                                graphics.Width(), colourMap.data()) != 0) {
     bytes.resize(size);
-    if (png_image_write_to_memory(image.get(), bytes.data(), &size, 0, pixels.data(),
-                                  graphics.Width(), colourMap.data()) != 0) {
-      bytes.resize(size);
-      return true;
-    }
+    return true;
   }
+  bytes.clear();
   error = std::string("cannot encode the picture: ") + image->message;
   return false;
 }
 
-bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
+bool WritePng(const Graphics& graphics, const std::string& path, std::string& error,
+              PngCompression compression) {
   // Nothing at path is ever removed unless this call made it: a plain file is replaced
   // through a new file renamed over it, a device or FIFO is written as it is, and a new file
   // that could not be finished is removed.
@@ -122,7 +128,7 @@ bool WritePng(const Graphics& graphics, const std::string& path, std::string& er
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0) {
       ::fchmod(fd, info.st_mode & 07777);
-      if (WriteToDescriptor(graphics, fd, reason) &&
+      if (WriteToDescriptor(graphics, compression, fd, reason) &&
           std::rename(temporary.c_str(), target.c_str()) == 0) {
         return true;
       }
@@ -133,12 +139,12 @@ bool WritePng(const Graphics& graphics, const std::string& path, std::string& er
     }
     // A folder that takes no new file: the file itself is written.
     const int direct = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (direct >= 0 && WriteToDescriptor(graphics, direct, reason)) return true;
+    if (direct >= 0 && WriteToDescriptor(graphics, compression, direct, reason)) return true;
     if (direct < 0) reason = std::strerror(errno);
   } else if (!exists && lookError == ENOENT) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      if (WriteToDescriptor(graphics, fd, reason)) return true;
+      if (WriteToDescriptor(graphics, compression, fd, reason)) return true;
       ::unlink(path.c_str());  // made by this call
     } else {
       reason = std::strerror(errno);
@@ -147,7 +153,7 @@ bool WritePng(const Graphics& graphics, const std::string& path, std::string& er
     reason = std::strerror(lookError);
   } else {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && WriteToDescriptor(graphics, fd, reason)) return true;
+    if (fd >= 0 && WriteToDescriptor(graphics, compression, fd, reason)) return true;
     if (fd < 0) reason = std::strerror(errno);
   }
   error = "cannot write " + path + ": " + reason;
