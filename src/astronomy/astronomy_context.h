@@ -27,6 +27,8 @@ struct NutationComputations {
   std::uint64_t equator = 0;
 };
 
+class AstronomyDayMemo;
+
 struct AstronomyContext {
   // The sidereal offset of the most recent day start.
   struct SiderealOffsetCache {
@@ -72,6 +74,9 @@ struct AstronomyContext {
   float lastMoonParallax = 0.0f;
   // Called twice per refinement step of the rise and set search; empty means nothing is called.
   std::function<void()> progressHook;
+  // Where whole days are remembered across computations that ask for the same ones (the
+  // overlapping four-day tables of consecutive charts); none when null.
+  AstronomyDayMemo* dayMemo = nullptr;
 };
 
 }  // namespace marshwick

@@ -96,8 +96,28 @@ DayNumber FirstTableInstant(int month, int day) {
          0.4;
 }
 
+const AstronomyDay* AstronomyDayMemo::Find(const ObserverSite& observer, DayNumber dayNumber,
+                                           double zone) const {
+  for (const Entry& entry : entries_) {
+    if (entry.dayNumber == dayNumber && entry.zone == zone &&
+        entry.observer.latitude == observer.latitude &&
+        entry.observer.eastLongitude == observer.eastLongitude) {
+      return &entry.day;
+    }
+  }
+  return nullptr;
+}
+
+void AstronomyDayMemo::Keep(const ObserverSite& observer, DayNumber dayNumber, double zone,
+                            const AstronomyDay& day) {
+  entries_.push_back({observer, dayNumber, zone, day});
+}
+
 AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
                                  DayNumber dayNumber, double zone) {
+  if (context.dayMemo != nullptr) {
+    if (const AstronomyDay* known = context.dayMemo->Find(observer, dayNumber, zone)) return *known;
+  }
   AstronomyDay day;
   day.illumination = MoonIlluminationAt(context, dayNumber);
   StoreEvents(DayRiseSet(context, Body::Sun, dayNumber, observer, zone), day.events.sunrise,
@@ -105,6 +125,7 @@ AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& 
   const DayRiseSetResult moon = DayRiseSet(context, Body::Moon, dayNumber, observer, zone);
   day.nearness = NearnessOf(context.lastMoonParallax);
   StoreEvents(moon, day.events.moonrise, day.events.moonset);
+  if (context.dayMemo != nullptr) context.dayMemo->Keep(observer, dayNumber, zone, day);
   return day;
 }
 

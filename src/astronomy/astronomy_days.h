@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
@@ -69,9 +71,30 @@ struct AstronomyDay {
   float nearness = 0.0f;
 };
 
+// Days already computed, by observer, instant and zone. A context that points to it computes
+// each of those days once: a day it asks for again is the one it computed, so the results are
+// the same as without it.
+class AstronomyDayMemo {
+ public:
+  const AstronomyDay* Find(const ObserverSite& observer, DayNumber dayNumber, double zone) const;
+  void Keep(const ObserverSite& observer, DayNumber dayNumber, double zone,
+            const AstronomyDay& day);
+  // How many days were computed and kept.
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    ObserverSite observer;
+    DayNumber dayNumber = 0.0;
+    double zone = 0.0;
+    AstronomyDay day;
+  };
+  std::vector<Entry> entries_;
+};
+
 // The day whose local date (in zone, daylight saving applied) is that of dayNumber: the
 // Moon's illumination at dayNumber, the Sun's and the Moon's rise and set, and the Moon's
-// nearness after its search.
+// nearness after its search. Taken from the context's day memo when it has the day.
 AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
                                  DayNumber dayNumber, double zone);
 

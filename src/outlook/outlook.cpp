@@ -42,6 +42,24 @@ ClockMinutes MinutesOf(const ColumnReading& reading) {
   return {reading.hour * 60 + reading.minute};
 }
 
+// Turns the drawing of the graphics off while the outlook reads a chart, and back on however
+// the reading ends: the outlook takes the chart's curve, events and tide, never its picture.
+class DrawingOff {
+ public:
+  DrawingOff() : was_(platform::Pc().graphics.Drawing()) {
+    platform::Pc().graphics.SetDrawing(false);
+  }
+  ~DrawingOff() { platform::Pc().graphics.SetDrawing(was_); }
+  DrawingOff(const DrawingOff&) = delete;
+  DrawingOff& operator=(const DrawingOff&) = delete;
+
+ private:
+  bool was_;
+};
+
+bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOutlook& outlook,
+                    std::string& error);
+
 }  // namespace
 
 bool SupportsYear(int year, std::string& error) {
@@ -112,6 +130,14 @@ std::string FormatEventTime(double hours) {
 }
 
 bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error) {
+  return DayOutlookWith(nullptr, year, month, day, outlook, error);
+}
+
+namespace {
+
+// The outlook of one day, its chart's astronomy taken from memo where it has the days.
+bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOutlook& outlook,
+                    std::string& error) {
   if (!SupportsYear(year, error)) return false;
   SetPredictionYear(year);
   if (month < 1 || month > 12 || day < 1 ||
@@ -123,11 +149,15 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   PredictionDate.day = static_cast<std::int16_t>(day);
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month - 1));
 
-  // The chart as it first opens, on a 640 x 480 screen.
+  // The chart as it first opens, on a 640 x 480 screen, computed without its picture.
   platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
   const auto chart = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*chart, -1, error)) return false;
-  CloseChartGraphics();
+  chart->astronomyMemo = memo;
+  {
+    const DrawingOff drawingOff;
+    if (!DrawChartForBatch(*chart, -1, error)) return false;
+    CloseChartGraphics();
+  }
   const bool tideShown = chart->DisplayState == ChartView::kTide;
 
   // The columns whose clock reading falls on the date.
@@ -199,6 +229,8 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   return true;
 }
 
+}  // namespace
+
 bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string& error) {
   if (!SupportsYear(year, error)) return false;
   if (month < 1 || month > 12) {
@@ -216,9 +248,11 @@ bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string
   outlook.month = month;
   const int days = DaysInMonth[static_cast<std::size_t>(month - 1)];
   outlook.days.resize(static_cast<std::size_t>(days));
+  // Consecutive charts share three of their four days: each is computed once.
+  AstronomyDayMemo memo;
   for (int day = 1; day <= days; ++day) {
-    if (!ComputeDayOutlook(year, month, day, outlook.days[static_cast<std::size_t>(day - 1)],
-                           error)) {
+    if (!DayOutlookWith(&memo, year, month, day, outlook.days[static_cast<std::size_t>(day - 1)],
+                        error)) {
       return false;
     }
   }
