@@ -226,34 +226,45 @@ class AngleMultiples {
   std::array<Turn, 9> turns_{};
 };
 
-// The turns of every combination a X + b Y of two angles for a in -4 ... 4 and b in -3 ... 3,
-// which covers the multiples of D and M, and of M' and F, that the terms use.
+// The turns of every combination a X + b Y of two angles for a in -3 ... 4 and b in -B ... B,
+// the multiples of D and M (B = 2), and of M' and F (B = 3), that the terms use.
+template <int B>
 class PairTurns {
  public:
   PairTurns(const AngleMultiples& x, const AngleMultiples& y) {
-    for (int a = -4; a <= 4; ++a) {
-      for (int b = -3; b <= 3; ++b) Cell(a, b) = b == 0 ? x[a] : x[a] * y[b];
+    for (int a = -3; a <= 4; ++a) {
+      for (int b = -B; b <= B; ++b) Cell(a, b) = b == 0 ? x[a] : x[a] * y[b];
     }
   }
 
-  const Turn& operator()(int a, int b) const {
-    return turns_[static_cast<std::size_t>((a + 4) * 7 + b + 3)];
-  }
+  const Turn& operator()(int a, int b) const { return turns_[Index(a, b)]; }
 
  private:
-  Turn& Cell(int a, int b) { return turns_[static_cast<std::size_t>((a + 4) * 7 + b + 3)]; }
+  static std::size_t Index(int a, int b) {
+    return static_cast<std::size_t>((a + 3) * (2 * B + 1) + b + B);
+  }
+  Turn& Cell(int a, int b) { return turns_[Index(a, b)]; }
 
-  std::array<Turn, 9 * 7> turns_{};
+  std::array<Turn, 8 * (2 * B + 1)> turns_{};
 };
 
 struct ElementMultiples {
-  PairTurns dm;   // multiples of D and M
-  PairTurns mpf;  // of M' and F
+  PairTurns<2> dm;   // multiples of D and M
+  PairTurns<3> mpf;  // of M' and F
 };
 
-// The turn of a term's argument, composed from the turns of its two pairs of elements.
-Turn TermTurn(const LunarTerm& term, const ElementMultiples& multiples) {
-  return multiples.dm(term.d, term.m) * multiples.mpf(term.mp, term.f);
+// The sine and the cosine of a term's argument, from the turns of its two pairs of elements:
+// the two halves of the product of the turns.
+double TermSine(const LunarTerm& term, const ElementMultiples& multiples) {
+  const Turn& a = multiples.dm(term.d, term.m);
+  const Turn& b = multiples.mpf(term.mp, term.f);
+  return a.sine * b.cosine + a.cosine * b.sine;
+}
+
+double TermCosine(const LunarTerm& term, const ElementMultiples& multiples) {
+  const Turn& a = multiples.dm(term.d, term.m);
+  const Turn& b = multiples.mpf(term.mp, term.f);
+  return a.cosine * b.cosine - a.sine * b.sine;
 }
 
 // The fast evaluation: the sine and cosine of every term's argument by angle addition.
@@ -262,7 +273,7 @@ double SumSinesByAddition(const std::array<LunarTerm, N>& terms, const ElementMu
                           const double (&ePowers)[3]) {
   double sum = 0.0;
   for (const LunarTerm& term : terms) {
-    sum += term.coefficient * ePowers[term.ePower] * TermTurn(term, multiples).sine;
+    sum += term.coefficient * ePowers[term.ePower] * TermSine(term, multiples);
   }
   return sum;
 }
@@ -272,7 +283,7 @@ double SumCosinesByAddition(const std::array<LunarTerm, N>& terms,
                             const ElementMultiples& multiples, const double (&ePowers)[3]) {
   double sum = 0.0;
   for (const LunarTerm& term : terms) {
-    sum += term.coefficient * ePowers[term.ePower] * TermTurn(term, multiples).cosine;
+    sum += term.coefficient * ePowers[term.ePower] * TermCosine(term, multiples);
   }
   return sum;
 }
@@ -327,8 +338,8 @@ void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& 
     latitudeSum = SumSines(LATITUDE_TERMS, el, ePowers);
     parallaxSum = SumCosines(PARALLAX_TERMS, el, ePowers);
   } else {
-    const ElementMultiples multiples{PairTurns(AngleMultiples(el.d), AngleMultiples(el.m)),
-                                     PairTurns(AngleMultiples(el.mp), AngleMultiples(el.f))};
+    const ElementMultiples multiples{PairTurns<2>(AngleMultiples(el.d), AngleMultiples(el.m)),
+                                     PairTurns<3>(AngleMultiples(el.mp), AngleMultiples(el.f))};
     longitudeSum = SumSinesByAddition(LONGITUDE_TERMS, multiples, ePowers);
     latitudeSum = SumSinesByAddition(LATITUDE_TERMS, multiples, ePowers);
     parallaxSum = SumCosinesByAddition(PARALLAX_TERMS, multiples, ePowers);
