@@ -166,7 +166,7 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
   std::vector<int> columns;
   std::vector<ColumnReading> readings;
   for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
-    const ColumnReading reading = ReadColumnClock(ColumnClock(start, x));
+    const ColumnReading& reading = chart->ColumnReadings[static_cast<std::size_t>(x)];
     if (reading.dayOfYear != dateDay) continue;
     columns.push_back(x);
     readings.push_back(reading);
@@ -207,12 +207,9 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
   outlook.moonIllumination = MoonIllumination[1];
 
   if (tideShown) {
-    // The same heights the chart's sweep took, one per column from column 1.
-    PrepareTide();
-    std::vector<float> heights(static_cast<std::size_t>(CHART_LAST_COLUMN + 1), 0.0F);
-    for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
-      heights[static_cast<std::size_t>(x)] = NextTideHeight(chart->localMSL);
-    }
+    // The heights the chart's sweep took, one per column from column 1.
+    std::vector<float> heights(chart->TideHeights.begin(),
+                               chart->TideHeights.begin() + CHART_LAST_COLUMN + 1);
     heights[0] = heights[1];  // column 0 has no height; it never turns
     const double ratio = Site.tideHeightRatio / 100.0;
     for (const TurningPoint& point : FindTurningPoints(heights)) {
