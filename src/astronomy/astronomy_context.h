@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "astronomy/day_number.h"
 
@@ -74,6 +75,20 @@ struct AstronomyContext {
   float lastMoonParallax = 0.0f;
   // Called twice per refinement step of the rise and set search; empty means nothing is called.
   std::function<void()> progressHook;
+  // A body's apparent place at an instant that many places share: local noon of a zone, where
+  // every day's search starts, and the instant of the Moon's illumination.
+  struct SharedPosition {
+    double rightAscension = 0.0;
+    double declination = 0.0;
+    double parallax = 0.0;  // the Moon's; 0 for the Sun
+  };
+  // Whether those places and illuminations are kept for the next place at the same
+  // instants (the whole state's almanac, place after place on each worker). Keyed by the bits
+  // of the day number; a kept value is the one a fresh computation gives.
+  bool sharePositions = false;
+  std::unordered_map<std::uint64_t, SharedPosition> sharedSun;
+  std::unordered_map<std::uint64_t, SharedPosition> sharedMoon;
+  std::unordered_map<std::uint64_t, float> sharedIllumination;
   // Where whole days are remembered across computations that ask for the same ones (the
   // overlapping four-day tables of consecutive charts); none when null.
   AstronomyDayMemo* dayMemo = nullptr;

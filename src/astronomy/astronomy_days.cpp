@@ -1,5 +1,6 @@
 #include "astronomy/astronomy_days.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 
@@ -66,7 +67,9 @@ int ChosenDateZone(int timeZone, int month, int day) {
   return DayZone(timeZone, ChartStartTime(month, day, timeZone), 1);
 }
 
-float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
+namespace {
+
+float ComputeMoonIllumination(AstronomyContext& context, DayNumber dayNumber) {
   double moonLongitude = 0.0;
   double moonLatitude = 0.0;
   double parallax = 0.0;
@@ -84,6 +87,17 @@ float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
   const double elongation =
       std::acos(std::cos(moonLatitude) * std::cos(moonLongitude - sunLongitude));
   return static_cast<float>(std::fabs(elongation) / PI * 100.0);
+}
+
+}  // namespace
+
+float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
+  // Every place asks for the same instants: kept for the next place when the context shares.
+  if (!context.sharePositions) return ComputeMoonIllumination(context, dayNumber);
+  const auto [entry, added] =
+      context.sharedIllumination.try_emplace(std::bit_cast<std::uint64_t>(dayNumber));
+  if (added) entry->second = ComputeMoonIllumination(context, dayNumber);
+  return entry->second;
 }
 
 ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude) {
