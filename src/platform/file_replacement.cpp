@@ -40,6 +40,14 @@ std::string Suffix() {
   return suffix;
 }
 
+// Makes the folder's new entry last (where the folder can be opened for reading).
+void SyncFolder(int folder) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
@@ -172,7 +180,7 @@ bool ReplacementFile::Commit(bool replaceExisting) {
       if (!ok) error_ = errno;
       fd_ = -1;
       if (!ok) ::unlinkat(folder_, name_.c_str(), 0);
-      ::fsync(folder_);
+      SyncFolder(folder_);
       return ok;
     }
     if (errno == EEXIST) {
@@ -209,7 +217,7 @@ bool ReplacementFile::Commit(bool replaceExisting) {
   }
   temporary_.clear();
   held_.reset();
-  ::fsync(folder_);
+  SyncFolder(folder_);
   return true;
 }
 

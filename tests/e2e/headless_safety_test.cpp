@@ -128,7 +128,10 @@ TEST(HeadlessSafety, ASignalDuringAStalledPrintEndsTheRunInOrder) {
     EXPECT_EQ(print.Run().TermSignal(), 0) << signal;
     EXPECT_EQ(print.Run().Status(), 0) << signal << ": " << print.Run().Err();
     EXPECT_EQ(ReadText(print.Folder() / "userpro.fil"), kPortProfile) << signal;
-    EXPECT_FALSE(std::filesystem::exists(print.Folder() / "snaps" / "never.png")) << signal;
+    // Neither on the chart nor back at the menu.
+    for (const char* snap : {"never.png", "never.txt"}) {
+      EXPECT_FALSE(std::filesystem::exists(print.Folder() / "snaps" / snap)) << signal;
+    }
   }
 }
 
