@@ -445,6 +445,9 @@ class ProfileLock {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.lockWaitMilliseconds);
     for (;;) {
+      // A device or FIFO is never opened: the save refuses it anyway.
+      struct stat first {};
+      if (::stat(path.c_str(), &first) == 0 && !S_ISREG(first.st_mode)) return LockState::kNoFile;
       bool made = false;
       fd_.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
       if (!fd_.Valid() && errno == ENOENT) {
