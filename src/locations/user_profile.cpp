@@ -667,7 +667,8 @@ bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& optio
     lock.RemoveMadeFile(target.path);
     return false;
   }
-  loadedRecord = merged;
+  // This run's changes are in the file now: a later save applies only what changes after.
+  loadedRecord = mine;
   if (unguarded) notice += "marshwick: " + why + "; saved it without waiting for the lock\n";
   if (!dropped.empty()) {
     notice += "marshwick: the profile " + path + " holds " + std::to_string(MAX_SPECIAL_PLACES) +

@@ -498,9 +498,10 @@ TEST_F(ProfileTest, APlaceTheFullProfileHasNoRoomForIsNamed) {
   EXPECT_EQ(notice,
             "marshwick: the profile userpro.fil holds 21 places already; \"Lake Spot\" "
             "was left out of it\n");
-  // Told once: the next save has nothing to add.
+  // Told once: the next save has nothing to add, and takes nothing away.
   ASSERT_TRUE(SaveProfile(kUserProfilePath, {}, &notice));
   EXPECT_EQ(notice, "");
+  EXPECT_EQ(Read(), full);
 }
 
 TEST_F(ProfileTest, AProfileWithoutWriteBitsIsNotWritten) {
