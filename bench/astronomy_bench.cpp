@@ -107,17 +107,21 @@ void BM_YearFromFourDayTables(benchmark::State& state) {
 }
 BENCHMARK(BM_YearFromFourDayTables)->Unit(benchmark::kMillisecond);
 
-// One place's year, each day once, on 1 thread and on every core.
+// One place's year, each day once, on 1 thread, 4 and every core.
 void BM_YearAlmanac(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(ComputeYearAlmanac(seattle, threads));
 }
+// The CPU column is the whole process's, every thread's: what the threads cost beside the
+// wall time they save.
 BENCHMARK(BM_YearAlmanac)
     ->ArgName("threads")
     ->Arg(1)
+    ->Arg(4)
     ->Arg(static_cast<int>(AlmanacThreadCount()))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The almanac command for one place, formatting included.
@@ -149,6 +153,10 @@ void BM_StateAlmanac(benchmark::State& state) {
   state.counters["places"] = static_cast<double>(places.size());
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_StateAlmanac)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StateAlmanac)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
