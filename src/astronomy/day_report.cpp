@@ -84,6 +84,14 @@ output::Fields<DayReport> DayReportFields() {
   return kDayFields;
 }
 
+std::string DayReportCsvHeader() {
+  return output::CsvHeader(DayReportFields());
+}
+
+std::string DayReportCsv(const DayReport& report) {
+  return output::CsvFields(DayReportFields(), report);
+}
+
 std::string FullPrecision(double value) {
   return output::NumberText(value);
 }

@@ -38,6 +38,9 @@ bool IsEventTime(double hours);
 // offset beside its exact clock hour, both null when it does not happen on the date; the
 // table shows its HH:MM, or "--:--".
 output::Fields<DayReport> DayReportFields();
+// The CSV header and line of a day (no line break).
+std::string DayReportCsvHeader();
+std::string DayReportCsv(const DayReport& report);
 
 // A number with 17 significant digits, so that it reads back exactly.
 std::string FullPrecision(double value);

@@ -62,7 +62,7 @@ PlaceRecord MakePlaceRecord(const CurrentSite& site) {
                   std::to_string(site.placeIndex);
   }
   record.latitude = DecimalDegrees(site.latitude);
-  record.longitude = -DecimalDegrees(site.longitude);
+  record.longitude = 0.0 - DecimalDegrees(site.longitude);  // east positive, never -0
   record.timeZone = site.timeZone;
   record.coastal = IsCoastalSelection(site.regionIndex, site.areaIndex) && site.tideStation != nullptr;
   if (record.coastal) {
