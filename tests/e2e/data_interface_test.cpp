@@ -223,5 +223,23 @@ print(f'{days > 700} {worst < 0.01}', wrong[:5])
   EXPECT_NE(lines[2].find(",waning gibbous,"), std::string::npos) << lines[2];
 }
 
+// The README and the man page list the fields as the schemas have them.
+TEST(DataInterface, TheDocumentsDescribeTheFieldsOfTheSchemas) {
+  TempFolder folder;
+  const std::string source = MARSHWICK_SOURCE_DIR;
+  const std::string readme = ReadText(source + "/README.md");
+  const std::string manual = ReadText(source + "/docs/marshwick.1");
+  const RunResult markdown = RunBinaryAt(kPython, {source + "/tools/schema-fields"}, folder.Path());
+  const RunResult roff =
+      RunBinaryAt(kPython, {source + "/tools/schema-fields", "--roff"}, folder.Path());
+  ASSERT_EQ(markdown.status, 0) << markdown.err;
+  ASSERT_EQ(roff.status, 0) << roff.err;
+  EXPECT_NE(markdown.out.find("`moonLitFraction`"), std::string::npos);
+  EXPECT_NE(readme.find(markdown.out), std::string::npos)
+      << "README.md is not up to date: run tools/schema-fields";
+  EXPECT_NE(manual.find(roff.out), std::string::npos)
+      << "docs/marshwick.1 is not up to date: run tools/schema-fields --roff";
+}
+
 }  // namespace
 }  // namespace marshwick::e2e
