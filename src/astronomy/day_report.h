@@ -19,8 +19,8 @@ struct DayReport {
   DayEventTimes events;
   float illumination = 0.0f;
   float nearness = 0.0f;
-  double litFraction = 0.0;      // at 12:00 on the date's clock
-  std::string_view phase = "";   // one of MoonPhaseName's
+  double litFraction = 0.0;     // at 12:00 on the date's clock
+  std::string_view phase = "";  // one of MoonPhaseName's
 };
 
 // Entry dayIndex of a table computed for the chosen month (0 = January) and day.

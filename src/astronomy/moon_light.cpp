@@ -43,8 +43,8 @@ double MoonLitFractionAt(DayNumber dayNumber) {
   const double elongation = std::acos(std::fmax(-1.0, std::fmin(1.0, cosElongation)));
   const double moonDistance = kEarthRadiusKm / std::sin(parallax);
   const double sunKm = sunDistance * kAstronomicalUnitKm;
-  const double phaseAngle = std::atan2(sunKm * std::sin(elongation),
-                                       moonDistance - sunKm * std::cos(elongation));
+  const double phaseAngle =
+      std::atan2(sunKm * std::sin(elongation), moonDistance - sunKm * std::cos(elongation));
   return (1.0 + std::cos(phaseAngle)) / 2.0;
 }
 
@@ -55,8 +55,8 @@ double MoonLitFraction(int year, int month, int day, int zone) {
 std::string_view MoonPhaseName(int year, int month, int day, int zone) {
   static constexpr std::array<std::string_view, 4> kPrincipal = {"new", "first quarter", "full",
                                                                  "last quarter"};
-  static constexpr std::array<std::string_view, 4> kBetween = {
-      "waxing crescent", "waxing gibbous", "waning gibbous", "waning crescent"};
+  static constexpr std::array<std::string_view, 4> kBetween = {"waxing crescent", "waxing gibbous",
+                                                               "waning gibbous", "waning crescent"};
   const double quarter = kFullTurn / 4.0;
   const double start = Elongation(LocalDayNumber(year, month, day, 0.0, zone));
   double end = Elongation(LocalDayNumber(year, month, day, 24.0, zone));

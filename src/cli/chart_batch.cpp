@@ -102,8 +102,8 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
       {"value", "value", 0, [](const CurveRow& r) { return output::Float(r.value); }},
   });
   const output::RowDocument<CurveRow> document(OutputFormat(format), kCurveFields);
-  const std::string dateText = output::DateText(PredictionYear(), PredictionDate.month + 1,
-                                            PredictionDate.day);
+  const std::string dateText =
+      output::DateText(PredictionYear(), PredictionDate.month + 1, PredictionDate.day);
   std::string text =
       document.Start({{"place", output::PlaceObject(Site)},
                       {"date", output::String(dateText)},

@@ -1,6 +1,6 @@
 // marshwick ranking: the species ranking beside the Best scale of a chart for a date.
-#include <ostream>
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "chart/chart_clock.h"

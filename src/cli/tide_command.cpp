@@ -11,9 +11,9 @@
 #include "cli/chart_commands.h"
 #include "cli/command_line.h"
 #include "cli/table_output.h"
+#include "date/local_clock.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
-#include "date/local_clock.h"
 #include "locations/site.h"
 #include "output/place_record.h"
 
@@ -115,4 +115,3 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace marshwick::cli
-

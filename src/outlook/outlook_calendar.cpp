@@ -1,7 +1,7 @@
 #include "outlook/outlook_calendar.h"
 
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 

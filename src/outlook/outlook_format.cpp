@@ -47,7 +47,6 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-
 // A clock time of the chart (seconds since 1970) on the chart's Pacific clock.
 output::Value ChartTime(std::int64_t clock) {
   const LocalClockReading reading = ReadLocalClock(clock);
@@ -119,12 +118,14 @@ output::Value Tides(const DayOutlook& day) {
 const auto kDayFields = std::to_array<output::Field<DayOutlook>>({
     {"date", "Date", -10,
      [](const DayOutlook& d) { return output::String(FormatDate(d.year, d.month, d.day)); }},
-    {"weekday", "Day", -3, [](const DayOutlook& d) { return output::String(WeekdayName(d.weekday)); }},
+    {"weekday", "Day", -3,
+     [](const DayOutlook& d) { return output::String(WeekdayName(d.weekday)); }},
     {"rating", "Rating", -(4 + kBarWidth),
      [](const DayOutlook& d) {
        char rating[8];
        std::snprintf(rating, sizeof rating, "%3d ", d.rating);
-       return output::Shown(output::Integer(d.rating), rating + RatingBar(d.ratingValue, kBarWidth));
+       return output::Shown(output::Integer(d.rating),
+                            rating + RatingBar(d.ratingValue, kBarWidth));
      }},
     {"bestPeriods", "Best periods", 0,
      [](const DayOutlook& d) {
@@ -142,8 +143,10 @@ const auto kDayFields = std::to_array<output::Field<DayOutlook>>({
     {"moonsetHours", nullptr, 0, [](const DayOutlook& d) { return EventHours(d.moonset); }},
     {"moonIllumination", nullptr, 0,
      [](const DayOutlook& d) { return output::Number(static_cast<double>(d.moonIllumination)); }},
-    {"moonLitFraction", "Lit", 4, [](const DayOutlook& d) { return output::Share(d.moonLitFraction); }},
-    {"moonPhase", "Moon phase", -15, [](const DayOutlook& d) { return output::String(d.moonPhase); }},
+    {"moonLitFraction", "Lit", 4,
+     [](const DayOutlook& d) { return output::Share(d.moonLitFraction); }},
+    {"moonPhase", "Moon phase", -15,
+     [](const DayOutlook& d) { return output::String(d.moonPhase); }},
     {"tides", "Tides (ft)", 0, Tides},
 });
 
@@ -169,8 +172,8 @@ void Write(const MonthOutlook& outlook, output::Format format, std::ostream& out
   const std::vector<output::Field<DayOutlook>> fields = DayFields(outlook);
   const output::RowDocument<DayOutlook> document(format, fields);
   const std::string title =
-      "Outlook for " + PlaceTitle(outlook) + " (" + FormatAngle(outlook.latitude, 'N', 'S') +
-      ", " + FormatAngle(outlook.longitude, 'W', 'E') + "), " +
+      "Outlook for " + PlaceTitle(outlook) + " (" + FormatAngle(outlook.latitude, 'N', 'S') + ", " +
+      FormatAngle(outlook.longitude, 'W', 'E') + "), " +
       MonthNames[static_cast<std::size_t>(outlook.month - 1)] + ' ' + std::to_string(outlook.year) +
       "\nRating: the day's highest point of the activity curve (0-100). Best periods: the curve"
       " at 75 % of it or more. Lit: the Moon's lit fraction at noon.\n\n";

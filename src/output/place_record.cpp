@@ -31,8 +31,7 @@ const auto kPlaceFields = std::to_array<Field<PlaceRecord>>({
     {"name", "Name", -24, [](const PlaceRecord& p) { return String(p.name); }},
     {"area", "Area", -24,
      [](const PlaceRecord& p) { return Optional(!p.area.empty(), String(p.area)); }},
-    {"site", "Site", -8,
-     [](const PlaceRecord& p) { return p.site ? String(*p.site) : Null("-"); }},
+    {"site", "Site", -8, [](const PlaceRecord& p) { return p.site ? String(*p.site) : Null("-"); }},
     {"latitude", "Latitude", 9, [](const PlaceRecord& p) { return Degrees(p.latitude); }},
     {"longitude", "Longitude", 10, [](const PlaceRecord& p) { return Degrees(p.longitude); }},
     {"timeZone", "Zone", 4, [](const PlaceRecord& p) { return Integer(p.timeZone); }},
@@ -64,7 +63,8 @@ PlaceRecord MakePlaceRecord(const CurrentSite& site) {
   record.latitude = DecimalDegrees(site.latitude);
   record.longitude = 0.0 - DecimalDegrees(site.longitude);  // east positive, never -0
   record.timeZone = site.timeZone;
-  record.coastal = IsCoastalSelection(site.regionIndex, site.areaIndex) && site.tideStation != nullptr;
+  record.coastal =
+      IsCoastalSelection(site.regionIndex, site.areaIndex) && site.tideStation != nullptr;
   if (record.coastal) {
     for (int i = 0; i < TIDE_STATION_COUNT; ++i) {
       if (site.tideStation == &TideStations[i]) record.tideStation = i + 1;

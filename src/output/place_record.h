@@ -13,16 +13,16 @@
 namespace marshwick::output {
 
 struct PlaceRecord {
-  std::string name;                // as the program shows it, in UTF-8
-  std::string area;                // in UTF-8, or empty
-  std::optional<std::string> site; // "R,A,P", none for a position given by coordinates
-  double latitude = 0.0;           // decimal degrees, north positive
-  double longitude = 0.0;          // decimal degrees, east positive
-  int timeZone = 8;                // hours west of Greenwich, standard time
+  std::string name;                 // as the program shows it, in UTF-8
+  std::string area;                 // in UTF-8, or empty
+  std::optional<std::string> site;  // "R,A,P", none for a position given by coordinates
+  double latitude = 0.0;            // decimal degrees, north positive
+  double longitude = 0.0;           // decimal degrees, east positive
+  int timeZone = 8;                 // hours west of Greenwich, standard time
   bool coastal = false;
-  int tideStation = 0;             // 1-4 at a coastal place, else 0
-  int tideTimeOffsetMinutes = 0;   // signed
-  double tideHeightRatio = 0.0;    // the factor, 1 for the station's own heights
+  int tideStation = 0;            // 1-4 at a coastal place, else 0
+  int tideTimeOffsetMinutes = 0;  // signed
+  double tideHeightRatio = 0.0;   // the factor, 1 for the station's own heights
 };
 
 // A record of a site: a row of the database (region, area and place fill it) or a position

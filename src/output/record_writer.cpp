@@ -35,8 +35,8 @@ Value Number(double value) {
 
 Value Float(float value) {
   char text[32];
-  const auto result =
-      std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 9);
+  const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                    std::chars_format::general, 9);
   std::string digits(text, result.ptr);
   return {digits, digits, digits};
 }
@@ -152,7 +152,8 @@ std::string TableCell(const std::string& text, int width, bool first) {
 
 std::string UpperFirst(std::string_view key) {
   std::string text(key);
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
 }
 

@@ -98,8 +98,7 @@ Value Object(Fields<Row> fields, const Row& row) {
 }
 // [{...}, {...}], in CSV and tables as the rows' texts joined by a blank.
 template <class Row>
-Value Array(Fields<Row> fields, const std::vector<Row>& rows,
-            std::string (*shown)(const Row&)) {
+Value Array(Fields<Row> fields, const std::vector<Row>& rows, std::string (*shown)(const Row&)) {
   Value value{"[", {}, {}};
   for (const Row& row : rows) {
     if (value.json.size() > 1) {

@@ -118,7 +118,7 @@ TEST(DataInterface, EveryCommandsJsonFollowsItsSchemaAndOneVocabulary) {
   const Command commands[] = {
       {"events", {"events", "--site", "7,4,6", "--date", "06-21"}},
       {"events", {"events", "--coords", "4736,12220,8", "--date", "01-04"}},  // no moonrise
-      {"events", {"events", "--site", "7,4,6", "--date", "10-30"}},          // the clock changes
+      {"events", {"events", "--site", "7,4,6", "--date", "10-30"}},           // the clock changes
       {"almanac", {"almanac", "--site", "0,1,16", "--year", "2026"}},
       {"places", {"places"}},
       {"places", {"places", "--search", "Bellingham"}},
@@ -160,8 +160,8 @@ TEST(DataInterface, TheCheckFindsWhatItLooksFor) {
       RunPython(folder, kCheckScript,
                 {std::string(MARSHWICK_SOURCE_DIR) + "/docs/schema/events.schema.json:bad.json:"
                                                      "bad.csv"});
-  for (const char* fault : {"not the hour 5.2", "not both null", "'moon_phase'",
-                            "not in zone 7", "not the Pacific clock", "header", "$.place"}) {
+  for (const char* fault : {"not the hour 5.2", "not both null", "'moon_phase'", "not in zone 7",
+                            "not the Pacific clock", "header", "$.place"}) {
     EXPECT_NE(out.find(fault), std::string::npos) << fault << "\n" << out;
   }
 }

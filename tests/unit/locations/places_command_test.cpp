@@ -117,8 +117,9 @@ TEST_F(CommandTest, PlacesEndsWithTheSpecialPlaces) {
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(INLAND_PLACE_COUNT + COASTAL_PLACE_COUNT + 2));
   EXPECT_EQ(lines[lines.size() - 2],
             "My Cabin,'Special' Places,\"7,10,0\",47.083333333333336,-122.5,8,false,,,");
-  EXPECT_EQ(lines.back(),
-            "Far East,'Special' Places,\"7,10,1\",46.666666666666664,-117.08333333333333,7,false,,,");
+  EXPECT_EQ(
+      lines.back(),
+      "Far East,'Special' Places,\"7,10,1\",46.666666666666664,-117.08333333333333,7,false,,,");
 }
 
 TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {

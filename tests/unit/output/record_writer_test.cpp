@@ -23,8 +23,18 @@ std::string Printf17(double value) {
 }
 
 TEST(RecordWriter, NumbersHaveTheDigitsOfPrintf17) {
-  std::vector<double> values = {0.0,    -0.0,   1.0,     24.0,    5.1945399898618874, 1e-7,
-                                1e22,   1e-300, DBL_MAX, DBL_MIN, -122.33333333333333, 0.1,
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                24.0,
+                                5.1945399898618874,
+                                1e-7,
+                                1e22,
+                                1e-300,
+                                DBL_MAX,
+                                DBL_MIN,
+                                -122.33333333333333,
+                                0.1,
                                 85.66717529296875};
   std::mt19937_64 random(22);
   std::uniform_real_distribution<double> hours(0.0, 24.0);
