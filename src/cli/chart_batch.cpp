@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "chart/chart.h"
+#include "chart/chart_clock.h"
 #include "cli/command_line.h"
 #include "cli/table_output.h"
 #include "date/date_selection.h"
@@ -95,12 +96,15 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   CloseChartGraphics();
   struct CurveRow {
     int column;
+    std::int64_t clock;  // the column's time on the chart's clock
     float value;
   };
   static const auto kCurveFields = std::to_array<output::Field<CurveRow>>({
       {"column", "column", 6, [](const CurveRow& r) { return output::Integer(r.column); }},
+      {"time", "time", 5, [](const CurveRow& r) { return output::PacificTime(r.clock); }},
       {"value", "value", 0, [](const CurveRow& r) { return output::Float(r.value); }},
   });
+  const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
   const output::RowDocument<CurveRow> document(OutputFormat(format), kCurveFields);
   const std::string dateText =
       output::DateText(PredictionYear(), PredictionDate.month + 1, PredictionDate.day);
@@ -111,7 +115,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
                       {"units", output::String("pixels")}},
                      "columns", {});
   for (int x = 0; x < kChartColumns; ++x) {
-    text += document.Next({x, drawn->ActivityCurve[x]}, x == 0);
+    text += document.Next({x, ColumnClock(start, x), drawn->ActivityCurve[x]}, x == 0);
   }
   out << text << document.End(false, false, {});
   return 0;

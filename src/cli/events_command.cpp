@@ -54,9 +54,10 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   ComputeAstronomyDays(Site, chosen, start, days);
 
   const output::RowDocument<DayReport> document(OutputFormat(format), DayReportFields());
-  std::string text =
-      document.Start({{"place", output::PlaceObject(Site)}}, "days",
-                     Utf8Name(Site.placeName) + " (" + CoordinatesText(Site) + ")\n");
+  std::string text = document.Start(
+      {{"place", output::PlaceObject(Site)},
+       {"chosenDate", output::String(output::DateText(PredictionYear(), month + 1, day))}},
+      "days", Utf8Name(Site.placeName) + " (" + CoordinatesText(Site) + ")\n");
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     std::string row =
         document.Next(MakeDayReport(days, i, month, day, Site.timeZone, start), i == 0);

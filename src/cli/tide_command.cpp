@@ -11,7 +11,6 @@
 #include "cli/chart_commands.h"
 #include "cli/command_line.h"
 #include "cli/table_output.h"
-#include "date/local_clock.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -23,21 +22,13 @@ namespace {
 
 struct TideRow {
   int column = 0;
-  LocalClockReading clock;
+  std::int64_t clock = 0;  // the column's time, seconds since 1970
   float height = 0.0F;
 };
 
-// The chart's clock is Pacific time with the year's daylight saving.
-constexpr int kPacificZone = 8;
-
 const auto kTideFields = std::to_array<output::Field<TideRow>>({
     {"column", "column", 6, [](const TideRow& r) { return output::Integer(r.column); }},
-    {"time", "time", 5,
-     [](const TideRow& r) {
-       return output::LocalMinutes(r.clock.year, r.clock.month, r.clock.day,
-                                   r.clock.hour * 60 + r.clock.minute,
-                                   kPacificZone - (r.clock.daylightSaving ? 1 : 0));
-     }},
+    {"time", "time", 5, [](const TideRow& r) { return output::PacificTime(r.clock); }},
     {"height", "height", 7,
      [](const TideRow& r) {
        char shown[16];
@@ -107,7 +98,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string text = document.Start(
       {{"place", output::PlaceObject(Site)}, {"date", output::String(dateText)}}, "columns", title);
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
-    const TideRow row{column, ReadLocalClock(ColumnClock(start, column)), NextTideHeight(localMSL)};
+    const TideRow row{column, ColumnClock(start, column), NextTideHeight(localMSL)};
     text += document.Next(row, column == CHART_FIRST_COLUMN);
   }
   out << text << document.End(false, false, {});

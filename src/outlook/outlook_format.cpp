@@ -12,9 +12,7 @@
 #include "astronomy/day_report.h"
 #include "chart/chart_clock.h"
 #include "date/date_selection.h"
-#include "date/local_clock.h"
 #include "locations/site.h"
-#include "outlook/outlook_calendar.h"
 #include "output/place_record.h"
 #include "output/record_writer.h"
 #include "platform/cp437.h"
@@ -47,16 +45,12 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-// A clock time of the chart (seconds since 1970) on the chart's Pacific clock.
+// Times of the chart's columns are on its Pacific clock.
 output::Value ChartTime(std::int64_t clock) {
-  const LocalClockReading reading = ReadLocalClock(clock);
-  return output::LocalMinutes(reading.year, reading.month, reading.day,
-                              reading.hour * 60 + reading.minute,
-                              kCalendarZoneHours - (reading.daylightSaving ? 1 : 0));
+  return output::PacificTime(clock);
 }
 output::Value ChartHours(std::int64_t clock) {
-  const LocalClockReading reading = ReadLocalClock(clock);
-  return output::Number(reading.hour + reading.minute / 60.0);
+  return output::PacificHours(clock);
 }
 
 // The zone of a date's sun and moon times: the place's, an hour less under daylight saving.

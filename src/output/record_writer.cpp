@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "date/local_clock.h"
+
 namespace marshwick::output {
 
 Value Null(std::string_view shown) {
@@ -122,6 +124,18 @@ Value LocalMinutes(int year, int month, int day, int minutes, int zone) {
 
 Value LocalTime(int year, int month, int day, double hours, int zone) {
   return LocalMinutes(year, month, day, static_cast<int>(std::lround(hours * 60.0)), zone);
+}
+
+Value PacificTime(std::int64_t utcSeconds) {
+  const LocalClockReading reading = ReadLocalClock(utcSeconds);
+  constexpr int kPacificZone = 8;
+  return LocalMinutes(reading.year, reading.month, reading.day, reading.hour * 60 + reading.minute,
+                      kPacificZone - (reading.daylightSaving ? 1 : 0));
+}
+
+Value PacificHours(std::int64_t utcSeconds) {
+  const LocalClockReading reading = ReadLocalClock(utcSeconds);
+  return Number(reading.hour + reading.minute / 60.0);
 }
 
 std::string CsvField(std::string_view text) {

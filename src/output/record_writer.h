@@ -48,6 +48,10 @@ Value Share(double value);
 Value LocalTime(int year, int month, int day, double hours, int zone);
 // The same of minutes after the date's midnight (1440 is the next date's 00:00).
 Value LocalMinutes(int year, int month, int day, int minutes, int zone);
+// A calendar time (seconds since 1970 UTC) on the Pacific clock with the daylight saving of
+// its year, the clock of the chart's columns; and the same as an hour of that clock.
+Value PacificTime(std::int64_t utcSeconds);
+Value PacificHours(std::int64_t utcSeconds);
 // "1994-06-20".
 std::string DateText(int year, int month, int day);
 

@@ -122,7 +122,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     std::vector<double> value(640, 0.0);
     for (const std::string& line : Lines(curve.out)) {
       const auto f = Split(line, ',');
-      if (f.size() == 2 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[1]);
+      if (f.size() == 3 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[2]);
     }
     std::vector<std::string> label(640);
     std::vector<double> height(640, 0.0);

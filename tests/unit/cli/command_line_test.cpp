@@ -294,7 +294,7 @@ TEST_F(CommandLineTest, EveryTableHasCsvWithAHeader) {
       {{"events", "--site", "7,4,6", "--date", "06-21", "--csv"}, "date,zone,sunrise,"},
       {{"almanac", "--site", "7,4,6", "--csv"}, "date,zone,sunrise,"},
       {{"tide", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,time,height"},
-      {{"curve", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,value"},
+      {{"curve", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,time,value"},
       {{"ranking", "--date", "06-21", "--state", "2", "--csv"}, "species,score"},
       {{"places", "--csv"}, "name,area,site,latitude,longitude,timeZone,coastal,"},
       {{"constituents", "--year", "2026", "--csv"}, "name,degreesPerHour,"},
