@@ -189,7 +189,7 @@ std::vector<int> AlmanacZones(int timeZone) {
 }
 
 DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
-                            const AlmanacDate& date, int zone) {
+                            const AlmanacDate& date, int zone, const MoonLight* light) {
   // The chosen date is the second day of its chart's table.
   const AstronomyDay day =
       ComputeAstronomyDay(context, ObserverFromStored(site.latitude, site.longitude),
@@ -202,7 +202,12 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
   report.events = day.events;
   report.illumination = day.illumination;
   report.nearness = day.nearness;
-  AddMoonLight(report);
+  if (light != nullptr) {
+    report.litFraction = light->litFraction;
+    report.phase = light->phase;
+  } else {
+    AddMoonLight(report);
+  }
   return report;
 }
 
@@ -321,21 +326,29 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
                         const AlmanacProgress& progress) {
   if (!write(StateAlmanacStart(format))) return false;
 
-  // The zones of each time zone's year, made before any worker starts and only read after.
+  // The zones of each time zone's year and the Moon's light on each date in them, made
+  // before any worker starts and only read after.
+  const std::vector<AlmanacDate> dates = AlmanacDates();
   std::map<int, std::vector<int>> zones;
+  std::map<int, std::vector<MoonLight>> lights;
   for (const CurrentSite& site : places) {
     if (zones.find(site.timeZone) == zones.end()) {
-      zones.emplace(site.timeZone, AlmanacZones(site.timeZone));
+      const std::vector<int>& year =
+          zones.emplace(site.timeZone, AlmanacZones(site.timeZone)).first->second;
+      std::vector<MoonLight>& light = lights[site.timeZone];
+      for (std::size_t i = 0; i < dates.size(); ++i) {
+        light.push_back(MoonLightOn(PredictionYear(), dates[i].month + 1, dates[i].day, year[i]));
+      }
     }
   }
-  const std::vector<AlmanacDate> dates = AlmanacDates();
   const auto part = [&](AstronomyContext& context, std::size_t index) {
     const CurrentSite& site = places[index];
     const std::vector<int>& siteZones = zones.at(site.timeZone);
+    const std::vector<MoonLight>& siteLight = lights.at(site.timeZone);
     std::vector<DayReport> days;
     days.reserve(dates.size());
     for (std::size_t i = 0; i < dates.size(); ++i) {
-      days.push_back(ComputeAlmanacDay(context, site, dates[i], siteZones[i]));
+      days.push_back(ComputeAlmanacDay(context, site, dates[i], siteZones[i], &siteLight[i]));
     }
     return StateAlmanacPart(format, index, site, days);
   };

@@ -57,8 +57,9 @@ bool IsEventTime(double hours) {
 }
 
 void AddMoonLight(DayReport& report) {
-  report.litFraction = MoonLitFraction(report.year, report.month, report.day, report.zone);
-  report.phase = MoonPhaseName(report.year, report.month, report.day, report.zone);
+  const MoonLight light = MoonLightOn(report.year, report.month, report.day, report.zone);
+  report.litFraction = light.litFraction;
+  report.phase = light.phase;
 }
 
 DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,

@@ -17,6 +17,14 @@ double MoonLitFractionAt(DayNumber dayNumber);
 // Greenwich (daylight saving already applied).
 double MoonLitFraction(int year, int month, int day, int zone);
 
+// The lit fraction and the phase of a date together, from one position at 12:00 (and the
+// positions at its midnights only when a principal phase may fall within the date).
+struct MoonLight {
+  double litFraction = 0.0;
+  std::string_view phase;
+};
+MoonLight MoonLightOn(int year, int month, int day, int zone);
+
 // The phase of the local date: "new", "first quarter", "full" or "last quarter" when the
 // Moon reaches that phase (its longitude 0, 90, 180 or 270 degrees east of the Sun's) during
 // the date, else "waxing crescent", "waxing gibbous", "waning gibbous" or "waning crescent"

@@ -177,8 +177,9 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   outlook.moonset = Set(events.moonset);
   outlook.moonIllumination = MoonIllumination[1];
   const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
-  outlook.moonLitFraction = MoonLitFraction(year, month, day, zone);
-  outlook.moonPhase = MoonPhaseName(year, month, day, zone);
+  const MoonLight light = MoonLightOn(year, month, day, zone);
+  outlook.moonLitFraction = light.litFraction;
+  outlook.moonPhase = light.phase;
 
   if (tideShown) {
     // The same heights the chart's sweep took, one per column from column 1.
