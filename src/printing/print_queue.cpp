@@ -24,6 +24,15 @@ PrintQueueJob::~PrintQueueJob() {
 bool PrintQueueJob::Start(const std::string& destination, QueueFormat format,
                           const std::string& title, std::string& error) {
   Cancel();
+  // A scheduler that does not answer is told apart from a queue it does not have (libcups
+  // reports both as a missing destination).
+  http_t* probe =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (probe == nullptr) {
+    error = "the print system (CUPS) does not answer at " + std::string(cupsServer());
+    return false;
+  }
+  httpClose(probe);
   cups_dest_t* dest = cupsGetNamedDest(
       CUPS_HTTP_DEFAULT, destination.empty() ? nullptr : destination.c_str(), nullptr);
   if (dest == nullptr) {

@@ -108,14 +108,16 @@ TEST_F(PrintToday, AFailedPrintSaysWhy) {
   struct Case {
     int printer;
     const char* port;
-    const char* reason;
+    std::string reason;
   };
   const Case cases[] = {
       {46, "LPT1", "LPT1 is not connected"},
       {kPdfPrinterNumber, "LPT1", "LPT1 is not connected"},
       {46, "F0621.DAT", "F0621.DAT cannot be created: Is a directory"},
       {85, "LPT1", "this printer's description cannot be sent"},
-      {46, "QUEUE", "there is no printer queue named nowhere"},
+      {46, "QUEUE",
+       "the print system (CUPS) does not answer at " +
+           (folder.Path() / "no-scheduler.sock").string()},
       {46, "NOWHERE", "NOWHERE is not a printer port"},
   };
   for (const Case& c : cases) {
