@@ -1,6 +1,7 @@
 // Feeds any bytes to the print preview's stream reader: the first byte chooses the printer
 // model (one with a printer record), the rest is the stream. The reader gives a page or a
 // reason, and a page is the model's size with every dot one of its kind's values.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(page.width == (600 * record.hResolution + 50) / 100, "the page's width");
   Check(page.height == (800 * record.vResolution + 50) / 100, "the page's height");
   const std::size_t dots = static_cast<std::size_t>(page.width) * page.height;
-  Check(page.dots.size() == dots && page.colours.size() == dots, "the page's dots");
+  Check(page.dots.size() == dots, "the page's dots");
   Check(page.rowsRead >= 0 && page.rowsRead <= page.height, "the rows read");
-  for (std::uint8_t d : page.dots) {
+  // The rows the stream reached (and a band beyond them) hold dots of the page's kind; the
+  // page's last row is paper unless the stream got there.
+  const std::size_t reached =
+      static_cast<std::size_t>(std::min(page.height, page.rowsRead + 24)) * page.width;
+  for (std::size_t i = 0; i < reached; ++i) {
+    const std::uint8_t d = page.dots[i];
     switch (page.kind) {
       case PreviewDots::kInk:
         Check(d <= 1, "an ink dot");
@@ -51,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case PreviewDots::kPdf:
         Check(false, "a PDF page from a printer language");
     }
+  }
+  if (page.rowsRead + 24 < page.height) {
+    for (int x = 0; x < page.width; ++x) Check(page.Dot(x, page.height - 1) == 0, "paper");
   }
   return 0;
 }

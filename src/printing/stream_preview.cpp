@@ -540,19 +540,19 @@ class StreamReader {
     return colour;
   }
 
+  // What each dot value shows: ink black or in its colour, a plane colour of the palette.
   void Paint() {
-    page_.colours.assign(page_.dots.size(), 0xFFFFFF);
-    for (std::size_t i = 0; i < page_.dots.size(); ++i) {
-      const int d = page_.dots[i];
+    page_.dotColours.fill(0xFFFFFF);
+    for (std::size_t d = 0; d < page_.dotColours.size(); ++d) {
       switch (page_.kind) {
         case PreviewDots::kInk:
-          if (d != 0) page_.colours[i] = 0x000000;
+          if (d != 0) page_.dotColours[d] = 0x000000;
           break;
         case PreviewDots::kInks:
-          if (d != 0) page_.colours[i] = kInkColours[static_cast<std::size_t>((d - 1) % 7)];
+          if (d != 0) page_.dotColours[d] = kInkColours[(d - 1) % kInkColours.size()];
           break;
         case PreviewDots::kPlanes:
-          page_.colours[i] = PlaneColour(d);
+          page_.dotColours[d] = PlaneColour(static_cast<int>(d));
           break;
         case PreviewDots::kPdf:
           break;

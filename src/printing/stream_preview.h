@@ -5,6 +5,7 @@
 // paper. The PDF page is read with poppler.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,8 +33,11 @@ struct PreviewPage {
   int hResolution = 0;
   int vResolution = 0;
   PreviewDots kind = PreviewDots::kInk;
-  std::vector<std::uint8_t> dots;      // row after row (not for kPdf)
-  std::vector<std::uint32_t> colours;  // 0xRRGGBB, row after row
+  std::vector<std::uint8_t> dots;  // row after row (not for kPdf)
+  // The colour (0xRRGGBB) that each dot value shows on paper; a PDF page's colours, row after
+  // row.
+  std::array<std::uint32_t, 256> dotColours{};
+  std::vector<std::uint32_t> colours;
   // The stream ended before the page did: the page shows what it held.
   bool cut = false;
   int rowsRead = 0;  // dot rows the stream reached
@@ -43,6 +47,7 @@ struct PreviewPage {
                 static_cast<std::size_t>(x)];
   }
   std::uint32_t Colour(int x, int y) const {
+    if (kind != PreviewDots::kPdf) return dotColours[Dot(x, y)];
     return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                    static_cast<std::size_t>(x)];
   }

@@ -291,6 +291,7 @@ TEST(StreamPreview, ThePageBecomesAPngOfItsDots) {
   PreviewPage page;
   page.width = 3;
   page.height = 2;
+  page.kind = PreviewDots::kPdf;
   page.colours = {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
   std::vector<std::uint8_t> png;
   std::string error;
