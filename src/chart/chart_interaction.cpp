@@ -67,34 +67,46 @@ PrintOutcome PrintStep(ChartState& chart, std::string& failure) {
 // takes away again, leaving the chart as it was.
 class TopLineNote {
  public:
-  void Show(const ChartState& chart, const std::string& text) {
+  void Show(ChartState& chart, const std::string& text) {
     Hide();
+    chart_ = &chart;
     rows_ = chart.DisplayMode == 0 ? 8 : 10;  // the frame's top edge
     columns_ = chart.ScreenLastColumn + 1;
     saved_.resize(static_cast<std::size_t>(rows_ * columns_));
     for (int y = 0; y < rows_; ++y) {
       for (int x = 0; x < columns_; ++x) saved_[Index(x, y)] = G().GetPixel(x, y);
     }
-    G().SetWriteMode(platform::gfx::kCopyPut);
-    G().Bar(0, 0, chart.ScreenLastColumn, rows_ - 1);
-    G().SetColour(platform::gfx::kLightRed);
-    G().SetTextJustify(platform::gfx::kCentreText, platform::gfx::kTopText);
-    G().OutTextXY(chart.ScreenLastColumn / 2, 0, text.substr(0, kLongest));
-    // The key loop draws the cursor in white with XOR.
-    G().SetWriteMode(platform::gfx::kXorPut);
-    G().SetColour(platform::gfx::kWhite);
+    Write(text, platform::gfx::kLightRed);
   }
   void Hide() {
+    if (chart_ == nullptr) return;
+    // The title is written again as the frame writes it, and its pixels made exactly those
+    // the line had.
+    Write(ChartHeaderText(), platform::gfx::kWhite);
     for (int y = 0; y < rows_; ++y) {
       for (int x = 0; x < columns_; ++x) G().PutPixel(x, y, saved_[Index(x, y)]);
     }
     saved_.clear();
-    rows_ = 0;
+    chart_ = nullptr;
   }
 
  private:
   static constexpr std::size_t kLongest = 78;  // characters that fit the line
+
+  void Write(const std::string& text, int colour) {
+    G().SetWriteMode(platform::gfx::kCopyPut);
+    G().Bar(0, 0, chart_->ScreenLastColumn, rows_ - 1);
+    G().SetColour(colour);
+    G().SetTextJustify(platform::gfx::kCentreText, platform::gfx::kTopText);
+    SetLabelStyle(*chart_);
+    G().OutTextXY(chart_->ScreenLastColumn / 2, 0, text.substr(0, kLongest));
+    // The key loop draws the cursor in white with XOR.
+    G().SetWriteMode(platform::gfx::kXorPut);
+    G().SetColour(platform::gfx::kWhite);
+  }
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * columns_ + x); }
+
+  ChartState* chart_ = nullptr;
   std::vector<int> saved_;
   int rows_ = 0;
   int columns_ = 0;
