@@ -75,17 +75,21 @@ std::vector<PrincipalMoonPhase> PrincipalMoonPhasesBetween(DayNumber from, DayNu
   }
 }
 
-MoonPhase MoonPhaseOfDate(const LocalDate& date) {
-  const DayNumber midnight = LocalMidnight(date);
-  const std::vector<PrincipalMoonPhase> principal =
-      PrincipalMoonPhasesBetween(midnight, midnight + 1.0);
-  if (!principal.empty()) return principal.front().phase;
-  const double difference = MoonSunLongitudeDifference(midnight + 0.5);
+MoonPhase IntermediateMoonPhaseAt(DayNumber dayNumber) {
+  const double difference = MoonSunLongitudeDifference(dayNumber);
   const int quarter = static_cast<int>(std::floor(difference / kQuarterTurn));
   constexpr std::array<MoonPhase, 4> kBetween = {MoonPhase::waxingCrescent,
                                                  MoonPhase::waxingGibbous, MoonPhase::waningGibbous,
                                                  MoonPhase::waningCrescent};
   return kBetween[static_cast<std::size_t>(std::clamp(quarter, 0, 3))];
+}
+
+MoonPhase MoonPhaseOfDate(const LocalDate& date) {
+  const DayNumber midnight = LocalMidnight(date);
+  const std::vector<PrincipalMoonPhase> principal =
+      PrincipalMoonPhasesBetween(midnight, midnight + 1.0);
+  if (!principal.empty()) return principal.front().phase;
+  return IntermediateMoonPhaseAt(midnight + 0.5);
 }
 
 }  // namespace marshwick

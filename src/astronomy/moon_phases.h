@@ -37,6 +37,9 @@ struct PrincipalMoonPhase {
 // a few seconds of the theories.
 std::vector<PrincipalMoonPhase> PrincipalMoonPhasesBetween(DayNumber from, DayNumber until);
 
+// Crescent or gibbous, waxing or waning, as the Moon stands at the instant.
+MoonPhase IntermediateMoonPhaseAt(DayNumber dayNumber);
+
 // The phase of a local date: the principal phase whose instant falls on the date, otherwise
 // crescent or gibbous, waxing or waning, as the Moon stands at 12:00 on the date's clock.
 MoonPhase MoonPhaseOfDate(const LocalDate& date);

@@ -44,21 +44,25 @@ std::optional<double> OnTheDate(const LocalDate& date, std::optional<DayNumber> 
 CivilTwilight ComputeCivilTwilight(AstronomyContext& context, const ObserverSite& site,
                                    const LocalDate& date) {
   // Each search starts six hours before or after a local mean noon and finds the dawn before
-  // that noon or the dusk after it. The date's own noon gives the usual dawn and dusk; far
-  // north, the dusk of the day before can fall after midnight and the dawn of the next day
-  // before it, so their noons are searched too: the date keeps its earliest dawn and its
-  // latest dusk.
+  // that noon or the dusk after it. The date's own noon gives the usual dawn and dusk. Far
+  // north, where the date's own dusk falls after midnight, the dusk of the day before can
+  // fall after this date's midnight, and the dawn of the next day before its end: the date
+  // then takes those.
   const DayNumber noon =
       LocalMidnight(date) + 0.5 - date.zone / 24.0 - site.eastLongitude / kFullTurn;
-  CivilTwilight twilight;
-  for (const double day : {-1.0, 0.0, 1.0}) {
-    const std::optional<double> dawn = OnTheDate(
-        date, SunAtAltitude(context, site, noon + day - 0.25, kCivilTwilightAltitude, true));
-    if (dawn && (!twilight.dawn || *dawn < *twilight.dawn)) twilight.dawn = dawn;
-    const std::optional<double> dusk = OnTheDate(
+  const auto dawnOf = [&](double day) {
+    return OnTheDate(date,
+                     SunAtAltitude(context, site, noon + day - 0.25, kCivilTwilightAltitude, true));
+  };
+  const auto duskOf = [&](double day) {
+    return OnTheDate(
         date, SunAtAltitude(context, site, noon + day + 0.25, kCivilTwilightAltitude, false));
-    if (dusk && (!twilight.dusk || *dusk > *twilight.dusk)) twilight.dusk = dusk;
-  }
+  };
+  CivilTwilight twilight;
+  twilight.dawn = dawnOf(0.0);
+  if (!twilight.dawn) twilight.dawn = dawnOf(1.0);
+  twilight.dusk = duskOf(0.0);
+  if (!twilight.dusk) twilight.dusk = duskOf(-1.0);
   return twilight;
 }
 
