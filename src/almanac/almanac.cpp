@@ -238,9 +238,9 @@ std::vector<int> AlmanacZones(int timeZone) {
 DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
                             const AlmanacDate& date, int zone) {
   // The chosen date is the second day of its chart's table.
+  const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
   const AstronomyDay day =
-      ComputeAstronomyDay(context, ObserverFromStored(site.latitude, site.longitude),
-                          FirstTableInstant(date.month, date.day) + 1.0, zone);
+      ComputeAstronomyDay(context, observer, FirstTableInstant(date.month, date.day) + 1.0, zone);
   DayReport report;
   report.year = PredictionYear();
   report.month = date.month + 1;
@@ -249,6 +249,7 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
   report.events = day.events;
   report.illumination = day.illumination;
   report.nearness = day.nearness;
+  AddHuntingDay(context, observer, report);
   return report;
 }
 

@@ -1,7 +1,11 @@
 #include "astronomy/day_report.h"
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "astronomy/clock_text.h"
 
@@ -41,7 +45,74 @@ std::string JsonClock(const std::string& field) {
   return field.empty() ? "null" : JsonString(field);
 }
 
+// The hunting day's instants by name, in the order of the outputs.
+struct NamedInstant {
+  const char* name;
+  std::optional<double> hours;
+};
+std::array<NamedInstant, 6> HuntingInstants(const DayReport& r) {
+  const HuntingDay& h = r.hunting;
+  return {{{"civilDawn", h.twilight.dawn},
+           {"civilDusk", h.twilight.dusk},
+           {"shootingLightStart", h.shootingLight.start},
+           {"shootingLightEnd", h.shootingLight.end},
+           {"moonOverhead", h.moonTransits.overhead},
+           {"moonUnderfoot", h.moonTransits.underfoot}}};
+}
+
+std::string IsoOf(const DayReport& r, std::optional<double> hours) {
+  return hours ? IsoLocalTime(r.year, r.month, r.day, r.zone, *hours) : std::string();
+}
+
+std::string HuntingJson(const DayReport& r) {
+  std::string json;
+  for (const NamedInstant& instant : HuntingInstants(r)) {
+    json += std::string(", \"") + instant.name +
+            "\": " + (instant.hours ? JsonString(IsoOf(r, instant.hours)) : "null");
+    json += std::string(", \"") + instant.name +
+            "Hours\": " + (instant.hours ? FullPrecision(*instant.hours) : "null");
+  }
+  return json;
+}
+
+std::string HuntingCsvHeader() {
+  std::string header;
+  for (const NamedInstant& instant : HuntingInstants(DayReport{})) {
+    header += std::string(",") + instant.name + "," + instant.name + "Hours";
+  }
+  return header;
+}
+
+std::string HuntingCsv(const DayReport& r) {
+  std::string csv;
+  for (const NamedInstant& instant : HuntingInstants(r)) {
+    csv += "," + IsoOf(r, instant.hours) + "," +
+           (instant.hours ? FullPrecision(*instant.hours) : std::string());
+  }
+  return csv;
+}
+
+std::string ClockOrDashes(std::optional<double> hours) {
+  return hours ? FormatClockTime(*hours) : "--:--";
+}
+
 }  // namespace
+
+std::string IsoLocalTime(int year, int month, int day, int zone, double hours) {
+  using namespace std::chrono;
+  const sys_days date = sys_days{std::chrono::year{year} / month / day};
+  const auto minutes = static_cast<long long>(std::llround(hours * 60.0));
+  const sys_time<std::chrono::minutes> instant = date + std::chrono::minutes{minutes};
+  const sys_days local = floor<days>(instant);
+  const year_month_day ymd{local};
+  const auto clock = std::chrono::duration_cast<std::chrono::minutes>(instant - local).count();
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld%c%02d:00",
+                static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()), static_cast<long long>(clock / 60),
+                static_cast<long long>(clock % 60), zone >= 0 ? '-' : '+', std::abs(zone));
+  return text;
+}
 
 DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
                         std::int64_t chartStartTime) {
@@ -59,6 +130,11 @@ DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int 
   report.illumination = days.illumination[index];
   report.nearness = days.nearness[index];
   return report;
+}
+
+void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report) {
+  const LocalDate date{report.year, report.month, report.day, static_cast<double>(report.zone)};
+  report.hunting = ComputeHuntingDay(context, observer, date, report.events);
 }
 
 std::string FullPrecision(double value) {
@@ -97,12 +173,14 @@ std::string DayReportJson(const DayReport& r) {
          ", \"moonriseText\": " + JsonClock(RiseField(e.moonrise)) +
          ", \"moonsetText\": " + JsonClock(SetField(e.moonset)) +
          ", \"moonIllumination\": " + FullPrecision(static_cast<double>(r.illumination)) +
-         ", \"moonNearness\": " + FullPrecision(static_cast<double>(r.nearness)) + "}";
+         ", \"moonNearness\": " + FullPrecision(static_cast<double>(r.nearness)) + HuntingJson(r) +
+         "}";
 }
 
 std::string DayReportCsvHeader() {
   return "date,zone,sunrise,sunset,moonrise,moonset,sunriseText,sunsetText,moonriseText,"
-         "moonsetText,moonIllumination,moonNearness";
+         "moonsetText,moonIllumination,moonNearness" +
+         HuntingCsvHeader();
 }
 
 std::string DayReportCsv(const DayReport& r) {
@@ -112,20 +190,27 @@ std::string DayReportCsv(const DayReport& r) {
          FullPrecision(e.moonset) + "," + RiseField(e.sunrise) + "," + SetField(e.sunset) + "," +
          RiseField(e.moonrise) + "," + SetField(e.moonset) + "," +
          FullPrecision(static_cast<double>(r.illumination)) + "," +
-         FullPrecision(static_cast<double>(r.nearness));
+         FullPrecision(static_cast<double>(r.nearness)) + HuntingCsv(r);
 }
 
 std::string DayReportTableHeader() {
-  return "Date        Zone  Sunrise  Sunset  Moonrise  Moonset  Illuminated  Nearness";
+  return "Date        Zone  Sunrise  Sunset  Moonrise  Moonset  Illuminated  Nearness"
+         "  Dawn   Dusk   Shooting light  Overhead  Underfoot";
 }
 
 std::string DayReportTableRow(const DayReport& r) {
   const DayEventTimes& e = r.events;
-  char row[128];
-  std::snprintf(row, sizeof row, "%s  %4d  %7s  %6s  %8s  %7s  %10.1f%%  %8.2f",
-                DateText(r).c_str(), r.zone, RiseText(e.sunrise).c_str(), SetText(e.sunset).c_str(),
-                RiseText(e.moonrise).c_str(), SetText(e.moonset).c_str(),
-                static_cast<double>(r.illumination), static_cast<double>(r.nearness));
+  const HuntingDay& h = r.hunting;
+  char row[192];
+  std::snprintf(
+      row, sizeof row,
+      "%s  %4d  %7s  %6s  %8s  %7s  %10.1f%%  %8.2f  %5s  %5s  %5s-%-5s     %8s  %9s",
+      DateText(r).c_str(), r.zone, RiseText(e.sunrise).c_str(), SetText(e.sunset).c_str(),
+      RiseText(e.moonrise).c_str(), SetText(e.moonset).c_str(), static_cast<double>(r.illumination),
+      static_cast<double>(r.nearness), ClockOrDashes(h.twilight.dawn).c_str(),
+      ClockOrDashes(h.twilight.dusk).c_str(), ClockOrDashes(h.shootingLight.start).c_str(),
+      ClockOrDashes(h.shootingLight.end).c_str(), ClockOrDashes(h.moonTransits.overhead).c_str(),
+      ClockOrDashes(h.moonTransits.underfoot).c_str());
   return row;
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "astronomy/astronomy_days.h"
 #include "astronomy/day_report.h"
@@ -50,6 +51,13 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const std::int64_t start = ChartStartTime(month, day, Site.timeZone);
   AstronomyDays days;
   ComputeAstronomyDays(Site, chosen, start, days);
+  AstronomyContext context;
+  const ObserverSite observer = ObserverFromStored(Site.latitude, Site.longitude);
+  std::vector<DayReport> reports;
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+    reports.push_back(MakeDayReport(days, i, month, day, Site.timeZone, start));
+    AddHuntingDay(context, observer, reports.back());
+  }
 
   const std::string name = Utf8Name(Site.placeName);
   switch (format) {
@@ -58,7 +66,7 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
           << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
           << ", \"days\": [\n";
       for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-        out << "  " << DayReportJson(MakeDayReport(days, i, month, day, Site.timeZone, start))
+        out << "  " << DayReportJson(reports[static_cast<std::size_t>(i)])
             << (i + 1 < ASTRONOMY_DAY_COUNT ? ",\n" : "\n");
       }
       out << "]}\n";
@@ -66,14 +74,14 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
     case TableFormat::kCsv:
       out << DayReportCsvHeader() << '\n';
       for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-        out << DayReportCsv(MakeDayReport(days, i, month, day, Site.timeZone, start)) << '\n';
+        out << DayReportCsv(reports[static_cast<std::size_t>(i)]) << '\n';
       }
       break;
     case TableFormat::kText:
       out << name << " (" << CoordinatesText(Site) << ")\n" << DayReportTableHeader() << '\n';
       for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-        out << DayReportTableRow(MakeDayReport(days, i, month, day, Site.timeZone, start))
-            << (i == 1 ? "  <" : "") << '\n';
+        out << DayReportTableRow(reports[static_cast<std::size_t>(i)]) << (i == 1 ? "  <" : "")
+            << '\n';
       }
       out << "--:-- the event does not happen on that date; < the chosen date\n";
       break;

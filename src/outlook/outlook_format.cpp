@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
+#include "astronomy/day_report.h"
 #include "date/date_selection.h"
 #include "platform/cp437.h"
 
@@ -69,6 +71,43 @@ std::string JsonEvent(const EventTime& event) {
   return event.found ? JsonString(FormatEventTime(event.hours)) : "null";
 }
 
+// The day's instants of the hunting day by name, in the order of the outputs.
+struct NamedInstant {
+  const char* name;
+  std::optional<double> hours;
+};
+std::array<NamedInstant, 6> DayInstants(const DayOutlook& day) {
+  return {{{"civilDawn", day.civilDawn},
+           {"civilDusk", day.civilDusk},
+           {"shootingLightStart", day.shootingLightStart},
+           {"shootingLightEnd", day.shootingLightEnd},
+           {"moonOverhead", day.moonOverhead},
+           {"moonUnderfoot", day.moonUnderfoot}}};
+}
+
+std::string IsoOf(const DayOutlook& day, std::optional<double> hours) {
+  return hours ? IsoLocalTime(day.year, day.month, day.day, day.zone, *hours) : std::string();
+}
+
+std::string HoursNumber(std::optional<double> hours) {
+  return hours ? FullPrecision(*hours) : std::string();
+}
+
+std::string ClockOrDashes(std::optional<double> hours) {
+  return hours ? FormatEventTime(*hours) : "--:--";
+}
+
+const PhaseInstant* PhaseOn(const MonthOutlook& outlook, const DayOutlook& day) {
+  for (const PhaseInstant& phase : outlook.moonPhases) {
+    if (phase.day == day.day) return &phase;
+  }
+  return nullptr;
+}
+
+std::string PhaseIso(const MonthOutlook& outlook, const PhaseInstant& phase) {
+  return IsoLocalTime(outlook.year, outlook.month, phase.day, phase.zone, phase.hours);
+}
+
 double Degrees(int value) {
   const int degrees = value / 100;
   return degrees + (value - degrees * 100) / 60.0;
@@ -124,7 +163,9 @@ void WriteTable(const MonthOutlook& outlook, std::ostream& out) {
     periodsWidth = std::max(periodsWidth, PeriodsText(day, " ").size());
   }
   out << "Date        Day  Rating" << std::string(kBarWidth, ' ')
-      << PadRight("Best periods", periodsWidth) << "  Sunrise Sunset  Moonrise Moonset Moon";
+      << PadRight("Best periods", periodsWidth)
+      << "  Sunrise Sunset  Moonrise Moonset Moon  Dawn   Dusk   Shooting    Overhead Underfoot"
+         " Phase";
   if (outlook.coastal) out << "  Tides (ft)";
   out << '\n';
   for (const DayOutlook& day : outlook.days) {
@@ -132,12 +173,21 @@ void WriteTable(const MonthOutlook& outlook, std::ostream& out) {
     std::snprintf(rating, sizeof rating, "%3d ", day.rating);
     char moon[8];
     std::snprintf(moon, sizeof moon, "%3d%%", static_cast<int>(std::lround(day.moonIllumination)));
-    std::string line = FormatDate(day.year, day.month, day.day) + "  " + WeekdayName(day.weekday) +
-                       "  " + rating + RatingBar(day.ratingValue, kBarWidth) + "  " +
-                       PadRight(PeriodsText(day, " "), periodsWidth) + "  " +
-                       PadRight(EventText(day.sunrise), 8) + PadRight(EventText(day.sunset), 8) +
-                       PadRight(EventText(day.moonrise), 9) + PadRight(EventText(day.moonset), 8) +
-                       moon;
+    std::string line =
+        FormatDate(day.year, day.month, day.day) + "  " + WeekdayName(day.weekday) + "  " + rating +
+        RatingBar(day.ratingValue, kBarWidth) + "  " +
+        PadRight(PeriodsText(day, " "), periodsWidth) + "  " + PadRight(EventText(day.sunrise), 8) +
+        PadRight(EventText(day.sunset), 8) + PadRight(EventText(day.moonrise), 9) +
+        PadRight(EventText(day.moonset), 8) + moon + "  " +
+        PadRight(ClockOrDashes(day.civilDawn), 7) + PadRight(ClockOrDashes(day.civilDusk), 7) +
+        PadRight(ClockOrDashes(day.shootingLightStart) + "-" + ClockOrDashes(day.shootingLightEnd),
+                 12) +
+        PadRight(ClockOrDashes(day.moonOverhead), 9) +
+        PadRight(ClockOrDashes(day.moonUnderfoot), 10);
+    const PhaseInstant* phase = PhaseOn(outlook, day);
+    const std::string phaseText = std::string(MoonPhaseName(day.moonPhase)) +
+                                  (phase ? " " + FormatEventTime(phase->hours) : std::string());
+    line += outlook.coastal ? PadRight(phaseText, 21) : phaseText;
     if (outlook.coastal) {
       line += " ";
       for (const TideTurn& tide : day.tides) {
@@ -151,6 +201,10 @@ void WriteTable(const MonthOutlook& outlook, std::ostream& out) {
 
 void WriteCsv(const MonthOutlook& outlook, std::ostream& out) {
   out << "date,weekday,rating,best_periods,sunrise,sunset,moonrise,moonset,moon_illumination";
+  for (const NamedInstant& instant : DayInstants(DayOutlook{})) {
+    out << ',' << instant.name << ',' << instant.name << "Hours";
+  }
+  out << ",moonPhase,moonPhaseTime";
   if (outlook.coastal) out << ",tides";
   out << '\n';
   const auto event = [](const EventTime& e) {
@@ -161,6 +215,12 @@ void WriteCsv(const MonthOutlook& outlook, std::ostream& out) {
         << day.rating << ',' << PeriodsText(day, " ") << ',' << event(day.sunrise) << ','
         << event(day.sunset) << ',' << event(day.moonrise) << ',' << event(day.moonset) << ','
         << Fixed(static_cast<double>(day.moonIllumination), 1);
+    for (const NamedInstant& instant : DayInstants(day)) {
+      out << ',' << IsoOf(day, instant.hours) << ',' << HoursNumber(instant.hours);
+    }
+    const PhaseInstant* phase = PhaseOn(outlook, day);
+    out << ',' << MoonPhaseName(day.moonPhase) << ','
+        << (phase ? PhaseIso(outlook, *phase) : std::string());
     if (outlook.coastal) {
       out << ',';
       for (std::size_t i = 0; i < day.tides.size(); ++i) {
@@ -180,7 +240,15 @@ void WriteJson(const MonthOutlook& outlook, std::ostream& out) {
       << ",\n  \"latitude\": " << Fixed(Degrees(outlook.latitude), 4)
       << ",\n  \"longitude\": " << Fixed(-Degrees(outlook.longitude), 4)
       << ",\n  \"year\": " << outlook.year << ",\n  \"month\": " << outlook.month
-      << ",\n  \"coastal\": " << (outlook.coastal ? "true" : "false") << ",\n  \"days\": [";
+      << ",\n  \"coastal\": " << (outlook.coastal ? "true" : "false") << ",\n  \"moonPhases\": [";
+  for (std::size_t i = 0; i < outlook.moonPhases.size(); ++i) {
+    const PhaseInstant& phase = outlook.moonPhases[i];
+    out << (i != 0 ? "," : "")
+        << "\n    {\"phase\": " << JsonString(std::string(MoonPhaseName(phase.phase)))
+        << ", \"time\": " << JsonString(PhaseIso(outlook, phase))
+        << ", \"timeHours\": " << FullPrecision(phase.hours) << '}';
+  }
+  out << "\n  ],\n  \"days\": [";
   for (std::size_t i = 0; i < outlook.days.size(); ++i) {
     const DayOutlook& day = outlook.days[i];
     out << (i != 0 ? "," : "")
@@ -196,7 +264,15 @@ void WriteJson(const MonthOutlook& outlook, std::ostream& out) {
         << ", \"sunset\": " << JsonEvent(day.sunset)
         << ", \"moonrise\": " << JsonEvent(day.moonrise)
         << ", \"moonset\": " << JsonEvent(day.moonset)
-        << ", \"moon_illumination\": " << Fixed(static_cast<double>(day.moonIllumination), 1);
+        << ", \"moon_illumination\": " << Fixed(static_cast<double>(day.moonIllumination), 1)
+        << ",\n     ";
+    for (const NamedInstant& instant : DayInstants(day)) {
+      out << '"' << instant.name
+          << "\": " << (instant.hours ? JsonString(IsoOf(day, instant.hours)) : "null") << ", \""
+          << instant.name << "Hours\": " << (instant.hours ? FullPrecision(*instant.hours) : "null")
+          << ", ";
+    }
+    out << "\"moonPhase\": " << JsonString(std::string(MoonPhaseName(day.moonPhase)));
     if (outlook.coastal) {
       out << ",\n     \"tides\": [";
       for (std::size_t t = 0; t < day.tides.size(); ++t) {

@@ -104,7 +104,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     const std::string dateKey = c.date;
     ASSERT_TRUE(rows.count(dateKey));
     const std::vector<std::string>& row = rows.at(dateKey);
-    ASSERT_EQ(row.size(), 10U);
+    ASSERT_EQ(row.size(), 24U);
 
     const RunResult curve =
         RunBinary({"curve", "--site", kCoastal, "--date", c.date, "--csv"}, folder.Path(), {"-TZ"});
@@ -168,7 +168,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
                     AddMinutes(label[static_cast<std::size_t>(x)], 0).c_str(), h * ratio);
       tides += text;
     }
-    EXPECT_EQ(row[9], tides);
+    EXPECT_EQ(row.back(), tides);
   }
 }
 
@@ -353,6 +353,29 @@ for day in d['days']:
     const auto& row = rows.at(lines[i].substr(0, 10));
     const std::string noMoonset = row[7].empty() ? "True" : "False";
     EXPECT_EQ(lines[i], row[0] + " " + row[2] + " " + row[3] + " " + noMoonset);
+  }
+
+  // The month's phases, and each day's phase and hunting-day times in JSON and CSV alike:
+  // June 1994 has its new Moon on the 9th and its full Moon on the 23rd.
+  const std::string phases = R"(
+import sys, json
+d = json.load(open(sys.argv[1]))
+print(' '.join(p['phase'].replace(' ', '_') + '@' + p['time'] for p in d['moonPhases']))
+for day in d['days']:
+    print(day['date'], day['moonPhase'].replace(' ', '_'), day['civilDawn'], day['shootingLightEnd'],
+          day['moonOverhead'], day['moonUnderfoot'])
+)";
+  const auto phaseLines = Lines(RunPython(folder, phases, {"june.json"}));
+  ASSERT_EQ(phaseLines.size(), 31U);
+  EXPECT_NE(phaseLines[0].find("new@1994-06-09T"), std::string::npos) << phaseLines[0];
+  EXPECT_NE(phaseLines[0].find("full@1994-06-23T"), std::string::npos) << phaseLines[0];
+  for (std::size_t i = 1; i < phaseLines.size(); ++i) {
+    const auto& row = rows.at(phaseLines[i].substr(0, 10));
+    std::string phase = row[21];
+    std::replace(phase.begin(), phase.end(), ' ', '_');
+    const auto orNone = [](const std::string& text) { return text.empty() ? "None" : text; };
+    EXPECT_EQ(phaseLines[i], row[0] + " " + phase + " " + orNone(row[9]) + " " + orNone(row[15]) +
+                                 " " + orNone(row[17]) + " " + orNone(row[19]));
   }
 
   platform::RgbImage image;
