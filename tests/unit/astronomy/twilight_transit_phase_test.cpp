@@ -96,6 +96,17 @@ TEST(HuntingDayTest, TwilightThatDoesNotEndOrBeginIsEmpty) {
       ComputeCivilTwilight(context, Degrees(80.0, -122.0), {2026, 12, 21, 8.0});
   EXPECT_FALSE(dark.dawn);
   EXPECT_FALSE(dark.dusk);
+  // 70 N in late April: the evening's dusk falls after midnight, on the next date (0:16 on
+  // the 26th, by the ephemeris 0:16 too); the 28th is the first night it does not end.
+  const CivilTwilight late =
+      ComputeCivilTwilight(context, Degrees(70.0, -122.0), {2026, 4, 26, 7.0});
+  ASSERT_TRUE(late.dusk && late.dawn);
+  EXPECT_NEAR(*late.dusk, 0.2624, 0.5 * kMinute);
+  EXPECT_GT(*late.dawn, *late.dusk);
+  const CivilTwilight none =
+      ComputeCivilTwilight(context, Degrees(70.0, -122.0), {2026, 4, 28, 7.0});
+  EXPECT_FALSE(none.dawn);
+  EXPECT_FALSE(none.dusk);
 }
 
 TEST(HuntingDayTest, ShootingLightIsHalfAnHourOutsideSunriseAndSunset) {
