@@ -68,8 +68,12 @@ CivilTwilight ComputeCivilTwilight(AstronomyContext& context, const ObserverSite
 
 ShootingLight ComputeShootingLight(std::optional<double> sunrise, std::optional<double> sunset) {
   ShootingLight light;
-  if (sunrise) light.start = *sunrise - kShootingLightMarginHours;
-  if (sunset) light.end = *sunset + kShootingLightMarginHours;
+  if (sunrise && *sunrise >= kShootingLightMarginHours) {
+    light.start = *sunrise - kShootingLightMarginHours;
+  }
+  if (sunset && *sunset + kShootingLightMarginHours < 24.0) {
+    light.end = *sunset + kShootingLightMarginHours;
+  }
   return light;
 }
 

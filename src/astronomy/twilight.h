@@ -37,8 +37,8 @@ struct ShootingLight {
 
 // Half an hour before sunrise to half an hour after sunset (local clock hours of the date,
 // as the sunrise and sunset are given). Without a sunrise or sunset on the date, that end is
-// empty. The hours may run below 0 or past 24 when sunrise or sunset lies within half an
-// hour of midnight, which cannot happen in Washington.
+// empty; so is an end that would fall on the neighbouring date (a sunrise within half an hour
+// after midnight, which cannot happen in Washington).
 ShootingLight ComputeShootingLight(std::optional<double> sunrise, std::optional<double> sunset);
 
 }  // namespace marshwick

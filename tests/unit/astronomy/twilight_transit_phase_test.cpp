@@ -117,6 +117,10 @@ TEST(HuntingDayTest, ShootingLightIsHalfAnHourOutsideSunriseAndSunset) {
   const ShootingLight noSunrise = ComputeShootingLight(std::nullopt, 21.1);
   EXPECT_FALSE(noSunrise.start);
   EXPECT_TRUE(noSunrise.end);
+  // Half an hour from midnight would be another date's time.
+  const ShootingLight nearMidnight = ComputeShootingLight(0.25, 23.75);
+  EXPECT_FALSE(nearMidnight.start);
+  EXPECT_FALSE(nearMidnight.end);
 }
 
 struct PhaseCase {
