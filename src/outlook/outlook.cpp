@@ -10,6 +10,7 @@
 #include "astronomy/astronomy_days.h"
 #include "astronomy/clock_text.h"
 #include "astronomy/hunting_day.h"
+#include "astronomy/moon_light.h"
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
 #include "chart/tide.h"
@@ -178,9 +179,13 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   outlook.moonrise = Rise(events.moonrise);
   outlook.moonset = Set(events.moonset);
   outlook.moonIllumination = MoonIllumination[1];
+  const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
+  const MoonLight light = MoonLightOn(year, month, day, zone);
+  outlook.moonLitFraction = light.litFraction;
+  outlook.moonPhase = light.phase;
 
-  outlook.zone = ChosenDateZone(Site.timeZone, month - 1, day);
-  const LocalDate date{year, month, day, static_cast<double>(outlook.zone)};
+  outlook.zone = zone;
+  const LocalDate date{year, month, day, static_cast<double>(zone)};
   AstronomyContext context;
   const HuntingDay hunting =
       ComputeHuntingDay(context, ObserverFromStored(Site.latitude, Site.longitude), date, events);
@@ -190,7 +195,6 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   outlook.shootingLightEnd = hunting.shootingLight.end;
   outlook.moonOverhead = hunting.moonTransits.overhead;
   outlook.moonUnderfoot = hunting.moonTransits.underfoot;
-  outlook.moonPhase = MoonPhaseOfDate(date);
 
   if (tideShown) {
     // The same heights the chart's sweep took, one per column from column 1.
@@ -268,10 +272,13 @@ bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string
   outlook.moonPhases = MonthMoonPhases(year, month, Site.timeZone);
   for (DayOutlook& day : outlook.days) {
     const LocalDate date{year, month, day.day, static_cast<double>(day.zone)};
-    day.moonPhase = IntermediateMoonPhaseAt(LocalMidnight(date) + 0.5);
+    MoonPhase phaseOfDay = IntermediateMoonPhaseAt(LocalMidnight(date) + 0.5);
     for (const PhaseInstant& phase : outlook.moonPhases) {
-      if (phase.day == day.day) day.moonPhase = phase.phase;
+      if (phase.day != day.day) continue;
+      phaseOfDay = phase.phase;
+      day.principalPhase = phase;
     }
+    day.moonPhase = MoonPhaseName(phaseOfDay);
   }
   return true;
 }

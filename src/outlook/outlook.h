@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astronomy/moon_phases.h"
@@ -47,6 +48,15 @@ struct EventTime {
   double hours = 0.0;
 };
 
+// A principal phase of the Moon that falls in the month, on the local clock.
+struct PhaseInstant {
+  MoonPhase phase = MoonPhase::newMoon;
+  std::int64_t utcSeconds = 0;  // since 1970 UTC
+  int day = 1;                  // the local date in the month
+  double hours = 0.0;           // local clock hours of that date
+  int zone = 8;                 // hours behind Greenwich of the clock at the instant
+};
+
 struct DayOutlook {
   int year = 0;
   int month = 1;  // 1-12
@@ -58,6 +68,8 @@ struct DayOutlook {
   std::vector<BestPeriod> periods;
   EventTime sunrise, sunset, moonrise, moonset;
   float moonIllumination = 0.0F;  // per cent of 180 degrees between Moon and Sun
+  double moonLitFraction = 0.0;   // the Moon's true lit fraction at 12:00, 0-1
+  std::string_view moonPhase;     // the phase's name on the date
   std::vector<TideTurn> tides;
   // Hours behind Greenwich of the date's clock, daylight saving applied: the clock of every
   // hour of the date.
@@ -68,16 +80,8 @@ struct DayOutlook {
   std::optional<double> civilDawn, civilDusk;
   std::optional<double> shootingLightStart, shootingLightEnd;
   std::optional<double> moonOverhead, moonUnderfoot;
-  MoonPhase moonPhase = MoonPhase::newMoon;
-};
-
-// A principal phase of the Moon that falls in the month, on the local clock.
-struct PhaseInstant {
-  MoonPhase phase = MoonPhase::newMoon;
-  std::int64_t utcSeconds = 0;  // since 1970 UTC
-  int day = 1;                  // the local date in the month
-  double hours = 0.0;           // local clock hours of that date
-  int zone = 8;                 // hours behind Greenwich of the clock at the instant
+  // The principal phase whose instant falls on the date (ComputeMonthOutlook).
+  std::optional<PhaseInstant> principalPhase;
 };
 
 struct MonthOutlook {

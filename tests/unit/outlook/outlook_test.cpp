@@ -247,10 +247,10 @@ TEST_F(DayOutlookTest, TwilightShootingLightTransitsAndPhasesOfTheMonth) {
     EXPECT_EQ(month.moonPhases[i].phase, phases[i].first) << i;
     EXPECT_EQ(month.moonPhases[i].day, phases[i].second) << i;
     EXPECT_EQ(month.days[static_cast<std::size_t>(phases[i].second - 1)].moonPhase,
-              phases[i].first);
+              MoonPhaseName(phases[i].first));
   }
-  EXPECT_EQ(month.days[2].moonPhase, MoonPhase::waningGibbous);
-  EXPECT_EQ(month.days[4].moonPhase, MoonPhase::waningCrescent);
+  EXPECT_EQ(month.days[2].moonPhase, "waning gibbous");
+  EXPECT_EQ(month.days[4].moonPhase, "waning crescent");
   EXPECT_NEAR(month.moonPhases[0].hours, 16.0, 2.0 / 60.0);
 
   int withoutOverhead = 0;
