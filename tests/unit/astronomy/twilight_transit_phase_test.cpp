@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/moon_light.h"
 #include "astronomy/moon_phases.h"
 #include "astronomy/moon_transit.h"
 #include "astronomy/twilight.h"
@@ -176,9 +177,16 @@ TEST(HuntingDayTest, PhaseOfADateFollowsTheLocalDateOfThePhase) {
       {{1994, 1, 20, 8.0}, MoonPhase::waxingGibbous},
       {{2026, 4, 1, 7.0}, MoonPhase::fullMoon},
       {{2026, 4, 2, 7.0}, MoonPhase::waningGibbous},
+      // The new Moon of 1950 January 18, 07:59:30 UT is 23:59:30 on the 17th in Pacific time.
+      {{1950, 1, 17, 8.0}, MoonPhase::newMoon},
+      {{1950, 1, 18, 8.0}, MoonPhase::waxingCrescent},
   };
   for (const auto& [date, phase] : cases) {
     EXPECT_EQ(MoonPhaseOfDate(date), phase)
+        << date.year << "-" << date.month << "-" << date.day << " zone " << date.zone;
+    // The name the commands give a date's moonPhase agrees.
+    EXPECT_EQ(MoonPhaseName(date.year, date.month, date.day, static_cast<int>(date.zone)),
+              MoonPhaseName(phase))
         << date.year << "-" << date.month << "-" << date.day << " zone " << date.zone;
   }
   EXPECT_EQ(MoonPhaseName(MoonPhase::waxingGibbous), "waxing gibbous");
