@@ -377,12 +377,8 @@ std::string PictureTexts(const platform::Graphics& graphics) {
     text += name(kFonts, run.font) + '\t' + std::to_string(run.size) + '\t' +
             (run.direction == platform::gfx::kVerticalDirection ? "vertical" : "horizontal") +
             '\t' + name(kHorizontal, run.horizontal) + ',' + name(kVertical, run.vertical) + '\t';
-    // Tabs and line ends inside a text would break its line.
-    std::string shown = platform::Cp437ToUtf8(run.text);
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-        ' ');
-    text += shown + '\n';
+    // Control bytes become their PC glyphs, so that a text stays on its line.
+    text += platform::Cp437ToUtf8(run.text) + '\n';
   }
   return text;
 }

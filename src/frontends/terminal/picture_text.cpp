@@ -69,8 +69,9 @@ bool Overlap(const Item& a, const Item& b) {
 }
 
 // Screen columns for texts sharing a row: each as near its own column as the others let it,
-// with a blank between texts that do not overlap on the picture, within the screen.
-std::vector<int> PlaceInRow(const std::vector<const Item*>& row, int screenColumns) {
+// with a blank between texts that do not overlap on the picture, within the box's columns
+// [first, end).
+std::vector<int> PlaceInRow(const std::vector<const Item*>& row, int first, int end) {
   const std::size_t n = row.size();
   std::vector<std::size_t> byColumn(n);
   for (std::size_t i = 0; i < n; ++i) byColumn[i] = i;
@@ -80,8 +81,8 @@ std::vector<int> PlaceInRow(const std::vector<const Item*>& row, int screenColum
   for (std::size_t i = 0; i < n; ++i) {
     at[i] = static_cast<int>(std::lround(row[i]->desired));
   }
-  // Pushed right past those before, then left of those after and the screen's edge, then
-  // right of its left edge again: a crowd too wide for the screen is left to overlap.
+  // Pushed right past those before, then left of those after and the box's edge, then
+  // right of its left edge again: a crowd too wide for the box is left to overlap.
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = byColumn[k];
     for (std::size_t j = 0; j < k; ++j) {
@@ -91,13 +92,13 @@ std::vector<int> PlaceInRow(const std::vector<const Item*>& row, int screenColum
   }
   for (std::size_t k = n; k-- > 0;) {
     const std::size_t i = byColumn[k];
-    at[i] = std::min(at[i], screenColumns - Length(*row[i]));
+    at[i] = std::min(at[i], end - Length(*row[i]));
     for (std::size_t j = k + 1; j < n; ++j) {
       const std::size_t p = byColumn[j];
       if (!Overlap(*row[i], *row[p])) at[i] = std::min(at[i], at[p] - Length(*row[i]) - 1);
     }
   }
-  for (int& column : at) column = std::max(column, 0);
+  for (int& column : at) column = std::max(column, first);
   return at;
 }
 
@@ -121,9 +122,9 @@ bool SameLine(const Line& line, const Item& item) {
 }
 
 // Whether the texts of two lines would meet if they shared a row.
-bool Meet(const Line& a, const Line& b, int screenColumns) {
-  const std::vector<int> at = PlaceInRow(a.items, screenColumns);
-  const std::vector<int> bt = PlaceInRow(b.items, screenColumns);
+bool Meet(const Line& a, const Line& b, int first, int end) {
+  const std::vector<int> at = PlaceInRow(a.items, first, end);
+  const std::vector<int> bt = PlaceInRow(b.items, first, end);
   for (std::size_t i = 0; i < a.items.size(); ++i) {
     for (std::size_t j = 0; j < b.items.size(); ++j) {
       if (at[i] <= bt[j] + Length(*b.items[j]) && bt[j] <= at[i] + Length(*a.items[i])) {
@@ -200,7 +201,7 @@ CellBox FitTextScreen(int columns, int rows) {
 }
 
 PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, int width,
-                                    int height, const CellBox& box, int screenColumns) {
+                                    int height, const CellBox& box) {
   PictureTextLayout layout;
   const int rows = box.rows;
   if (width <= 0 || height <= 0 || rows <= 0 || box.columns <= 0) return layout;
@@ -224,7 +225,7 @@ PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, 
     double bestGap = 0;
     for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
       const double gap = lines[k + 1].middle - lines[k].middle;
-      const bool meets = Meet(lines[k], lines[k + 1], screenColumns);
+      const bool meets = Meet(lines[k], lines[k + 1], box.left, box.left + box.columns);
       if (k == 0 || (bestMeets && !meets) || (meets == bestMeets && gap < bestGap)) {
         best = k;
         bestMeets = meets;
@@ -275,7 +276,7 @@ PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, 
   std::vector<bool> used(items.size(), false);
   for (int k = 0; k < m; ++k) {
     const Line& line = lines[static_cast<std::size_t>(k)];
-    const std::vector<int> at = PlaceInRow(line.items, screenColumns);
+    const std::vector<int> at = PlaceInRow(line.items, box.left, box.left + box.columns);
     for (std::size_t i = 0; i < line.items.size(); ++i) {
       const Item& item = *line.items[i];
       const auto index = static_cast<std::size_t>(&item - items.data());

@@ -36,18 +36,18 @@ struct PictureTextLayout {
   // For each row of the box, the picture rows it shows: row r of the box shows the picture
   // from rowEdges[r] to rowEdges[r + 1] (fractions of a pixel row); box.rows + 1 entries.
   std::vector<double> rowEdges;
-  std::vector<PlacedText> texts;  // in the order they were drawn, on screen coordinates
+  std::vector<PlacedText> texts;  // in the order they were drawn, in screen cells
 };
 
-// Lays the texts out for a picture of width x height pixels shown in box, on a screen of
-// screenColumns: each horizontal text on the row of its line, rows given to lines in their
+// Lays the texts out for a picture of width x height pixels shown in box: each horizontal text on the row of its line, rows given to lines in their
 // order and as near to their places as the rows allow. When there are more lines than rows,
 // neighbouring lines whose texts do not meet share a row, nearest lines first. Texts that do
 // not overlap on the picture do not overlap on the screen (one blank between texts apart
-// there), so that texts are moved sideways from their nearest cells where they would meet;
-// texts that overlap on the picture are left to overlap. Vertical texts stay in the picture.
+// there), so that texts are moved sideways from their nearest cells where they would meet,
+// within the box; texts that overlap on the picture are left to overlap. Vertical texts stay
+// in the picture.
 PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, int width,
-                                    int height, const CellBox& box, int screenColumns);
+                                    int height, const CellBox& box);
 
 // The picture with the letters of the horizontal texts taken out (each text's pixels of its
 // own colour become the colour most common under the rest of its box), then resampled to

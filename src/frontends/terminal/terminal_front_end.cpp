@@ -634,7 +634,7 @@ class Session {
 
     // Symbols: the picture in rows laid out for its words, then the words.
     const PictureTextLayout layout =
-        LayOutPictureText(graphics.TextRuns(), view.width, view.height, box, getmaxx(stdscr));
+        LayOutPictureText(graphics.TextRuns(), view.width, view.height, box);
     s_.laidOut = PictureForText(graphics.Pixels(), view.width, view.height, graphics.TextRuns(),
                                 layout.rowEdges, kSymbolCellPixels);
     werase(stdscr);

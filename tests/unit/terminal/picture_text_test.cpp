@@ -62,7 +62,7 @@ TEST(PictureTextLayout, LinesCloserThanARowGetRowsOfTheirOwn) {
       Text(496, 449, "Set", gfx::kYellow),
   };
   const CellBox box{0, 0, 80, 25};
-  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, box, 80);
+  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, box);
   ASSERT_EQ(layout.texts.size(), runs.size());
   // In the order drawn, letters only, 8 pixels a column at 80 columns.
   EXPECT_EQ(layout.texts[1], (PlacedText{22, 5, "Rise", gfx::kWhite}));
@@ -94,7 +94,7 @@ TEST(PictureTextLayout, TextsAreOnOneLineWhenAMiddleLiesInTheOther) {
   title.font = gfx::kTriplexFont;
   const std::vector<TextRun> runs = {title, Text(585, 18, "7:24"), Text(100, 49, "Status"),
                                      Text(115, 56, "am Tue Jun 21 pm")};
-  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 80, 25}, 80);
+  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 80, 25});
   ASSERT_EQ(layout.texts.size(), 4u);
   EXPECT_EQ(layout.texts[0].row, layout.texts[1].row);
   EXPECT_LT(layout.texts[1].row, layout.texts[2].row);
@@ -108,7 +108,7 @@ TEST(PictureTextLayout, WithTooFewRowsLinesThatDoNotMeetShareARow) {
       Text(0, 0, "top"),    Text(72, 89, "M"),    Text(32, 94, "8"),
       Text(0, 200, "AAAA"), Text(8, 206, "BBBB"), Text(0, 400, "bottom"),
   };
-  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 80, 5}, 80);
+  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 80, 5});
   ASSERT_EQ(layout.texts.size(), runs.size());
   EXPECT_EQ(layout.texts[1].row, layout.texts[2].row) << "M and 8 share a row";
   EXPECT_EQ(layout.texts[1].column, 9);
@@ -121,15 +121,15 @@ TEST(PictureTextLayout, WithTooFewRowsLinesThatDoNotMeetShareARow) {
 }
 
 // Sideways: texts apart on the picture keep a blank between them even where their nearest
-// cells would meet (a 120-column screen is narrower per letter than the picture); texts
-// that overlap on the picture keep their own cells; none goes past the screen's edge.
+// cells would meet (a narrow box has fewer columns per letter than the picture); texts that
+// overlap on the picture keep their own cells; none goes past the box's edges.
 TEST(PictureTextLayout, TextsApartStayApartAndOverlappingOnesOverlap) {
   const std::vector<TextRun> runs = {
       Text(100, 449, "Rise"), Text(134, 449, "19:06"),                    // 2 pixels apart
       Text(300, 449, "Ris"),  Text(308, 449, "17:57"),                    // overlapping
-      Text(600, 449, "Set"),  Text(200, 470, "Moon is nearest and 85%"),  // at the edge
+      Text(600, 449, "Set"),  Text(0, 470, "Far left"),  // at the edges
   };
-  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 60, 25}, 62);
+  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {2, 0, 60, 25});
   const PlacedText* rise = Find(layout, "Rise");
   const PlacedText* time = Find(layout, "19:06");
   ASSERT_TRUE(rise && time);
@@ -142,6 +142,9 @@ TEST(PictureTextLayout, TextsApartStayApartAndOverlappingOnesOverlap) {
   const PlacedText* set = Find(layout, "Set");
   ASSERT_TRUE(set);
   EXPECT_LE(set->column + 3, 62);
+  const PlacedText* left = Find(layout, "Far left");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->column, 2);
   EXPECT_GT(set->column, time->column);
 }
 
@@ -151,7 +154,7 @@ TEST(PictureTextLayout, BlanksAtTheEndsAndVerticalTextsAreLeftOut) {
   TextRun vertical = Text(10, 100, "Up");
   vertical.direction = gfx::kVerticalDirection;
   const std::vector<TextRun> runs = {Text(160, 449, " 4:58"), Text(0, 49, " "), vertical};
-  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 80, 25}, 80);
+  const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {0, 0, 80, 25});
   ASSERT_EQ(layout.texts.size(), 1u);
   EXPECT_EQ(layout.texts[0].text, "4:58");
   EXPECT_EQ(layout.texts[0].column, 21);
@@ -159,7 +162,7 @@ TEST(PictureTextLayout, BlanksAtTheEndsAndVerticalTextsAreLeftOut) {
 
 // Without texts the picture's rows are shared evenly.
 TEST(PictureTextLayout, WithoutTextsTheRowsAreEven) {
-  const PictureTextLayout layout = LayOutPictureText({}, 640, 480, {0, 0, 80, 24}, 80);
+  const PictureTextLayout layout = LayOutPictureText({}, 640, 480, {0, 0, 80, 24});
   ASSERT_EQ(layout.rowEdges.size(), 25u);
   for (std::size_t r = 0; r < layout.rowEdges.size(); ++r) {
     EXPECT_DOUBLE_EQ(layout.rowEdges[r], 20.0 * static_cast<double>(r));
