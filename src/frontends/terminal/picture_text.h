@@ -39,13 +39,13 @@ struct PictureTextLayout {
   std::vector<PlacedText> texts;  // in the order they were drawn, in screen cells
 };
 
-// Lays the texts out for a picture of width x height pixels shown in box: each horizontal text on the row of its line, rows given to lines in their
-// order and as near to their places as the rows allow. When there are more lines than rows,
-// neighbouring lines whose texts do not meet share a row, nearest lines first. Texts that do
-// not overlap on the picture do not overlap on the screen (one blank between texts apart
-// there), so that texts are moved sideways from their nearest cells where they would meet,
-// within the box; texts that overlap on the picture are left to overlap. Vertical texts stay
-// in the picture.
+// Lays the texts out for a picture of width x height pixels shown in box: each horizontal text on
+// the row of its line, rows given to lines in their order and as near to their places as the rows
+// allow. When there are more lines than rows, neighbouring lines whose texts do not meet share a
+// row, nearest lines first. Texts that do not overlap on the picture do not overlap on the screen
+// (one blank between texts apart there), so that texts are moved sideways from their nearest cells
+// where they would meet, within the box; texts that overlap on the picture are left to overlap.
+// Vertical texts stay in the picture.
 PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, int width,
                                     int height, const CellBox& box);
 

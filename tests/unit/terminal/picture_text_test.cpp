@@ -125,8 +125,8 @@ TEST(PictureTextLayout, WithTooFewRowsLinesThatDoNotMeetShareARow) {
 // overlap on the picture keep their own cells; none goes past the box's edges.
 TEST(PictureTextLayout, TextsApartStayApartAndOverlappingOnesOverlap) {
   const std::vector<TextRun> runs = {
-      Text(100, 449, "Rise"), Text(134, 449, "19:06"),                    // 2 pixels apart
-      Text(300, 449, "Ris"),  Text(308, 449, "17:57"),                    // overlapping
+      Text(100, 449, "Rise"), Text(134, 449, "19:06"),   // 2 pixels apart
+      Text(300, 449, "Ris"),  Text(308, 449, "17:57"),   // overlapping
       Text(600, 449, "Set"),  Text(0, 470, "Far left"),  // at the edges
   };
   const PictureTextLayout layout = LayOutPictureText(runs, 640, 480, {2, 0, 60, 25});
