@@ -525,17 +525,43 @@ int Graphics::TextWidth(std::string_view text) const {
 void Graphics::OutTextXY(int x, int y, std::string_view text) {
   if (text.empty()) return;
   ++generation_;
-  RecordTextRun(x, y, text);
+  TextRun run = MakeTextRun(x, y, text);
+  // The pixels the drawing may touch: the box, with room for the stroked fonts' descenders
+  // and marks beyond their capitals, and for rounding. Those it changes are what the
+  // text's letters cover.
+  const int reach = 2 + (run.font == gfx::kDefaultFont
+                             ? 0
+                             : (std::min(run.bottom - run.top, run.right - run.left) + 1) / 2);
+  const int left = std::max(run.left - reach, 0);
+  const int right = std::min(run.right + reach, MaxX());
+  const int top = std::max(run.top - reach, 0);
+  const int bottom = std::min(run.bottom + reach, MaxY());
+  std::vector<std::uint8_t> before;
+  if (left <= right && top <= bottom) {
+    before.reserve(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1));
+    for (int py = top; py <= bottom; ++py) {
+      const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(py) * width_;
+      before.insert(before.end(), row + left, row + right + 1);
+    }
+  }
   if (DesignOf(font_) != nullptr) {
     DrawStrokedText(x, y, text);
   } else {
     DrawBitmapText(x, y, text);
   }
+  std::size_t i = 0;
+  for (int py = top; py <= bottom && left <= right; ++py) {
+    for (int px = left; px <= right; ++px, ++i) {
+      const std::size_t offset = static_cast<std::size_t>(py) * width_ + px;
+      if (pixels_[offset] != before[i]) {
+        run.ink.push_back({static_cast<std::uint32_t>(offset), before[i], pixels_[offset]});
+      }
+    }
+  }
+  AddTextRun(std::move(run));
 }
 
-void Graphics::RecordTextRun(int x, int y, std::string_view text) {
-  // A text that keeps being drawn without being cleared must not grow the list without end.
-  constexpr std::size_t kMostRuns = 1024;
+TextRun Graphics::MakeTextRun(int x, int y, std::string_view text) const {
   TextRun run;
   run.x = x;
   run.y = y;
@@ -580,11 +606,22 @@ void Graphics::RecordTextRun(int x, int y, std::string_view text) {
   run.right = std::max(ax, bx);
   run.top = std::min(ay, by);
   run.bottom = std::max(ay, by);
-  // The same text drawn again at the same place is one text.
-  std::erase_if(textRuns_, [&](const TextRun& old) {
+  return run;
+}
+
+void Graphics::AddTextRun(TextRun run) {
+  // A text that keeps being drawn without being cleared must not grow the list without end.
+  constexpr std::size_t kMostRuns = 1024;
+  // The same text drawn again at the same place is one text; what the first drawing covered
+  // stays known under the second.
+  const auto same = std::find_if(textRuns_.begin(), textRuns_.end(), [&](const TextRun& old) {
     return old.text == run.text && old.left == run.left && old.top == run.top &&
            old.right == run.right && old.bottom == run.bottom;
   });
+  if (same != textRuns_.end()) {
+    run.ink.insert(run.ink.begin(), same->ink.begin(), same->ink.end());
+    textRuns_.erase(same);
+  }
   if (textRuns_.size() >= kMostRuns) textRuns_.erase(textRuns_.begin());
   textRuns_.push_back(std::move(run));
 }

@@ -79,9 +79,20 @@ inline constexpr int kInvalidFontNum = -14;
 // The 16 PC colours as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> kPcPalette;
 
-// A text as the library drew it: the point and the style it was drawn with, and the box of
-// pixels its capitals take. Front ends that cannot show the picture finely enough for its
-// words to be read (a terminal's symbols) write these as characters, and snapshots list them.
+// A pixel a text changed: where (the index in the framebuffer), what it was before, and what
+// the text made it.
+struct InkPixel {
+  std::uint32_t offset = 0;
+  std::uint8_t before = 0;
+  std::uint8_t after = 0;
+
+  friend bool operator==(const InkPixel&, const InkPixel&) = default;
+};
+
+// A text as the library drew it: the point and the style it was drawn with, the box of
+// pixels its capitals take, and the pixels its letters changed. Front ends that cannot show the
+// picture finely enough for its words to be read (a terminal's symbols) write these as characters,
+// and snapshots list them.
 struct TextRun {
   int x = 0;  // the point given, which the justification aligns the text to
   int y = 0;
@@ -95,6 +106,8 @@ struct TextRun {
   int horizontal = 0;  // justification
   int vertical = 0;
   std::string text;  // code page 437
+  // In the order they were set; a pixel the text set again is listed again.
+  std::vector<InkPixel> ink;
 
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
@@ -191,8 +204,9 @@ class Graphics {
   void DrawLine(int x1, int y1, int x2, int y2, unsigned pattern, int thickness, bool skipFirst);
   void DrawBitmapText(int x, int y, std::string_view text);
   void DrawStrokedText(int x, int y, std::string_view text);
-  // Adds the run of a text drawn at (x, y) in the present style.
-  void RecordTextRun(int x, int y, std::string_view text);
+  // The run of a text drawn at (x, y) in the present style, without its ink.
+  TextRun MakeTextRun(int x, int y, std::string_view text) const;
+  void AddTextRun(TextRun run);
   // Maps a point of the text's own frame (u along the text, v downwards across it) to the
   // screen for the current direction.
   void TextPoint(int originX, int originY, int u, int v, int& x, int& y) const;

@@ -291,8 +291,7 @@ PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, 
   return layout;
 }
 
-int PaperUnder(const std::vector<std::uint8_t>& pixels, int width, int x0, int x1, int y0, int y1,
-               int ink) {
+int PaperUnder(const std::vector<std::uint8_t>& pixels, int width, int x0, int x1, int y0, int y1) {
   if (width <= 0) return 0;
   const int height = static_cast<int>(pixels.size() / static_cast<std::size_t>(width));
   x0 = std::max(x0, 0);
@@ -304,14 +303,13 @@ int PaperUnder(const std::vector<std::uint8_t>& pixels, int width, int x0, int x
     const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(y) * width;
     for (int x = x0; x < x1; ++x) ++counts[line[x] & 0x0F];
   }
-  int best = -1;
-  for (int value = 0; value < 16; ++value) {
-    if (value == ink) continue;
-    if (best < 0 ||
-        counts[static_cast<std::size_t>(value)] > counts[static_cast<std::size_t>(best)])
+  int best = 0;
+  for (int value = 1; value < 16; ++value) {
+    if (counts[static_cast<std::size_t>(value)] > counts[static_cast<std::size_t>(best)]) {
       best = value;
+    }
   }
-  return best >= 0 && counts[static_cast<std::size_t>(best)] > 0 ? best : 0;
+  return best;
 }
 
 std::vector<std::uint8_t> PictureForText(const std::vector<std::uint8_t>& pixels, int width,
@@ -321,22 +319,14 @@ std::vector<std::uint8_t> PictureForText(const std::vector<std::uint8_t>& pixels
       rowEdges.size() < 2 || subRows <= 0) {
     return {};
   }
+  // The letters back to what they covered, the last drawn first, where nothing has been
+  // drawn over them since.
   std::vector<std::uint8_t> clean = pixels;
-  for (const platform::TextRun& run : runs) {
-    if (run.direction != platform::gfx::kHorizontalDirection) continue;
-    if (std::all_of(run.text.begin(), run.text.end(), Blank)) continue;
-    // The stroked fonts' descenders reach about a third of the capitals' height below.
-    const int descent =
-        run.font == platform::gfx::kDefaultFont ? 0 : (run.bottom - run.top + 1) / 3;
-    const int x0 = std::max(run.left, 0);
-    const int x1 = std::min(run.right + 1, width);
-    const int y0 = std::max(run.top, 0);
-    const int y1 = std::min(run.bottom + 1 + descent, height);
-    const int paper = PaperUnder(clean, width, x0, x1, y0, y1, run.colour);
-    for (int y = y0; y < y1; ++y) {
-      std::uint8_t* line = clean.data() + static_cast<std::size_t>(y) * width;
-      for (int x = x0; x < x1; ++x) {
-        if (line[x] == run.colour) line[x] = static_cast<std::uint8_t>(paper);
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    if (run->direction != platform::gfx::kHorizontalDirection) continue;
+    for (auto pixel = run->ink.rbegin(); pixel != run->ink.rend(); ++pixel) {
+      if (pixel->offset < clean.size() && clean[pixel->offset] == pixel->after) {
+        clean[pixel->offset] = pixel->before;
       }
     }
   }

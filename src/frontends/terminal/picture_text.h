@@ -49,18 +49,17 @@ struct PictureTextLayout {
 PictureTextLayout LayOutPictureText(const std::vector<platform::TextRun>& runs, int width,
                                     int height, const CellBox& box);
 
-// The picture with the letters of the horizontal texts taken out (each text's pixels of its
-// own colour become the colour most common under the rest of its box), then resampled to
-// box.rows x subRows rows by the layout's row edges, each pixel row taking, of the picture
-// rows it covers, the most frequent value other than the background (0). Width unchanged.
+// The picture with the letters of the horizontal texts taken out (the pixels they changed
+// back to what they were, unless drawn over since), resampled to box.rows x subRows rows by
+// the layout's row edges, each pixel row taking, of the picture rows it covers, the most
+// frequent value other than the background (0). Width unchanged.
 std::vector<std::uint8_t> PictureForText(const std::vector<std::uint8_t>& pixels, int width,
                                          int height, const std::vector<platform::TextRun>& runs,
                                          const std::vector<double>& rowEdges, int subRows);
 
 // The value most common in the pixels [x0, x1) x [y0, y1) of a picture of the given width
-// (clipped to it) other than ink: the paper a text of that colour stands on. 0 when there is
-// none.
-int PaperUnder(const std::vector<std::uint8_t>& pixels, int width, int x0, int x1, int y0, int y1,
-               int ink);
+// (clipped to it): the paper under a text once its letters are taken out. A letter in the
+// colour of its paper cannot be seen on the PC, and is not written either.
+int PaperUnder(const std::vector<std::uint8_t>& pixels, int width, int x0, int x1, int y0, int y1);
 
 }  // namespace marshwick::frontends

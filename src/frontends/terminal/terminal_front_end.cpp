@@ -687,9 +687,9 @@ class Session {
           const int x0 = (column - box.left) * view.width / box.columns;
           const int x1 = (column - box.left + 1) * view.width / box.columns;
           const int y0 = (text.row - box.top) * kSymbolCellPixels;
-          paper =
-              PaperUnder(s_.laidOut, view.width, x0, x1, y0, y0 + kSymbolCellPixels, text.colour);
+          paper = PaperUnder(s_.laidOut, view.width, x0, x1, y0, y0 + kSymbolCellPixels);
         }
+        if (paper == text.colour) continue;  // unseen on the PC too
         const CellStyle style =
             colour ? PictureStyle(ink, NearestPcColour(view.colours[static_cast<size_t>(paper)]),
                                   s_.graphics.colours)

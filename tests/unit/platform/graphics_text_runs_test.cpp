@@ -51,6 +51,13 @@ TEST_F(GraphicsTextRuns, TheBoxIsWhereTheLettersAre) {
     EXPECT_EQ(run.size, c.size);
     EXPECT_EQ(run.horizontal, c.horizontal);
     EXPECT_EQ(run.vertical, c.vertical);
+    // Its ink is every pixel it set, which was black before.
+    ASSERT_EQ(run.ink.size(), testing::SetPixels(g_).size());
+    for (const InkPixel& pixel : run.ink) {
+      EXPECT_EQ(pixel.before, 0);
+      EXPECT_EQ(pixel.after, gfx::kYellow);
+      EXPECT_EQ(g_.Pixels()[pixel.offset], gfx::kYellow);
+    }
     EXPECT_EQ(run.right - run.left + 1, g_.TextWidth("WM"));
     EXPECT_EQ(run.bottom - run.top + 1, g_.TextHeight("WM"));
     const Box ink = Bounds(g_);
@@ -111,6 +118,11 @@ TEST_F(GraphicsTextRuns, TheSameTextAtTheSamePlaceIsOneText) {
   EXPECT_EQ(g_.TextRuns()[1].text, "MOON");
   EXPECT_EQ(g_.TextRuns()[1].colour, gfx::kLightRed);
   EXPECT_EQ(g_.TextRuns()[2].text, "NOON");
+  // The second MOON changed its letters' colour; what the first one covered is kept with it.
+  const std::vector<InkPixel>& moon = g_.TextRuns()[1].ink;
+  ASSERT_FALSE(moon.empty());
+  EXPECT_EQ(moon.front().before, 0);
+  EXPECT_EQ(moon.back().after, gfx::kLightRed);
   // Drawn without end and never cleared, the list keeps a bounded number of the latest.
   for (int i = 0; i < 5000; ++i) g_.OutTextXY(i % 640, i / 640, "x");
   EXPECT_LE(g_.TextRuns().size(), 1024u);

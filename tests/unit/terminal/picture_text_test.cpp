@@ -169,40 +169,61 @@ TEST(PictureTextLayout, WithoutTextsTheRowsAreEven) {
   }
 }
 
-// The letters are taken out of the picture (a black time on a yellow band leaves the band
-// whole, a white text on black leaves black); the rows then take the value other than the
-// background that most of their pixels have, so that a line one pixel thin stays.
-TEST(PictureForText, LettersAreTakenOutAndThinLinesStay) {
-  constexpr int kWidth = 16, kHeight = 16;
+// The letters are taken out of the picture: every pixel a text changed is back as it was
+// (the band under a black time, the black under a white word, an earlier text under a later
+// one), unless something was drawn over it since; vertical texts stay.
+TEST(PictureForText, TheLettersAreTakenOutOfThePicture) {
+  platform::Graphics g;
+  g.RegisterDriver(gfx::kEgaVgaDriver);
+  g.RegisterFont(gfx::kTriplexFont);
+  g.Open();
+  g.SetFillStyle(gfx::kSolidFill, gfx::kYellow);
+  g.Bar(100, 448, 300, 457);
+  const std::vector<std::uint8_t> bare = g.Pixels();
+  g.SetColour(gfx::kBlack);
+  g.OutTextXY(120, 449, "17:57");
+  g.SetColour(gfx::kYellow);
+  g.OutTextXY(96, 449, "Rise");  // over the time's first digits
+  g.SetColour(gfx::kWhite);
+  g.OutTextXY(400, 449, "Set");
+  g.SetTextStyle(gfx::kTriplexFont, gfx::kHorizontalDirection, 4);
+  g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
+  g.OutTextXY(319, 16, "Marshwick Prediction");
+  std::vector<double> edges;
+  for (int r = 0; r <= 480; ++r) edges.push_back(r);
+  EXPECT_EQ(PictureForText(g.Pixels(), 640, 480, g.TextRuns(), edges, 1), bare);
+
+  // A line over a text keeps its pixels; a vertical text is left in the picture.
+  g.SetColour(gfx::kLightGreen);
+  g.Line(100, 452, 500, 452);
+  g.SetTextStyle(gfx::kDefaultFont, gfx::kVerticalDirection, 1);
+  g.OutTextXY(600, 300, "Up");
+  const std::vector<std::uint8_t> clean =
+      PictureForText(g.Pixels(), 640, 480, g.TextRuns(), edges, 1);
+  for (int x = 100; x <= 500; ++x) EXPECT_EQ(clean[452 * 640 + x], gfx::kLightGreen) << x;
+  int vertical = 0;
+  for (int y = 280; y <= 310; ++y) {
+    for (int x = 595; x <= 610; ++x) vertical += clean[y * 640 + x] == gfx::kLightGreen;
+  }
+  EXPECT_GT(vertical, 5);
+}
+
+// Rows made of several picture rows take the value other than the background that most of
+// those have, so that a line one pixel thin stays; the paper is the most common value.
+TEST(PictureForText, RowsKeepThinLinesAndThePaperIsTheMostCommonValue) {
+  constexpr int kWidth = 4, kHeight = 8;
   std::vector<std::uint8_t> pixels(kWidth * kHeight, 0);
-  auto at = [&](int x, int y) -> std::uint8_t& { return pixels[y * kWidth + x]; };
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) at(x, y) = gfx::kYellow;
-  }
-  at(2, 2) = at(3, 3) = gfx::kBlack;    // a black letter's pixels on the band
-  at(10, 2) = at(11, 3) = gfx::kWhite;  // a white letter's
-  for (int x = 0; x < kWidth; ++x) at(x, 12) = gfx::kLightGreen;  // a thin line
-  TextRun time = Text(0, 0, "1", gfx::kBlack);
-  TextRun word = Text(8, 0, "W", gfx::kWhite);
-  TextRun tall = Text(0, 0, "|", gfx::kWhite);
-  tall.direction = gfx::kVerticalDirection;  // left in the picture
-  at(4, 10) = gfx::kWhite;
-  const std::vector<double> edges = {0.0, 8.0, 16.0};  // two rows of 8 pixels
-  const std::vector<std::uint8_t> result =
-      PictureForText(pixels, kWidth, kHeight, {time, word, tall}, edges, 2);
-  ASSERT_EQ(result.size(), static_cast<std::size_t>(kWidth * 4));
-  for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(result[x], gfx::kYellow) << x;  // rows 0-3
-  }
-  for (int x = 8; x < 16; ++x) {
-    EXPECT_EQ(result[x], gfx::kBlack) << x;
-  }
-  EXPECT_EQ(result[2 * kWidth + 4], gfx::kWhite) << "rows 8-11 keep the vertical text's pixel";
-  for (int x = 0; x < kWidth; ++x) {
-    EXPECT_EQ(result[3 * kWidth + x], gfx::kLightGreen) << x;  // rows 12-15
-  }
-  EXPECT_EQ(PaperUnder(result, kWidth, 0, 8, 0, 1, gfx::kBlack), gfx::kYellow);
-  EXPECT_EQ(PaperUnder(result, kWidth, 8, 16, 0, 1, gfx::kWhite), gfx::kBlack);
+  for (int x = 0; x < kWidth; ++x) pixels[5 * kWidth + x] = gfx::kLightGreen;
+  pixels[1 * kWidth + 0] = pixels[2 * kWidth + 0] = gfx::kYellow;
+  pixels[3 * kWidth + 0] = gfx::kWhite;
+  const std::vector<std::uint8_t> rows = PictureForText(pixels, kWidth, kHeight, {}, {0.0, 8.0}, 2);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kWidth * 2));
+  EXPECT_EQ(rows[0], gfx::kYellow);  // picture rows 0-3 of column 0: two yellow, one white
+  EXPECT_EQ(rows[1], 0);
+  for (int x = 0; x < kWidth; ++x) EXPECT_EQ(rows[kWidth + x], gfx::kLightGreen) << x;
+  EXPECT_EQ(PaperUnder(pixels, kWidth, 0, 4, 0, 8), 0);
+  EXPECT_EQ(PaperUnder(pixels, kWidth, 0, 1, 1, 4), gfx::kYellow);
+  EXPECT_EQ(PaperUnder(pixels, kWidth, 0, 4, 5, 6), gfx::kLightGreen);
 }
 
 }  // namespace
