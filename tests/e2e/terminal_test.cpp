@@ -1070,6 +1070,15 @@ TEST_P(TerminalChartWords, TheChartReadsAsTheEventsOfItsPlaceAndDate) {
   }
   ASSERT_NO_FATAL_FAILURE(
       StartProgram(pane, shellFlags, screen, " --clock 1994-06-21T12:00", environment));
+  // The menus are the PC's 80 x 25 in the middle of the terminal: the main screen's top left
+  // corner is where centring puts it.
+  const std::vector<std::u32string> menu = ScreenRows(screen);
+  const auto corner = std::find_if(menu.begin(), menu.end(), [](const std::u32string& row) {
+    return row.find(U"\u2554\u2550") != std::u32string::npos;
+  });
+  ASSERT_NE(corner, menu.end()) << screen;
+  EXPECT_EQ(corner - menu.begin(), (size.rows - 25) / 2) << screen;
+  EXPECT_EQ(corner->find(U'\u2554'), static_cast<size_t>((size.columns - 80) / 2)) << screen;
   pane.Keys("c");
   ASSERT_TRUE(WaitForChart(pane, screen)) << screen;
   ASSERT_NO_FATAL_FAILURE(ExpectTheChartsWords(screen, "06-21"));
