@@ -1147,7 +1147,11 @@ TEST(TerminalEndToEnd, WithoutThePictureModuleTheChartsWordsAreShown) {
   // The program alone in a folder of its own, without marshwick-chafa.so beside it.
   const std::filesystem::path alone = pane.Directory() / "alone";
   std::filesystem::create_directory(alone);
-  std::filesystem::copy_file(MARSHWICK_BINARY, alone / "marshwick");
+  // A second name of the same file where the file system allows, else a copy: the program
+  // looks for the module beside the name it was started by.
+  std::error_code linked;
+  std::filesystem::create_hard_link(MARSHWICK_BINARY, alone / "marshwick", linked);
+  if (linked) std::filesystem::copy_file(MARSHWICK_BINARY, alone / "marshwick");
   std::string screen;
   pane.Type("echo MARKER-$((6 * 7))");
   pane.Keys("Enter");
