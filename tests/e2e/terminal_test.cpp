@@ -1029,6 +1029,10 @@ void ExpectTheChartsWords(const std::string& screen, const std::string& date) {
       moonTimes.emplace_back(hours, time);
     }
   }
+  // On 21 June the chart's first band starts at the day before's moonrise (17:57), just
+  // inside the left edge, where the chart moves the word Rise over the time: the word's
+  // letters on the band are unseen on the PC, and the time must read whole here too.
+  if (date == "06-21" && !days[0].moonrise.empty()) moonTimes.emplace_back(0.0, days[0].moonrise);
   std::sort(moonTimes.begin(), moonTimes.end());
   std::vector<std::string> moonWords;
   for (const auto& [hours, time] : moonTimes) moonWords.push_back(time);
