@@ -877,8 +877,8 @@ struct DayEvents {
 };
 
 // The events of the place and date, read from the command's CSV by the names of its columns,
-// so that a change of the CSV's layout does not matter: a column named for an event whose
-// value holds a clock time (HH:MM, or an ISO time) gives its time.
+// so that a change of the CSV's layout does not matter: the column named for an event (or
+// for its text) whose value holds a clock time (HH:MM, or an ISO time) gives its time.
 std::vector<DayEvents> EventsOf(const std::string& place, const std::string& date) {
   const CommandResult result = RunShell(Quote(MARSHWICK_BINARY) + " events --place " +
                                         Quote(place) + " --date " + date + " --csv 2>&1");
@@ -935,7 +935,9 @@ std::vector<DayEvents> EventsOf(const std::string& place, const std::string& dat
                                  {"sunset", &day.sunset},
                                  {"moonrise", &day.moonrise},
                                  {"moonset", &day.moonset}}) {
-        if (name.rfind(event, 0) == 0 && slot->empty()) *slot = clock(value);
+        if ((name == event || name == std::string(event) + "text") && slot->empty()) {
+          *slot = clock(value);
+        }
       }
       if (name == "moonillumination" && !value.empty()) {
         day.illuminated = static_cast<int>(std::stod(value));
