@@ -271,7 +271,15 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   return status;
 }
 
+std::vector<std::string_view> CommandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& command : kCommands) names.emplace_back(command.name);
+  return names;
+}
+
 int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  // Options may stand before the command as well as after it.
+  MoveCommandFirst(args, CommandNames());
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     for (const Command& command : kCommands) {
       if (args[0] != command.name) continue;

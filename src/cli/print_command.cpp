@@ -64,7 +64,7 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "them to the port, written into a file instead.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           --printer N --output FILE");
-  PlaceOptions place(line);
+  PlaceOptions place(line, true);
   DateOption date(line);
   ChartOptions chart(line);
   std::string printer, output;
