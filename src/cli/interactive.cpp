@@ -194,6 +194,9 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     }
   }
   SetPredictionYear(year);
+  // A run of a year of the user's choosing may walk into the next and the previous year in
+  // the date dialogue; the default run keeps to 1994.
+  AllowYearChange(!options.year.empty());
 
   // The program's parts, wired here once: the chart prints on the selected printer, and the
   // main loop calls the dialogues and that chart.
