@@ -105,7 +105,7 @@ TEST(Mistakes, SayWhatIsWrongWithTheOutput) {
             "marshwick chart: cannot write nowhere/chart.png: No such file or directory\n");
 }
 
-TEST(Installation, InstallsTheProgramItsManualPageAndItsCompletion) {
+TEST(Installation, InstallsTheProgramItsManualPageCompletionDesktopEntryAndLicence) {
   TempFolder prefix;
   int status = -1;
   const std::string log = Shell("cmake --install " + Quote(MARSHWICK_BUILD_DIR) + " --prefix " +
@@ -118,6 +118,29 @@ TEST(Installation, InstallsTheProgramItsManualPageAndItsCompletion) {
   EXPECT_TRUE(
       std::filesystem::exists(prefix.Path() / "share/bash-completion/completions/marshwick"))
       << log;
+  for (const char* file :
+       {"share/applications/marshwick.desktop", "share/icons/hicolor/scalable/apps/marshwick.svg",
+        "share/doc/marshwick/LICENSE", "share/doc/marshwick/data-sources.md"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix.Path() / file)) << file << "\n" << log;
+  }
+  // The desktop entry starts the installed program in a window, with the installed icon.
+  const std::vector<std::string> entry =
+      Lines(ReadText(prefix.Path() / "share/applications/marshwick.desktop"));
+  ASSERT_FALSE(entry.empty());
+  EXPECT_EQ(entry[0], "[Desktop Entry]");
+  auto value = [&entry](const std::string& key) {
+    for (const std::string& line : entry) {
+      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return std::string("(no " + key + ")");
+  };
+  EXPECT_EQ(value("Type"), "Application");
+  EXPECT_EQ(value("Exec"), "marshwick --window");
+  EXPECT_EQ(value("Terminal"), "false");
+  EXPECT_EQ(value("Icon"), "marshwick");
+  EXPECT_NE(ReadText(prefix.Path() / "share/icons/hicolor/scalable/apps/marshwick.svg")
+                .find("<svg xmlns=\"http://www.w3.org/2000/svg\""),
+            std::string::npos);
   const std::string version = Shell(Quote(binary.string()) + " --version", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(version.rfind("marshwick ", 0), 0u) << version;
