@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kPlaceOptions = {"--site", "--place", "--coords"};
 constexpr std::size_t kMaxCandidates = 10;
-constexpr int kDefaultZone = 8;
 // The mean radius of the Earth, for distances between places.
 constexpr double kEarthRadiusKm = 6371.0088;
 

@@ -17,6 +17,9 @@ namespace marshwick::cli {
 // coastal one (the tide), or only an inland one (the inland chart's states).
 enum class PlaceNeed { kAny, kCoastal, kInland };
 
+// The time zone of a position given without one: the Pacific zone, 8 hours west.
+inline constexpr int kDefaultZone = 8;
+
 // A position read from a --coords or --near value.
 struct Coordinates {
   double latitude = 0;   // decimal degrees, north positive
@@ -24,7 +27,7 @@ struct Coordinates {
   // As the database stores it: degrees * 100 + whole minutes, north and west.
   std::int16_t storedLatitude = 0;
   std::int16_t storedLongitude = 0;
-  int zone = 8;  // hours west of Greenwich
+  int zone = kDefaultZone;  // hours west of Greenwich
   bool zoneGiven = false;
 };
 
