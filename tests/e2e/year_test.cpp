@@ -184,13 +184,15 @@ TEST(ChosenYear, TheDateDialogueMovesIntoTheNextAndThePreviousYear) {
   };
   const Case cases[] = {
       {{"--year", "today"}, "b PgDn Enter snap after Esc", "on January 25, 2027"},
-      {{"--year", "2026"}, "b Right Right Right Right Right Right Right Enter snap after Esc",
+      {{"--year", "2026"},
+       "b Right Right Right Right Right Right Right Enter snap after Esc",
        "on January 1, 2027"},
       {{"--year", "2026"}, "b PgUp Enter snap after Esc", "on November 25, 2026"},
       {{"--year", "2027"}, "b PgDn Up Up Up Up Enter snap after Esc", "on December 28, 2027"},
       {{"--year", "2026"}, "b PgDn Esc Esc snap after Esc", "on December 25, 2026"},
       {{}, "b PgDn Enter snap after Esc", "on December 25, 1994"},
-      {{}, "b Right Right Right Right Right Right Right Enter snap after Esc",
+      {{},
+       "b Right Right Right Right Right Right Right Enter snap after Esc",
        "on December 31, 1994"},
   };
   for (const Case& c : cases) {

@@ -246,8 +246,7 @@ TEST(CalendarMove, GoesOnIntoTheNextAndThePreviousYearWhereTheYearCanChange) {
       {2024, 0, 30, 5, 2024, 1, 29},    // ... of a leap year
       {2026, 5, 21, 6, 2026, 4, 21},    // a month back within the year
       {2099, 11, 31, 2, 2099, 11, 31},  // the last year that can be chosen
-      {2099, 11, 20, 5, 2099, 11, 20},
-      {1901, 0, 1, 4, 1901, 0, 1},      // the first
+      {2099, 11, 20, 5, 2099, 11, 20}, {1901, 0, 1, 4, 1901, 0, 1},  // the first
       {1901, 0, 5, 1, 1901, 0, 1},
   };
   for (const Case& c : cases) {
