@@ -64,6 +64,23 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A value as a message may show it: control characters (a line break, an escape) as \xNN,
+// so that a message stays one line and writes nothing to the terminal but text.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 // ---------------------------------------------------------------------------------------
 // Names in any case and with or without accents.
 
@@ -169,7 +186,7 @@ void SelectIndices(int region, int area, int place) {
 bool TakeSite(std::string_view value, std::string& error) {
   const auto numbers = ParseIntList(value);
   if (!numbers || numbers->size() != 3) {
-    error = "--site needs three indices R,A,P, not '" + std::string(value) + "'";
+    error = "--site needs three indices R,A,P, not '" + Printable(value) + "'";
     return false;
   }
   const int region = (*numbers)[0];
@@ -196,7 +213,7 @@ bool TakeSite(std::string_view value, std::string& error) {
     return false;
   }
   if (IsHeadingName(PlaceName(region, area, place))) {
-    error = "--site: row " + std::string(value) + " is a heading and cannot be chosen";
+    error = "--site: row " + Printable(value) + " is a heading and cannot be chosen";
     return false;
   }
   SelectIndices(region, area, place);
@@ -289,12 +306,12 @@ bool TakePlaceName(std::string_view value, PlaceNeed need, std::string& error) {
     return true;
   }
   if (chosen.size() > 1) {
-    error = "--place '" + std::string(value) + "' is ambiguous: " + DescribeMatches(chosen);
+    error = "--place '" + Printable(value) + "' is ambiguous: " + DescribeMatches(chosen);
   } else if (!similar.empty()) {
-    error = "--place: no place is named '" + std::string(value) +
+    error = "--place: no place is named '" + Printable(value) +
             "'; similar: " + DescribeMatches(similar);
   } else {
-    error = "--place: no place is named '" + std::string(value) + "'";
+    error = "--place: no place is named '" + Printable(value) + "'";
   }
   return false;
 }
@@ -321,7 +338,7 @@ struct Coordinate {
 };
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + Printable(text) + "'";
 }
 
 std::string DegreesText(double value, char positive, char negative) {
@@ -507,6 +524,11 @@ bool ReadPosition(std::string_view text, const std::vector<Coordinate>& parts,
     // Degrees * 100 + minutes, north and west; a sign may mark the west (or the south).
     const double lat = latitude->numbers[0].value;
     const double lon = longitude->numbers[0].value;
+    if (std::fabs(lat) > 9059 || std::fabs(lon) > 18059) {
+      error = "read " + Quoted(text) +
+              " in the stored form, degrees * 100 + minutes, which names no place on Earth";
+      return false;
+    }
     const auto la = static_cast<int>(std::fabs(lat));
     const auto lo = static_cast<int>(std::fabs(lon));
     if (la % 100 > 59 || lo % 100 > 59) {
@@ -601,11 +623,14 @@ bool ParseCoordinates(std::string_view text, Coordinates& position, std::string&
     return false;
   }
   Coordinates read;
+  std::string zoneText;
   // A third part of one plain whole number is the time zone.
   if (parts.size() == 3 && parts[2].numbers.size() == 1 && parts[2].hemisphere == 0 &&
       !parts[2].numbers[0].fraction && !parts[2].numbers[0].sign &&
       parts[2].numbers[0].mark == Mark::kNone) {
-    read.zone = static_cast<int>(parts[2].numbers[0].value);
+    // A zone far outside 5-10 is kept within an int; the message shows it as written.
+    read.zone = static_cast<int>(std::min(parts[2].numbers[0].value, 100.0));
+    zoneText = parts[2].numbers[0].text;
     read.zoneGiven = true;
     parts.pop_back();
   }
@@ -627,7 +652,7 @@ bool ParseCoordinates(std::string_view text, Coordinates& position, std::string&
     return false;
   }
   if (read.zone < MIN_TIME_ZONE || read.zone > MAX_TIME_ZONE) {
-    error = "time zone " + std::to_string(read.zone) + " is not 5-10 (hours west of Greenwich)";
+    error = "time zone " + zoneText + " is not 5-10 (hours west of Greenwich)";
     return false;
   }
   position = read;

@@ -143,10 +143,21 @@ TEST(Coordinates, EveryFormGivesItsPositionOrItsExactError) {
        "cannot read '47.6062,-122.3321,': an empty part" + std::string(kAccepted)},
       {"47.6x,-122.3", 0, 0, 0,
        "cannot read '47.6x,-122.3': 'x' is not part of a position" + std::string(kAccepted)},
+      {"47.6\n\x1b[2J,-122.3", 0, 0, 0,
+       "cannot read '47.6\\x0A\\x1B[2J,-122.3': '\\x0A' is not part of a position" +
+           std::string(kAccepted)},
       {"1.2.3,-122", 0, 0, 0,
        "cannot read '1.2.3,-122': '1.2.3' is not a number" + std::string(kAccepted)},
       {"4700,12000,4", 0, 0, 0, "time zone 4 is not 5-10 (hours west of Greenwich)"},
       {"47.6,-122.3,11", 0, 0, 0, "time zone 11 is not 5-10 (hours west of Greenwich)"},
+      {"47.6,-122.3,99999999999999999999", 0, 0, 0,
+       "time zone 99999999999999999999 is not 5-10 (hours west of Greenwich)"},
+      {"99999999999999999999,12220", 0, 0, 0,
+       "read '99999999999999999999,12220' in the stored form, degrees * 100 + minutes, which "
+       "names no place on Earth"},
+      {"4736,18100", 0, 0, 0,
+       "read '4736,18100' in the stored form, degrees * 100 + minutes, which names no place on "
+       "Earth"},
   };
   for (const CoordinateForm& form : forms) {
     Coordinates position;
@@ -227,6 +238,8 @@ TEST(PlaceNames, EachNameGivesThePlaceTheCommandCanUse) {
       {"Caf\x82 Dock", PlaceNeed::kAny, "7,10,0", ""},
       {"R\xC3\x8DTZVILLE", PlaceNeed::kAny, "0,1,16", ""},
       {"Atlantis", PlaceNeed::kAny, "", "--place: no place is named 'Atlantis'"},
+      {"Atlantis\n\x1b[2J", PlaceNeed::kAny, "",
+       "--place: no place is named 'Atlantis\\x0A\\x1B[2J'"},
       {"Ritz", PlaceNeed::kAny, "", "similar: --site 0,1,16 Ritzville (Adams M-R)"},
   };
   for (const NamedPlace& c : cases) {
