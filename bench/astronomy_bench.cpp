@@ -6,6 +6,8 @@
 
 #include "almanac/almanac.h"
 #include "astronomy/astronomy_days.h"
+#include "astronomy/day_report.h"
+#include "astronomy/moon_light.h"
 #include "cli/commands.h"
 #include "locations/place_database.h"
 
@@ -77,6 +79,32 @@ void BM_AlmanacCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AlmanacCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Moon's lit fraction and phase of one date, the part of a day report beside its events.
+void BM_MoonLight(benchmark::State& state) {
+  DayReport report;
+  report.month = 6;
+  report.day = 21;
+  report.zone = 7;
+  for (auto _ : state) {
+    AddMoonLight(report);
+    benchmark::DoNotOptimize(report.litFraction);
+  }
+}
+BENCHMARK(BM_MoonLight);
+
+// One place's year of day reports written by the writer, without computing them.
+void BM_FormatYear(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
+  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, 1);
+  const auto format = static_cast<AlmanacFormat>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(FormatPlaceAlmanac(format, seattle, days));
+}
+BENCHMARK(BM_FormatYear)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(AlmanacFormat::Csv))
+    ->Arg(static_cast<int>(AlmanacFormat::Json))
+    ->Unit(benchmark::kMicrosecond);
 
 // Every choosable place for every day of the year, as CSV, on every core.
 void BM_StateAlmanac(benchmark::State& state) {

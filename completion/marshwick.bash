@@ -13,7 +13,10 @@ _marshwick_places() {
   esac
   typed=${typed//\\/}
   local -a names
-  mapfile -t names < <("$program" places 2>/dev/null | cut -f5 | sed 1d | sed 's/^\.   //' |
+  # The first field of each CSV row after the header: the name, in double quotes (doubled
+  # inside) when it holds a comma.
+  mapfile -t names < <("$program" places --csv 2>/dev/null | sed 1d |
+    sed -E -e 's/^"((""|[^"])*)",.*$/\1/' -e 't name' -e 's/,.*$//' -e ':name' -e 's/""/"/g' |
     sort -u)
   local lower=${typed,,}
   local escaped c

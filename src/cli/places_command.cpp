@@ -1,6 +1,6 @@
 // marshwick places [--search TEXT] [--csv|--json]: every row of the place database, one
-// tab-separated line each after a header line: region, area and place index, area name,
-// place name as stored (in UTF-8), latitude, longitude, time zone, and for coastal rows the
+// line each after a header line, with the fields of the place object: name as shown and
+// area (in UTF-8), site, latitude, longitude, time zone, coastal, and for coastal rows the
 // tide station (1-4), time offset and height ratio.
 // Coastal headings are listed too; the special places come last, under the coastal region's
 // special entry.
@@ -12,17 +12,17 @@
 // the last 23 of these lines.
 //
 // With --near LAT,LON it lists the built-in places nearest to that point, nearest first,
-// each with its distanceKm, bearing (degrees clockwise from north, from the point) and
-// direction (the compass point of the bearing); --coastal keeps to the coastal places,
-// whose tide is their station's with the place's offsets; --count N (default 10) how many.
+// each with the place's fields and its distanceKm, bearing (degrees clockwise from north,
+// from the point) and direction (the compass point of the bearing); --coastal keeps to the
+// coastal places, whose tide is their station's with the place's offsets; --count N
+// (default 10) says how many.
+#include <array>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "astronomy/day_report.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/place_argument.h"
@@ -30,7 +30,7 @@
 #include "locations/name_search.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
-#include "platform/cp437.h"
+#include "output/place_record.h"
 
 namespace marshwick::cli {
 
@@ -40,10 +40,22 @@ struct Row {
   int region, area, place;
 };
 
-constexpr const char* kFields[] = {"region",      "area",           "place",          "areaName",
-                                   "placeName",   "latitude",       "longitude",      "timeZone",
-                                   "tideStation", "tideTimeOffset", "tideHeightRatio"};
-constexpr int kFieldCount = 11;
+void Write(std::ostream& out, TableFormat format, const std::vector<Row>& rows) {
+  std::vector<output::PlaceRecord> records;
+  records.reserve(rows.size());
+  for (const Row& r : rows) {
+    CurrentSite row;
+    row.regionIndex = static_cast<std::int16_t>(r.region);
+    row.areaIndex = static_cast<std::int16_t>(r.area);
+    row.placeIndex = static_cast<std::int16_t>(r.place);
+    FillSiteFromIndices(row);
+    records.push_back(output::MakePlaceRecord(row));
+  }
+  const output::RowDocument<output::PlaceRecord> document(OutputFormat(format),
+                                                          output::PlaceFields());
+  out << document.Whole({}, {}, {}, records);
+}
+
 constexpr std::size_t kDefaultNearCount = 10;
 
 // A --count: a whole number from 1.
@@ -55,94 +67,62 @@ std::optional<std::size_t> ParseCount(const std::string& text) {
   return value;
 }
 
-// The fields of a row, the tide's empty for an inland one.
-std::vector<std::string> Fields(const Row& r) {
-  CurrentSite row;
-  row.regionIndex = static_cast<std::int16_t>(r.region);
-  row.areaIndex = static_cast<std::int16_t>(r.area);
-  row.placeIndex = static_cast<std::int16_t>(r.place);
-  FillSiteFromIndices(row);
-  std::vector<std::string> fields = {std::to_string(r.region),
-                                     std::to_string(r.area),
-                                     std::to_string(r.place),
-                                     platform::Cp437ToUtf8(row.areaName),
-                                     platform::Cp437ToUtf8(row.placeName),
-                                     std::to_string(row.latitude),
-                                     std::to_string(row.longitude),
-                                     std::to_string(row.timeZone)};
-  if (IsCoastalSelection(r.region, r.area)) {
-    fields.push_back(std::to_string((row.tideStation - TideStations) + 1));
-    fields.push_back(std::to_string(row.tideTimeOffset));
-    fields.push_back(std::to_string(row.tideHeightRatio));
-  }
+// A place near a point: the place's own fields, then how far and where it lies.
+struct NearRow {
+  output::PlaceRecord place;
+  double distanceKm = 0;
+  double bearing = 0;
+};
+
+// The place's field I of a near row.
+template <std::size_t I>
+output::Value PlaceFieldOf(const NearRow& row) {
+  return output::PlaceFields()[I].value(row.place);
+}
+
+template <std::size_t... I>
+constexpr auto PlaceFieldReaders(std::index_sequence<I...>) {
+  return std::array<output::Value (*)(const NearRow&), sizeof...(I)>{&PlaceFieldOf<I>...};
+}
+
+// The place's fields, declared once with the place object, followed by the near fields.
+output::Fields<NearRow> NearFields() {
+  static const std::vector<output::Field<NearRow>> fields = [] {
+    constexpr auto kReaders = PlaceFieldReaders(std::make_index_sequence<16>());
+    const output::Fields<output::PlaceRecord> place = output::PlaceFields();
+    std::vector<output::Field<NearRow>> all;
+    for (std::size_t i = 0; i < place.size() && i < kReaders.size(); ++i) {
+      all.push_back({place[i].key, place[i].heading, place[i].width, kReaders[i]});
+    }
+    all.push_back({"distanceKm", "Km", 7, [](const NearRow& r) {
+                     return output::Shown(output::Number(r.distanceKm),
+                                          output::Fixed(r.distanceKm, 2).text);
+                   }});
+    all.push_back({"bearing", "Bearing", 7, [](const NearRow& r) {
+                     return output::Shown(output::Number(r.bearing),
+                                          output::Fixed(r.bearing, 0).text);
+                   }});
+    all.push_back({"direction", "Dir", -3, [](const NearRow& r) {
+                     return output::String(std::string(CompassPoint(r.bearing)));
+                   }});
+    return all;
+  }();
   return fields;
 }
 
-// A row's fields after its place's: how far and where the place lies from a point.
-struct Extra {
-  std::vector<std::string> fields;
-};
-constexpr const char* kNearFields[] = {"distanceKm", "bearing", "direction"};
-
-// Writes rows, each followed by extras[i] when there are extras (keys kNearFields).
-void Write(std::ostream& out, TableFormat format, const std::vector<Row>& rows,
-           const std::vector<Extra>& extras = {}) {
-  std::vector<std::string> keys(std::begin(kFields), std::end(kFields));
-  if (!extras.empty()) keys.insert(keys.end(), std::begin(kNearFields), std::end(kNearFields));
-  // Every row with its fields in the order of keys; an inland row's tide fields are absent.
-  auto fieldsOf = [&](std::size_t r) {
-    std::vector<std::string> fields = Fields(rows[r]);
-    const std::size_t present = fields.size();
-    fields.resize(kFieldCount);
-    if (!extras.empty()) {
-      fields.insert(fields.end(), extras[r].fields.begin(), extras[r].fields.end());
-    }
-    return std::pair{fields, present};
-  };
-  auto isText = [](const std::string& key) {
-    return key == "areaName" || key == "placeName" || key == "direction";
-  };
-  switch (format) {
-    case TableFormat::kText:
-    case TableFormat::kCsv: {
-      const bool csv = format == TableFormat::kCsv;
-      const char separator = csv ? ',' : '\t';
-      for (std::size_t i = 0; i < keys.size(); ++i)
-        out << (i > 0 ? std::string(1, separator) : "") << keys[i];
-      out << '\n';
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto [fields, present] = fieldsOf(r);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-          // The text table leaves an inland row's tide columns out when nothing follows them.
-          if (!csv && extras.empty() && i >= present) break;
-          out << (i > 0 ? std::string(1, separator) : "")
-              << (csv ? CsvField(fields[i]) : fields[i]);
-        }
-        out << '\n';
-      }
-      break;
-    }
-    case TableFormat::kJson:
-      out << "[";
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto [fields, present] = fieldsOf(r);
-        out << (r > 0 ? ",\n " : "\n ") << '{';
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-          out << (i > 0 ? ", " : "") << '"' << keys[i] << "\": ";
-          const bool absent = i >= present && i < static_cast<std::size_t>(kFieldCount);
-          if (absent) {
-            out << "null";
-          } else if (isText(keys[i])) {
-            out << JsonString(fields[i]);
-          } else {
-            out << fields[i];
-          }
-        }
-        out << '}';
-      }
-      out << (rows.empty() ? "]\n" : "\n]\n");
-      break;
+void WriteNear(std::ostream& out, TableFormat format, const std::vector<NearPlace>& nearest) {
+  std::vector<NearRow> rows;
+  rows.reserve(nearest.size());
+  for (const NearPlace& n : nearest) {
+    CurrentSite row;
+    row.regionIndex = static_cast<std::int16_t>(n.region);
+    row.areaIndex = static_cast<std::int16_t>(n.area);
+    row.placeIndex = static_cast<std::int16_t>(n.place);
+    FillSiteFromIndices(row);
+    rows.push_back({output::MakePlaceRecord(row), n.distanceKm, n.bearing});
   }
+  const output::RowDocument<NearRow> document(OutputFormat(format), NearFields());
+  out << document.Whole({}, {}, {}, rows);
 }
 
 }  // namespace
@@ -161,13 +141,14 @@ int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err) {
   line.AddValue("--count", count, "N", "with --near: how many places (default 10)");
   FormatOptions formats(line, true, true);
   line.AddFooter(
-      "Fields: region, area and place numbers (for --site), area name, place name as\n"
-      "stored, latitude and longitude (degrees * 100 + minutes, north and west), time\n"
-      "zone, and for coastal places the tide station (1-4), its time offset (hours *\n"
-      "100 + minutes) and height ratio (per cent). The special places come last.\n"
-      "With --near, also the distance in km, the bearing from the point in degrees\n"
-      "clockwise from north, and its compass direction. LAT,LON takes the forms of\n"
-      "--coords: 47.6062,-122.3321, 47.6062N,122.3321W, 47 36N 122 20W or 4736,12220.\n");
+      "Fields: name, area, site (R,A,P for --site), latitude and longitude (decimal\n"
+      "degrees, north and east positive), time zone (hours west, standard time),\n"
+      "coastal, and for coastal places the tide station (1-4), its time offset in\n"
+      "minutes and its height ratio (1 for the station's heights). The special places\n"
+      "come last. With --near, also the distance in km, the bearing from the point in\n"
+      "degrees clockwise from north, and its compass direction. LAT,LON takes the\n"
+      "forms of --coords: 47.6062,-122.3321, 47.6062N,122.3321W, 47 36N 122 20W or\n"
+      "4736,12220.\n");
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   TableFormat format = TableFormat::kText;
@@ -179,29 +160,21 @@ int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!line.Given("--near") && (coastal || line.Given("--count"))) {
     return line.Fail(err, "--coastal and --count go with --near");
   }
-  std::vector<Row> rows;
   if (line.Given("--near")) {
     Coordinates point;
     if (!ParseCoordinates(near, point, error)) return line.Fail(err, "--near: " + error);
     std::size_t howMany = kDefaultNearCount;
     if (line.Given("--count")) {
       const auto number = ParseCount(count);
-      if (!number)
+      if (!number) {
         return line.Fail(err, "--count needs a number of places from 1, not '" + count + "'");
+      }
       howMany = *number;
     }
-    std::vector<Extra> extras;
-    for (const NearPlace& n : NearestPlaces(point.latitude, point.longitude, coastal, howMany)) {
-      rows.push_back({n.region, n.area, n.place});
-      char distance[32];
-      char bearing[32];
-      std::snprintf(distance, sizeof distance, "%.2f", n.distanceKm);
-      std::snprintf(bearing, sizeof bearing, "%.0f", n.bearing);
-      extras.push_back({{distance, bearing, std::string(CompassPoint(n.bearing))}});
-    }
-    Write(out, format, rows, extras);
+    WriteNear(out, format, NearestPlaces(point.latitude, point.longitude, coastal, howMany));
     return 0;
   }
+  std::vector<Row> rows;
   if (line.Given("--search")) {
     for (const SearchResult& result : SearchNames(search).results) {
       rows.push_back({result.regionIndex, result.areaIndex, result.placeIndex});

@@ -8,6 +8,7 @@
 
 #include "astronomy/astronomy_days.h"
 #include "astronomy/clock_text.h"
+#include "astronomy/moon_light.h"
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
 #include "chart/tide.h"
@@ -175,6 +176,10 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   outlook.moonrise = Rise(events.moonrise);
   outlook.moonset = Set(events.moonset);
   outlook.moonIllumination = MoonIllumination[1];
+  const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
+  const MoonLight light = MoonLightOn(year, month, day, zone);
+  outlook.moonLitFraction = light.litFraction;
+  outlook.moonPhase = light.phase;
 
   if (tideShown) {
     // The same heights the chart's sweep took, one per column from column 1.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marshwick::outlook {
@@ -55,6 +56,8 @@ struct DayOutlook {
   std::vector<BestPeriod> periods;
   EventTime sunrise, sunset, moonrise, moonset;
   float moonIllumination = 0.0F;  // per cent of 180 degrees between Moon and Sun
+  double moonLitFraction = 0.0;   // the Moon's true lit fraction at 12:00, 0-1
+  std::string_view moonPhase;     // the phase's name on the date
   std::vector<TideTurn> tides;
 };
 

@@ -1,6 +1,7 @@
 #include "outlook/outlook_calendar.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -97,7 +98,8 @@ std::string Description(const MonthOutlook& outlook, const DayOutlook& day,
       " of a day rated " + std::to_string(day.rating) + " at " + PlaceTitle(outlook) + ".\n" +
       EventText("Sunrise", day.sunrise) + ", " + EventText("sunset", day.sunset) + ", " +
       EventText("moonrise", day.moonrise) + ", " + EventText("moonset", day.moonset) + ", moon " +
-      std::to_string(static_cast<int>(day.moonIllumination + 0.5F)) + " %.";
+      std::to_string(static_cast<int>(std::lround(day.moonLitFraction * 100.0))) + " % lit (" +
+      std::string(day.moonPhase) + ").";
   if (!day.tides.empty()) {
     text += "\nTides:";
     for (std::size_t i = 0; i < day.tides.size(); ++i) {

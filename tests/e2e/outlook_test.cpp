@@ -105,7 +105,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     const std::string dateKey = c.date;
     ASSERT_TRUE(rows.count(dateKey));
     const std::vector<std::string>& row = rows.at(dateKey);
-    ASSERT_EQ(row.size(), 10U);
+    ASSERT_EQ(row.size(), 16U);
 
     const RunResult curve =
         RunBinary({"curve", "--site", kCoastal, "--date", c.date, "--csv"}, folder.Path(), {"-TZ"});
@@ -123,14 +123,14 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     std::vector<double> value(640, 0.0);
     for (const std::string& line : Lines(curve.out)) {
       const auto f = Split(line, ',');
-      if (f.size() == 2 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[1]);
+      if (f.size() == 3 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[2]);
     }
     std::vector<std::string> label(640);
     std::vector<double> height(640, 0.0);
     for (const std::string& line : Lines(tide.out)) {
       const auto f = Split(line, ',');
       if (f.size() == 3 && f[0] != "column") {
-        label[std::stoul(f[0])] = f[1];
+        label[std::stoul(f[0])] = f[1].substr(11, 5);  // the clock of 1994-02-01T00:00-08:00
         height[std::stoul(f[0])] = std::stod(f[2]);
       }
     }
@@ -169,7 +169,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
                     AddMinutes(label[static_cast<std::size_t>(x)], 0).c_str(), h * ratio);
       tides += text;
     }
-    EXPECT_EQ(row[9], tides);
+    EXPECT_EQ(row[15], tides);
   }
 }
 
@@ -320,9 +320,13 @@ TEST(OutlookCommand, TableJsonAndPicture) {
   const std::string script = R"(
 import sys, json
 d = json.load(open(sys.argv[1]))
-print(d['place'], d['year'], d['month'], d['coastal'], len(d['days']))
+print(d['place']['name'], d['year'], d['month'], d['place']['coastal'], len(d['days']))
 for day in d['days']:
-    print(day['date'], day['rating'], ' '.join(p['start'] + '-' + p['end'] for p in day['best_periods']),
+    print(day['date'], day['rating'],
+          # An end at the next date's midnight is the table's 24:00.
+          ' '.join(p['start'][11:16] + '-' +
+                   (p['end'][11:16] if p['end'][:10] == day['date'] else '24:00')
+                   for p in day['bestPeriods']),
           day['moonset'] is None)
 )";
   const auto lines = Lines(RunPython(folder, script, {"june.json"}));
@@ -330,7 +334,7 @@ for day in d['days']:
   EXPECT_EQ(lines[0], "Ritzville 1994 6 False 30");
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto& row = rows.at(lines[i].substr(0, 10));
-    const std::string noMoonset = row[7].empty() ? "True" : "False";
+    const std::string noMoonset = row[10].empty() ? "True" : "False";
     EXPECT_EQ(lines[i], row[0] + " " + row[2] + " " + row[3] + " " + noMoonset);
   }
 

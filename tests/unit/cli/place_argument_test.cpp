@@ -369,12 +369,12 @@ TEST(NearPlaces, PlacesNearListsThemWithDistanceAndBearing) {
             0)
       << err.str();
   EXPECT_EQ(out.str(),
-            "region,area,place,areaName,placeName,latitude,longitude,timeZone,tideStation,"
-            "tideTimeOffset,tideHeightRatio,distanceKm,bearing,direction\n"
-            "7,4,6,\"Puget Sound, south\",\"Seattle,Madsn.St,Eliot.Ba\",4736,12220,8,1,0,100,"
-            "0.00,0,N\n"
-            "7,4,7,\"Puget Sound, south\",\"8th Ave S,Duwamish Watrwa\",4732,12219,8,1,10,97,"
-            "7.52,170,S\n");
+            "name,area,site,latitude,longitude,timeZone,coastal,tideStation,"
+            "tideTimeOffsetMinutes,tideHeightRatio,distanceKm,bearing,direction\n"
+            "\"Seattle,Madsn.St,Eliot.Ba\",\"Puget Sound, south\",\"7,4,6\",47.6,"
+            "-122.33333333333333,8,true,1,0,1,0,0,N\n"
+            "\"8th Ave S,Duwamish Watrwa\",\"Puget Sound, south\",\"7,4,7\",47.53333333333333,"
+            "-122.31666666666666,8,true,1,10,0.97,7.517730184584706,170.41916006855968,S\n");
   struct Bad {
     Arguments args;
     std::string error;
