@@ -45,7 +45,7 @@ _marshwick() {
   prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-  local commands="events almanac places tide constituents curve ranking chart print outlook"
+  local commands="events almanac places tide constituents curve ranking chart print outlook preview"
   local place="--site --place --coords"
   local interactive="--window --terminal --headless --script --out --clock --year --mono
     --graphics --pixels --help --version"
@@ -156,7 +156,8 @@ _marshwick() {
     curve) options="$place --nearest-coastal --date --state --graphics --csv --json" ;;
     ranking) options="--date --state --csv --json" ;;
     chart) options="$place --nearest-coastal --date --state --graphics --png" ;;
-    print) options="$place --nearest-coastal --date --state --graphics --printer --output" ;;
+    print) options="$place --nearest-coastal --date --state --graphics --printer --output --queue --preview" ;;
+    preview) options="--printer --png" ;;
     outlook) options="$place --month --csv --json --ics --png" ;;
     *) return ;;
   esac
