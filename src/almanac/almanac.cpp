@@ -191,9 +191,9 @@ std::vector<int> AlmanacZones(int timeZone) {
 DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
                             const AlmanacDate& date, int zone, const MoonLight* light) {
   // The chosen date is the second day of its chart's table.
+  const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
   const AstronomyDay day =
-      ComputeAstronomyDay(context, ObserverFromStored(site.latitude, site.longitude),
-                          FirstTableInstant(date.month, date.day) + 1.0, zone);
+      ComputeAstronomyDay(context, observer, FirstTableInstant(date.month, date.day) + 1.0, zone);
   DayReport report;
   report.year = PredictionYear();
   report.month = date.month + 1;
@@ -208,6 +208,7 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
   } else {
     AddMoonLight(report);
   }
+  AddHuntingDay(context, observer, report);
   return report;
 }
 

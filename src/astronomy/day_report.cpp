@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 #include "astronomy/moon_light.h"
 
@@ -17,6 +18,15 @@ Value EventTime(const DayReport& r, double hours) {
 }
 Value EventHours(double hours) {
   return IsEventTime(hours) ? output::Number(hours) : output::Null();
+}
+
+// A time of the hunting day, or null (shown as --:--) where it does not happen on the date.
+Value HuntingTime(const DayReport& r, std::optional<double> hours) {
+  if (!hours) return output::Null("--:--");
+  return output::LocalTime(r.year, r.month, r.day, *hours, r.zone);
+}
+Value HuntingHours(std::optional<double> hours) {
+  return hours ? output::Number(*hours) : output::Null();
 }
 
 Value Percent(float value) {
@@ -48,12 +58,41 @@ const auto kDayFields = std::to_array<output::Field<DayReport>>({
        std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(r.nearness));
        return output::Shown(output::Number(static_cast<double>(r.nearness)), shown);
      }},
+    {"civilDawn", "Dawn", 5,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dawn); }},
+    {"civilDawnHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.twilight.dawn); }},
+    {"civilDusk", "Dusk", 5,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dusk); }},
+    {"civilDuskHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.twilight.dusk); }},
+    {"shootingLightStart", "Shoot from", 10,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.start); }},
+    {"shootingLightStartHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.shootingLight.start); }},
+    {"shootingLightEnd", "Shoot to", 8,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.end); }},
+    {"shootingLightEndHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.shootingLight.end); }},
+    {"moonOverhead", "Overhead", 8,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.overhead); }},
+    {"moonOverheadHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.moonTransits.overhead); }},
+    {"moonUnderfoot", "Underfoot", 9,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.underfoot); }},
+    {"moonUnderfootHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.moonTransits.underfoot); }},
 });
 
 }  // namespace
 
 bool IsEventTime(double hours) {
   return hours > 0.0 && hours < 24.0;
+}
+
+void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report) {
+  const LocalDate date{report.year, report.month, report.day, static_cast<double>(report.zone)};
+  report.hunting = ComputeHuntingDay(context, observer, date, report.events);
 }
 
 void AddMoonLight(DayReport& report) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "astronomy/astronomy_days.h"
+#include "astronomy/hunting_day.h"
 #include "output/record_writer.h"
 
 namespace marshwick {
@@ -21,7 +22,12 @@ struct DayReport {
   float nearness = 0.0f;
   double litFraction = 0.0;     // at 12:00 on the date's clock
   std::string_view phase = "";  // one of MoonPhaseName's
+  // Civil twilight, shooting light and the Moon's transits of the date (AddHuntingDay).
+  HuntingDay hunting;
 };
+
+// Fills the report's hunting day for the observer, on the report's date and zone.
+void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report);
 
 // Entry dayIndex of a table computed for the chosen month (0 = January) and day.
 DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
@@ -34,7 +40,9 @@ void AddMoonLight(DayReport& report);
 bool IsEventTime(double hours);
 
 // date, zone, sunrise and sunriseHours .. moonset and moonsetHours, moonIllumination,
-// moonLitFraction, moonPhase, moonNearness. An event is an ISO 8601 local time with its UTC
+// moonLitFraction, moonPhase, moonNearness, then the hunting day: civilDawn, civilDusk,
+// shootingLightStart, shootingLightEnd, moonOverhead and moonUnderfoot, each beside its
+// ...Hours. An event is an ISO 8601 local time with its UTC
 // offset beside its exact clock hour, both null when it does not happen on the date; the
 // table shows its HH:MM, or "--:--".
 output::Fields<DayReport> DayReportFields();

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "astronomy/moon.h"
+#include "astronomy/moon_phases.h"
 #include "astronomy/sun.h"
 
 namespace marshwick {
@@ -50,29 +52,24 @@ double LongitudeElongation(const Positions& p) {
   ReduceRange(difference, kFullTurn);
   return difference;
 }
-double Elongation(DayNumber dayNumber) {
-  return LongitudeElongation(PositionsAt(dayNumber));
-}
 
-constexpr std::array<std::string_view, 4> kPrincipal = {"new", "first quarter", "full",
-                                                        "last quarter"};
 constexpr std::array<std::string_view, 4> kBetween = {"waxing crescent", "waxing gibbous",
                                                       "waning gibbous", "waning crescent"};
 
-// The phase of a date from the Moon's elongation at its 12:00; the elongations at its two
-// midnights are asked for only when a principal phase lies near enough to fall within it.
+// The phase of a date from the Moon's elongation at its 12:00; the principal phases are
+// solved for only when one lies near enough to fall within the date.
 std::string_view PhaseName(int year, int month, int day, int zone, double noon) {
   const double quarter = kFullTurn / 4.0;
   // The elongation grows by less than 16 degrees a day: 8 in half a day.
   constexpr double kHalfDay = 9.0 * PI / 180.0;
   const double fromQuarter = std::remainder(noon, quarter);
   if (std::fabs(fromQuarter) < kHalfDay) {
-    const double start = Elongation(LocalDayNumber(year, month, day, 0.0, zone));
-    double end = Elongation(LocalDayNumber(year, month, day, 24.0, zone));
-    if (end < start) end += kFullTurn;
-    // The first principal phase at or after the date's start, if the date reaches it.
-    const double next = std::ceil(start / quarter) * quarter;
-    if (next < end) return kPrincipal[static_cast<std::size_t>(std::lround(next / quarter)) % 4];
+    // The instants of the principal phases (apparent places at the theories' own time), so
+    // that a phase a minute from midnight falls on the date the outlook's phases give it.
+    const DayNumber midnight = LocalDayNumber(year, month, day, 0.0, zone);
+    const std::vector<PrincipalMoonPhase> phases =
+        PrincipalMoonPhasesBetween(midnight, LocalDayNumber(year, month, day, 24.0, zone));
+    if (!phases.empty()) return MoonPhaseName(phases.front().phase);
   }
   return kBetween[static_cast<std::size_t>(noon / quarter) % 4];
 }

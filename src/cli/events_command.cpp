@@ -52,6 +52,8 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const std::int64_t start = ChartStartTime(month, day, Site.timeZone);
   AstronomyDays days;
   ComputeAstronomyDays(Site, chosen, start, days);
+  AstronomyContext context;
+  const ObserverSite observer = ObserverFromStored(Site.latitude, Site.longitude);
 
   const output::RowDocument<DayReport> document(OutputFormat(format), DayReportFields());
   std::string text = document.Start(
@@ -59,8 +61,9 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
        {"chosenDate", output::String(output::DateText(PredictionYear(), month + 1, day))}},
       "days", Utf8Name(Site.placeName) + " (" + CoordinatesText(Site) + ")\n");
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-    std::string row =
-        document.Next(MakeDayReport(days, i, month, day, Site.timeZone, start), i == 0);
+    DayReport report = MakeDayReport(days, i, month, day, Site.timeZone, start);
+    AddHuntingDay(context, observer, report);
+    std::string row = document.Next(report, i == 0);
     // The chosen date is the table's second day.
     if (format == TableFormat::kText && i == 1) row.insert(row.size() - 1, "  <");
     text += row;

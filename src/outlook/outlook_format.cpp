@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,40 @@ output::Value Tides(const DayOutlook& day) {
   return value;
 }
 
+// A time of the date's hunting day, or null (shown as --:--) where it does not happen on it.
+output::Value HuntingTime(const DayOutlook& day, std::optional<double> hours) {
+  if (!hours) return output::Null("--:--");
+  return output::LocalTime(day.year, day.month, day.day, *hours, day.zone);
+}
+output::Value HuntingHours(std::optional<double> hours) {
+  return hours ? output::Number(*hours) : output::Null();
+}
+
+output::Value PhaseTime(int year, int month, const PhaseInstant& phase) {
+  return output::LocalTime(year, month, phase.day, phase.hours, phase.zone);
+}
+
+// The principal phases of the month.
+struct MonthPhase {
+  const MonthOutlook* outlook;
+  PhaseInstant phase;
+};
+const auto kPhaseFields = std::to_array<output::Field<MonthPhase>>({
+    {"phase", nullptr, 0,
+     [](const MonthPhase& p) { return output::String(MoonPhaseName(p.phase.phase)); }},
+    {"time", nullptr, 0,
+     [](const MonthPhase& p) { return PhaseTime(p.outlook->year, p.outlook->month, p.phase); }},
+    {"timeHours", nullptr, 0, [](const MonthPhase& p) { return output::Number(p.phase.hours); }},
+});
+
+output::Value MoonPhases(const MonthOutlook& outlook) {
+  std::vector<MonthPhase> phases;
+  for (const PhaseInstant& phase : outlook.moonPhases) phases.push_back({&outlook, phase});
+  return output::Array<MonthPhase>(kPhaseFields, phases, [](const MonthPhase& p) {
+    return std::string(MoonPhaseName(p.phase.phase));
+  });
+}
+
 // Every field of a day, declared once for the table, CSV and JSON. The table leaves out the
 // exact hours and the chart's illumination; "tides" is only there at a coastal place.
 const auto kDayFields = std::to_array<output::Field<DayOutlook>>({
@@ -141,6 +176,30 @@ const auto kDayFields = std::to_array<output::Field<DayOutlook>>({
      [](const DayOutlook& d) { return output::Share(d.moonLitFraction); }},
     {"moonPhase", "Moon phase", -15,
      [](const DayOutlook& d) { return output::String(d.moonPhase); }},
+    {"moonPhaseTime", "at", 5,
+     [](const DayOutlook& d) {
+       return d.principalPhase ? PhaseTime(d.year, d.month, *d.principalPhase) : output::Null();
+     }},
+    {"civilDawn", "Dawn", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDawn); }},
+    {"civilDawnHours", nullptr, 0, [](const DayOutlook& d) { return HuntingHours(d.civilDawn); }},
+    {"civilDusk", "Dusk", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDusk); }},
+    {"civilDuskHours", nullptr, 0, [](const DayOutlook& d) { return HuntingHours(d.civilDusk); }},
+    {"shootingLightStart", "Shoot from", 10,
+     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightStart); }},
+    {"shootingLightStartHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.shootingLightStart); }},
+    {"shootingLightEnd", "Shoot to", 8,
+     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightEnd); }},
+    {"shootingLightEndHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.shootingLightEnd); }},
+    {"moonOverhead", "Overhead", 8,
+     [](const DayOutlook& d) { return HuntingTime(d, d.moonOverhead); }},
+    {"moonOverheadHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.moonOverhead); }},
+    {"moonUnderfoot", "Underfoot", 9,
+     [](const DayOutlook& d) { return HuntingTime(d, d.moonUnderfoot); }},
+    {"moonUnderfootHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.moonUnderfoot); }},
     {"tides", "Tides (ft)", 0, Tides},
 });
 
@@ -173,7 +232,8 @@ void Write(const MonthOutlook& outlook, output::Format format, std::ostream& out
       " at 75 % of it or more. Lit: the Moon's lit fraction at noon.\n\n";
   std::string text = document.Start({{"place", output::PlaceObject(Site)},
                                      {"year", output::Integer(outlook.year)},
-                                     {"month", output::Integer(outlook.month)}},
+                                     {"month", output::Integer(outlook.month)},
+                                     {"moonPhases", MoonPhases(outlook)}},
                                     "days", title);
   for (std::size_t i = 0; i < outlook.days.size(); ++i) {
     text += document.Next(outlook.days[i], i == 0);

@@ -99,8 +99,9 @@ for argument in sys.argv[1:]:
     walk(parts[1], document, pacific)
     if len(parts) > 2:
         header = next(csv.reader(open(parts[2], newline='')))
+        # The rows are the document's last list (the outlook's month phases come before them).
         rows = document if isinstance(document, list) else next(
-            v for v in document.values() if isinstance(v, list))
+            v for v in reversed(list(document.values())) if isinstance(v, list))
         if rows and header != list(rows[0].keys()):
             fault(parts[2], f'header {header} is not the JSON keys {list(rows[0].keys())}')
     count += 1

@@ -54,7 +54,10 @@ class AlmanacTest : public ::testing::Test {
       const std::int64_t start = ChartStartTime(d.month, d.day, site.timeZone);
       AstronomyDays days;
       ComputeAstronomyDays(site, date, start, days);
-      rows.push_back(DayReportCsv(MakeDayReport(days, 1, d.month, d.day, site.timeZone, start)));
+      DayReport report = MakeDayReport(days, 1, d.month, d.day, site.timeZone, start);
+      AstronomyContext context;
+      AddHuntingDay(context, ObserverFromStored(site.latitude, site.longitude), report);
+      rows.push_back(DayReportCsv(report));
     }
     return rows;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astronomy/astronomy_days.h"
+#include "astronomy/day_report.h"
 #include "cli/commands.h"
 #include "locations/site.h"
 
@@ -133,6 +134,36 @@ TEST_F(AstronomyCommandsTest, EventsJsonReportsNotFoundAsNull) {
   EXPECT_EQ(Field(days[1], "zone"), "8");
 }
 
+TEST_F(AstronomyCommandsTest, EventsGiveTwilightShootingLightAndTransitsAsIsoTimesAndHours) {
+  // Ritzville 1994-06-20 to 06-23: the Moon crosses the meridian at 23:45 on the 21st and at
+  // 00:46 on the 23rd, so the 22nd has no overhead Moon.
+  const CommandResult r = Events({"--place", "Ritzville", "--date", "06-21", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> days = DayObjects(r.out);
+  ASSERT_EQ(days.size(), 4u);
+  EXPECT_EQ(Field(days[2], "moonOverhead"), "null");
+  EXPECT_EQ(Field(days[2], "moonOverheadHours"), "null");
+  EXPECT_EQ(Field(days[1], "moonOverhead"), "\"1994-06-21T23:45-07:00\"");
+  EXPECT_EQ(Field(days[3], "moonOverhead"), "\"1994-06-23T00:46-07:00\"");
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Number(days[i], "shootingLightStartHours"), Number(days[i], "sunriseHours") - 0.5);
+    EXPECT_EQ(Number(days[i], "shootingLightEndHours"), Number(days[i], "sunsetHours") + 0.5);
+    EXPECT_LT(Number(days[i], "civilDawnHours"), Number(days[i], "sunriseHours") - 0.5);
+    EXPECT_GT(Number(days[i], "civilDuskHours"), Number(days[i], "sunsetHours") + 0.5);
+  }
+  EXPECT_EQ(Field(days[1], "civilDawn"), "\"1994-06-21T04:18-07:00\"");
+  EXPECT_EQ(Field(days[1], "shootingLightStart"), "\"1994-06-21T04:28-07:00\"");
+
+  const CommandResult csv = Events({"--place", "Ritzville", "--date", "06-21", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find(",1994-06-22T12:16-07:00,"), std::string::npos) << csv.out;
+  const CommandResult text = Events({"--place", "Ritzville", "--date", "06-21"});
+  EXPECT_NE(text.out.find("04:18  21:33       04:28     21:23     23:45      11:14  <"),
+            std::string::npos)
+      << text.out;
+}
+
 struct SpanCase {
   const char* date;
   const char* first;
@@ -211,7 +242,10 @@ TEST_F(AstronomyCommandsTest, AlmanacCsvHasEveryDateOfTheYear) {
   ASSERT_EQ(rows.size(), 366u);
   EXPECT_EQ(rows[0],
             "date,zone,sunrise,sunriseHours,sunset,sunsetHours,moonrise,moonriseHours,moonset,"
-            "moonsetHours,moonIllumination,moonLitFraction,moonPhase,moonNearness");
+            "moonsetHours,moonIllumination,moonLitFraction,moonPhase,moonNearness,civilDawn,"
+            "civilDawnHours,civilDusk,civilDuskHours,shootingLightStart,shootingLightStartHours,"
+            "shootingLightEnd,shootingLightEndHours,moonOverhead,moonOverheadHours,moonUnderfoot,"
+            "moonUnderfootHours");
   EXPECT_EQ(rows[1].rfind("1994-01-01,8,", 0), 0u);
   EXPECT_EQ(rows[365].rfind("1994-12-31,8,", 0), 0u);
   const std::string& june21 = rows[31 + 28 + 31 + 30 + 31 + 21];
