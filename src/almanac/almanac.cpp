@@ -239,8 +239,9 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
                             const AlmanacDate& date, int zone) {
   // The chosen date is the second day of its chart's table.
   const AstronomyDay day =
-      ComputeAstronomyDay(context, ObserverFromStored(site.latitude, site.longitude),
-                          FirstTableInstant(date.month, date.day) + 1.0, zone);
+      ComputeAstronomyDate(context, ObserverFromStored(site.latitude, site.longitude),
+                           FirstTableInstant(date.month, date.day) + 1.0,
+                           DateClockOf(site.timeZone, DateDayCount(date.month, date.day, 0), zone));
   DayReport report;
   report.year = PredictionYear();
   report.month = date.month + 1;
