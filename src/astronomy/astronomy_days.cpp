@@ -128,7 +128,9 @@ PlacedEvent PlaceEvent(const DateClock& clock, int searchZone, bool found, doubl
   const double opens = -(clock.standardZone - clock.openingZone);
   const double closes = 24.0 - (clock.standardZone - clock.closingZone);
   if (standardHours < opens || standardHours >= closes) return {};
-  const auto seconds = static_cast<std::int64_t>(std::floor(standardHours * 3600.0));
+  // The clock is read at the minute the event is told at: an event a few seconds before the
+  // spring change, told as 2:00, reads 3:00 on the new time, as the clock does.
+  const auto seconds = static_cast<std::int64_t>(std::lround(standardHours * 60.0)) * 60;
   const int zone = ZoneAt(clock.standardZone, clock.dayCount * kSecondsPerDay + seconds);
   // Unchanged when the search's zone is the one in force at the instant.
   return {true, hours + (searchZone - zone)};
