@@ -147,8 +147,12 @@ TEST_F(AstronomyDaysTest, EventsOfTheSwitchNightsReadOnTheClockOfTheirInstant) {
     int dayIndex;
     double DayEventTimes::*event;
     double hours;  // -1: not on that date
+    CurrentSite site = Place(4736, 12220, 8);
   };
   const Case cases[] = {
+      // Chehalis Village: a moonrise 9 seconds before the change is told as 3:00, as the
+      // clock reads at that minute, not as 2:00, which it skips.
+      {1994, 3, 3, 1, &DayEventTimes::moonrise, 3.0, Place(4648, 12310, 8)},
       // 2026 March 8: the moonrise at 07:21 UTC is 23:21 of March 7, and not 0:21 of March 8.
       {2026, 2, 8, 0, &DayEventTimes::moonrise, 23 + 21 / 60.0},
       {2026, 2, 8, 1, &DayEventTimes::moonrise, -1},
@@ -167,7 +171,7 @@ TEST_F(AstronomyDaysTest, EventsOfTheSwitchNightsReadOnTheClockOfTheirInstant) {
   };
   for (const Case& c : cases) {
     const testing::ScopedPredictionYear year(c.year);
-    const AstronomyDays days = Compute(seattle_, c.month, c.day);
+    const AstronomyDays days = Compute(c.site, c.month, c.day);
     const DayEventTimes& events = days.events[static_cast<std::size_t>(c.dayIndex)];
     const double value = events.*c.event;
     const bool rise = c.event == &DayEventTimes::moonrise || c.event == &DayEventTimes::sunrise;
