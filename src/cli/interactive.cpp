@@ -224,8 +224,10 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     }
     if (options.clock.empty()) pc.clock.SetVirtual(pc.clock.Now());
     frontends::HeadlessFrontEnd frontEnd(pc, std::move(steps), folder);
-    const int status = RunProgram(services);
+    std::string notices;
+    const int status = RunProgram(services, &notices);
     std::fflush(stdout);
+    err << notices;
     if (!frontEnd.Failure().empty()) {
       err << "marshwick: " << frontEnd.Failure() << "\n";
       return 2;
@@ -240,8 +242,10 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     frontends::WindowFailure failure = frontends::WindowFailure::kNone;
     auto window = frontends::OpenWindow(pc, failure, error);
     if (window) {
-      const int status = RunProgram(services);
+      std::string notices;
+      const int status = RunProgram(services, &notices);
       window.reset();
+      err << notices;
       return status;
     }
     if (options.frontEnd == FrontEndChoice::kWindow) {
@@ -266,8 +270,10 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   // A terminal without colours would show the colour screen's highlight only by its
   // brightness; the monochrome display marks it plainly.
   if (!frontEnd->ShowsColour()) pc.video.SetMode(platform::kModeMonoText);
-  const int status = RunProgram(services);
+  std::string notices;
+  const int status = RunProgram(services, &notices);
   frontEnd.reset();
+  err << notices;
   return status;
 }
 

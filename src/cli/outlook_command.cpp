@@ -29,13 +29,21 @@ bool ParseDigits(std::string_view text, std::size_t digits, int& value) {
   return ec == std::errc{} && ptr == end && text.find_first_not_of("0123456789") == text.npos;
 }
 
-// The creation time of the calendar: SOURCE_DATE_EPOCH when set, for reproducible files.
+// The latest time a calendar's stamp can hold: 9999-12-31 23:59:59 UTC.
+constexpr std::int64_t kLastStamp = 253402300799;
+
+// The creation time of the calendar: SOURCE_DATE_EPOCH when set, for reproducible files. A
+// value that is not a whole number of seconds from 1970 to the year 9999 is ignored, as a
+// malformed one is.
 std::int64_t CalendarStamp() {
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
     const std::string_view text(epoch);
     std::int64_t value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc{} && ptr == text.data() + text.size() && !text.empty()) return value;
+    if (ec == std::errc{} && ptr == text.data() + text.size() && !text.empty() && value >= 0 &&
+        value <= kLastStamp) {
+      return value;
+    }
   }
   return platform::Pc().clock.Now();
 }

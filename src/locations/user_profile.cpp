@@ -7,17 +7,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "locations/place_database.h"
+#include "platform/file_replacement.h"
 #include "printing/printer_selection.h"
 #include "ui/text_screen.h"
 
@@ -262,7 +265,7 @@ bool SelectsSpecialPlace(const ProfileRecord& record) {
 // this run changed is this run's, any other is the file's; places this run removed go, places
 // it added are appended.
 ProfileRecord Merge(const ProfileRecord& file, const ProfileRecord& loaded,
-                    const ProfileRecord& mine) {
+                    const ProfileRecord& mine, std::vector<std::string>& dropped) {
   ProfileRecord merged = file;
   const bool placeChanged = mine.regionIndex != loaded.regionIndex ||
                             mine.areaIndex != loaded.areaIndex ||
@@ -282,12 +285,16 @@ ProfileRecord Merge(const ProfileRecord& file, const ProfileRecord& loaded,
       }
     }
   }
-  // Added: the copies this run made that the file does not hold yet.
+  // Added: the copies this run made that the file does not hold yet, as far as the table's
+  // room goes; those left out are named in dropped.
   for (const ProfileRecord::Place& p : mine.places) {
     if (count(mine.places, p) > count(loaded.places, p) &&
-        count(merged.places, p) < count(mine.places, p) &&
-        merged.places.size() < static_cast<std::size_t>(MAX_SPECIAL_PLACES)) {
-      merged.places.push_back(p);
+        count(merged.places, p) < count(mine.places, p)) {
+      if (merged.places.size() < static_cast<std::size_t>(MAX_SPECIAL_PLACES)) {
+        merged.places.push_back(p);
+      } else {
+        dropped.push_back(p.name);
+      }
     }
   }
 
@@ -337,34 +344,24 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Whether name is a temporary file of an interrupted save of profile ("profile." and six
-// characters of the kind mkstemp makes).
-bool IsTemporaryName(std::string_view name, std::string_view profile) {
-  if (name.size() != profile.size() + 7 || name.substr(0, profile.size()) != profile ||
-      name[profile.size()] != '.') {
-    return false;
-  }
-  for (char c : name.substr(profile.size() + 1)) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
+// How old a leftover temporary file must be before a save removes it: far longer than any
+// save takes between making it and renaming it.
+constexpr int kLeftoverAgeSeconds = 10 * 60;
 
-// Removes what interrupted saves left in the folder: our own plain temporary files only.
-// Runs under the folder's lock, so no other run is in the middle of a save.
-void RemoveLeftovers(int folder, const std::string& profileName) {
-  const int copy = ::dup(folder);
-  if (copy < 0) return;
-  DIR* dir = ::fdopendir(copy);
-  if (dir == nullptr) {
-    ::close(copy);
-    return;
-  }
+// Removes what a save killed at the wrong moment left in the folder: only hidden files with
+// the program's marker made for this profile, plain, ours, with no other name, and old.
+// Runs under the profile's lock, so no other save is between link and rename.
+void RemoveLeftovers(const std::string& folderPath, const std::string& profileName) {
+  DIR* dir = ::opendir(folderPath.c_str());
+  if (dir == nullptr) return;  // a folder that cannot be listed
+  const int folder = ::dirfd(dir);
+  const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryName(entry->d_name, profileName)) continue;
+    if (!platform::IsReplacementName(entry->d_name, profileName)) continue;
     struct stat info {};
     if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1) {
+        S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1 &&
+        now - info.st_mtime > kLeftoverAgeSeconds) {
       ::unlinkat(folder, entry->d_name, 0);
     }
   }
@@ -394,7 +391,7 @@ Target ResolveTarget(const std::string& path) {
 
 // Writes the file in place: all of it from the start, the rest cut off, synced.
 bool WriteInPlace(const std::string& path, const std::string& text) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.Valid()) return false;
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -406,85 +403,104 @@ bool WriteInPlace(const std::string& path, const std::string& text) {
 
 enum class Replace { kDone, kFailed, kNotAllowed };
 
-// A new file in the folder that no name points at yet (O_TMPFILE, when unnamed is allowed),
-// or failing that a private file under a temporary name (named is then set).
-int CreateTemporary(int folder, const Target& target, bool unnamed, std::string& named) {
-  named.clear();
-  if (unnamed) {
-    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC ||
-        errno == EDQUOT) {
-      return fd;
-    }
-  }
-  std::string pattern = target.folder + "/" + target.name + ".XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) named = pattern.substr(target.folder.size() + 1);
-  return fd;
-}
-
-// Gives a file made with O_TMPFILE a temporary name beside the profile.
-bool LinkTemporary(int fd, int folder, const Target& target, std::string& named) {
-  const std::string source = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[8];
-    std::snprintf(
-        suffix, sizeof suffix, "%06X",
-        (static_cast<unsigned>(::getpid()) * 7919u + static_cast<unsigned>(attempt)) & 0xFFFFFFu);
-    named = target.name + "." + suffix;
-    int linked = ::linkat(AT_FDCWD, source.c_str(), folder, named.c_str(), AT_SYMLINK_FOLLOW);
-    // Without /proc, the descriptor itself (which needs a capability).
-    if (linked != 0 && errno == ENOENT) {
-      linked = ::linkat(fd, "", folder, named.c_str(), AT_EMPTY_PATH);
-    }
-    if (linked == 0) return true;
-    if (errno != EEXIST) break;
-  }
-  named.clear();
-  return false;
-}
-
-// Replaces the file through a temporary file renamed over it, with the old file's mode and
-// owner. kNotAllowed when the folder takes no new file (nothing was changed). An unnamed
-// temporary file that cannot be given a name is tried again as a named one.
+// Replaces the file through a new file renamed over it, with the old file's mode and owner.
+// kNotAllowed when the folder takes no new file or the new one cannot have the old one's
+// owner (nothing was changed).
 Replace ReplaceAtomically(int folder, const Target& target, const std::string& text,
-                          const struct stat* old, bool unnamed = true) {
-  std::string named;
-  Descriptor fd(CreateTemporary(folder, target, unnamed, named));
-  if (!fd.Valid()) {
-    return errno == EACCES || errno == EPERM || errno == EROFS ? Replace::kNotAllowed
+                          const struct stat& old) {
+  platform::ReplacementFile file(folder, target.name, old.st_mode & 07777);
+  if (!file.Valid()) {
+    const int error = file.Error();
+    return error == EACCES || error == EPERM || error == EROFS ? Replace::kNotAllowed
                                                                : Replace::kFailed;
   }
-  auto removeNamed = [&] {
-    if (!named.empty()) ::unlinkat(folder, named.c_str(), 0);
-  };
-  mode_t mode = 0;
-  if (old != nullptr) {
-    mode = old->st_mode & 07777;
-    if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
-        ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
-      // The new file could not have the old one's owner: write the old one instead.
-      removeNamed();
-      return Replace::kNotAllowed;
-    }
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+      ::fchown(file.Descriptor(), old.st_uid, old.st_gid) != 0) {
+    return Replace::kNotAllowed;
   }
-  bool ok = WriteAll(fd.Get(), text) && ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
-  if (ok && named.empty() && !LinkTemporary(fd.Get(), folder, target, named)) {
-    fd.Reset();
-    return ReplaceAtomically(folder, target, text, old, false);
-  }
-  ok = fd.Close() && ok;
-  ok = ok && ::renameat(folder, named.c_str(), folder, target.name.c_str()) == 0;
-  if (!ok) {
-    removeNamed();
-    return Replace::kFailed;
-  }
-  ::fsync(folder);
+  if (!WriteAll(file.Descriptor(), text) || !file.Commit()) return Replace::kFailed;
   return Replace::kDone;
+}
+
+// Whether the user let the file be written: a write bit is set and this process may write
+// it. Root may write any file, so the bits are asked as well.
+bool MayWrite(const std::string& path, const struct stat& info) {
+  return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+enum class LockState {
+  kLocked,       // the profile is locked by this run
+  kNoLocks,      // the file system has no locks: saved as before, without one
+  kTimedOut,     // another program held it for the whole wait
+  kInterrupted,  // the wait was given up (SIGINT, SIGTERM)
+  kNoFile,       // the profile could not be opened or made: the save goes on without a lock
+};
+
+// The lock on the profile itself: it needs no more of the folder than writing the file does.
+// A save replaces the file, so a lock taken on a file that was replaced meanwhile is given up
+// and taken again on the new one. A missing profile is made (empty) to be locked.
+class ProfileLock {
+ public:
+  LockState Take(const std::string& path, const ProfileSaveOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options.lockWaitMilliseconds);
+    for (;;) {
+      // A device or FIFO is never opened: the save refuses it anyway.
+      struct stat first {};
+      if (::stat(path.c_str(), &first) == 0 && !S_ISREG(first.st_mode)) return LockState::kNoFile;
+      bool made = false;
+      fd_.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!fd_.Valid() && errno == ENOENT) {
+        fd_.Reset(::open(path.c_str(),
+                         O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+        made = fd_.Valid();
+        if (!made && errno == EEXIST) continue;  // made by another run just now
+      }
+      struct stat mine {};
+      if (!fd_.Valid() || ::fstat(fd_.Get(), &mine) != 0 || !S_ISREG(mine.st_mode)) {
+        fd_.Reset();
+        return LockState::kNoFile;
+      }
+      made_ = made;
+      while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return LockState::kNoLocks;
+        if (options.keepWaiting && !options.keepWaiting()) return LockState::kInterrupted;
+        if (Clock::now() >= deadline) return LockState::kTimedOut;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMilliseconds));
+      }
+      struct stat now {};
+      if (::stat(path.c_str(), &now) == 0 && now.st_dev == mine.st_dev &&
+          now.st_ino == mine.st_ino) {
+        inode_ = mine;
+        return LockState::kLocked;
+      }
+      made_ = false;  // replaced meanwhile: take the new one
+    }
+  }
+  // Removes the empty file made to be locked, when the save wrote nothing into it.
+  void RemoveMadeFile(const std::string& path) {
+    struct stat now {};
+    if (made_ && ::stat(path.c_str(), &now) == 0 && now.st_ino == inode_.st_ino &&
+        now.st_dev == inode_.st_dev && now.st_size == 0) {
+      ::unlink(path.c_str());
+    }
+  }
+
+ private:
+  static constexpr int kLockPollMilliseconds = 50;
+  Descriptor fd_;
+  bool made_ = false;
+  struct stat inode_ {};
+};
+
+std::string QuotedList(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += ", ";
+    list += "\"" + names[i] + "\"";
+  }
+  return list;
 }
 
 }  // namespace
@@ -575,57 +591,100 @@ std::string ProfileText() {
   return RecordText(CurrentRecord());
 }
 
-bool SaveProfile(const std::string& path) {
-  const Target target = ResolveTarget(path);
-  Descriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Valid()) {
-    // Saves of different runs take turns: each reads the file, merges and writes it under
-    // the lock, so that none overwrites another's changes.
-    while (::flock(folder.Get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
-    RemoveLeftovers(folder.Get(), target.name);
-  } else {
-    // A folder that cannot be listed can still be written in.
-    folder.Reset(::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid()) return false;
+namespace {
+
+bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& options,
+                        std::string& notice) {
+  notice.clear();
+  // A symbolic link whose target is not there yet: the target is made, the link stays.
+  struct stat link {};
+  struct stat info {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+      ::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    Descriptor made(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!made.Valid()) return false;
   }
+  const Target target = ResolveTarget(path);
+
+  // Saves of different runs take turns: each reads the file, merges and writes it under the
+  // lock, so that none overwrites another's changes.
+  ProfileLock lock;
+  const LockState state = lock.Take(target.path, options);
+  const bool locked = state == LockState::kLocked;
+  const bool unguarded = state == LockState::kTimedOut || state == LockState::kInterrupted;
+  if (locked) RemoveLeftovers(target.folder, target.name);
+  const std::string why = state == LockState::kTimedOut
+                              ? "another program held the lock on the profile " + path + " for " +
+                                    std::to_string(options.lockWaitMilliseconds / 1000) + " s"
+                              : "another program held the lock on the profile " + path +
+                                    " when the program was asked to end";
 
   const ReadResult onDisk = ReadProfileFile(target.path);
   // A file that is there but cannot be read is never overwritten: its contents would be lost.
   if (onDisk.status == ProfileLoad::kNotRegular || onDisk.status == ProfileLoad::kUnreadable) {
     return false;
   }
+  struct stat old {};
+  const bool exists = ::stat(target.path.c_str(), &old) == 0;
+  if (exists && !MayWrite(target.path, old)) return false;  // the user made it read-only
+
   const ProfileRecord mine = CurrentRecord();
-  // A file that is gone or cannot be read has nothing of its own to keep.
-  const ProfileRecord merged = onDisk.status == ProfileLoad::kLoaded
-                                   ? Merge(ParseProfile(onDisk.text), loadedRecord, mine)
+  // A file that is gone or empty has nothing of its own to keep.
+  std::vector<std::string> dropped;
+  const ProfileRecord merged = onDisk.status == ProfileLoad::kLoaded && !onDisk.text.empty()
+                                   ? Merge(ParseProfile(onDisk.text), loadedRecord, mine, dropped)
                                    : mine;
   const std::string text = RecordText(merged);
 
-  struct stat info {};
-  const bool exists = ::stat(target.path.c_str(), &info) == 0;
-  struct stat link {};
-  const bool danglingLink = !exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  Descriptor folder(::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   bool ok = false;
-  if (exists && info.st_nlink > 1) {
-    ok = WriteInPlace(target.path, text);  // every name of the file sees the change
-  } else if (danglingLink) {
-    ok = WriteInPlace(path, text);  // creates the file the link names; the link stays
-  } else {
-    switch (ReplaceAtomically(folder.Get(), target, text, exists ? &info : nullptr)) {
+  bool inPlace = !exists || old.st_nlink > 1 || !folder.Valid();
+  if (!inPlace) {
+    switch (ReplaceAtomically(folder.Get(), target, text, old)) {
       case Replace::kDone:
         ok = true;
         break;
       case Replace::kFailed:
-        ok = false;
         break;
       case Replace::kNotAllowed:
-        ok = WriteInPlace(target.path, text);
+        inPlace = true;
         break;
     }
   }
-  if (ok) loadedRecord = merged;
-  return ok;
+  if (inPlace) {
+    // Every name of a file with several sees the change; a folder that takes no new file
+    // has the file written where it is. Only safe while no other save writes it.
+    if (unguarded) {
+      notice = "marshwick: " + why + "; this run's changes were not saved, as the profile can " +
+               "be written only in place\n";
+      lock.RemoveMadeFile(target.path);
+      return false;
+    }
+    ok = exists && WriteInPlace(target.path, text);
+  }
+  if (!ok) {
+    lock.RemoveMadeFile(target.path);
+    return false;
+  }
+  // This run's changes are in the file now: a later save applies only what changes after.
+  loadedRecord = mine;
+  if (unguarded) notice += "marshwick: " + why + "; saved it without waiting for the lock\n";
+  if (!dropped.empty()) {
+    notice += "marshwick: the profile " + path + " holds " + std::to_string(MAX_SPECIAL_PLACES) +
+              " places already; " + QuotedList(dropped) + (dropped.size() == 1 ? " was" : " were") +
+              " left out of it\n";
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SaveProfile(const std::string& path, const ProfileSaveOptions& options, std::string* notice) {
+  std::string told;
+  const bool saved = SaveProfileTelling(path, options, told);
+  if (notice != nullptr) *notice = told;
+  return saved;
 }
 
 }  // namespace marshwick

@@ -5,12 +5,14 @@
 // The file is read without ever blocking (a FIFO or a device is refused, not opened for
 // reading) and only up to kProfileReadLimit bytes. Saving merges: the file is read again and
 // only what this run changed is applied to it, so that another run's saved changes and hand
-// edits made meanwhile are kept. The save keeps the file's mode, owner, symbolic link and
-// hard links.
+// edits made meanwhile are kept. Saves take turns through a lock on the profile itself,
+// waited for a bounded time. The save keeps the file's mode, owner, symbolic link and hard
+// links, and leaves no file of its own behind.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +57,25 @@ enum class ProfileLoad {
 ProfileLoad LoadProfile(const std::string& path = kUserProfilePath);
 // The message for a refused profile ("" for kLoaded and kMissing), one line ending in '\n'.
 std::string ProfileLoadMessage(ProfileLoad result, const std::string& path = kUserProfilePath);
+// How long a save waits for another program's lock on the profile.
+inline constexpr int kProfileLockWaitMilliseconds = 5000;
+
+struct ProfileSaveOptions {
+  int lockWaitMilliseconds = kProfileLockWaitMilliseconds;
+  // Asked while the save waits for the lock; false gives the wait up (SIGINT, SIGTERM).
+  std::function<bool()> keepWaiting;
+};
+
 // Writes the profile: the file as it is now, with this run's changes since LoadProfile
-// applied. Replaces it through a temporary file where the folder allows it, else writes it in
-// place, whole, flushed and synced. Returns false when it cannot be written.
-[[nodiscard]] bool SaveProfile(const std::string& path = kUserProfilePath);
+// applied, under the profile's lock. Replaces it through a new file renamed over it where the
+// folder allows it, else writes it in place, whole, flushed and synced. A profile whose write
+// bits are all clear is left alone. When the lock cannot be had within the wait, the file is
+// still replaced whole, but never written in place. Returns false when it was not written.
+// notice (when given) receives the lines for standard error: a wait for the lock that was
+// given up and how it ended, places the profile had no room for.
+[[nodiscard]] bool SaveProfile(const std::string& path = kUserProfilePath,
+                               const ProfileSaveOptions& options = {},
+                               std::string* notice = nullptr);
 // The profile's text as SaveProfile writes it (lines end in CR LF).
 std::string ProfileText();
 // Brings Site's three indices onto a row that can be chosen.

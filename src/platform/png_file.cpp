@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_replacement.h"
+
 namespace marshwick::platform {
 
 namespace {
@@ -51,38 +53,115 @@ std::vector<png_byte> Describe(const Graphics& graphics, PngImage& image) {
   return colourMap;
 }
 
-// Encodes the picture onto an open stream; false with libpng's message in error.
-bool EncodePngToStream(const Graphics& graphics, std::FILE* stream, std::string& error) {
-  PngImage image;
-  const std::vector<png_byte> colourMap = Describe(graphics, image);
-  const std::vector<std::uint8_t>& pixels = graphics.Pixels();
-  if (png_image_write_to_stdio(image.get(), stream, 0, pixels.data(), graphics.Width(),
-                               colourMap.data()) == 0) {
-    error = image->message;
-    return false;
+// Writes all the bytes; false with errno set when the output takes no more.
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
-// Writes the picture to an open descriptor (taken over and closed): encoded, flushed and
-// closed, each step checked.
-bool WriteToDescriptor(const Graphics& graphics, int fd, std::string& error) {
-  std::FILE* stream = ::fdopen(fd, "wb");
-  if (stream == nullptr) {
-    error = std::strerror(errno);
-    ::close(fd);
+// The file's folder and its name there, through a symbolic link to where it points.
+struct Place {
+  std::string folder;
+  std::string name;
+};
+
+Place PlaceOf(const std::string& path) {
+  std::string target = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+  const std::size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return {".", target};
+  return {slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1)};
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes bytes to what path is (a device, a FIFO with a reader), as it is. Opened without
+// waiting, so that a FIFO nobody reads is refused at once.
+bool WriteAsItIs(const std::string& path, const struct stat& info,
+                 const std::vector<std::uint8_t>& bytes, std::string& reason) {
+  if (S_ISDIR(info.st_mode)) {
+    reason = "it is a folder";
     return false;
   }
-  errno = 0;
-  bool ok = EncodePngToStream(graphics, stream, error);
-  if (ok && (std::fflush(stream) != 0 || std::ferror(stream) != 0)) {
-    error = std::strerror(errno != 0 ? errno : EIO);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = errno == ENXIO && S_ISFIFO(info.st_mode) ? "it is a FIFO that nobody reads"
+             : errno == ENXIO                         ? "it is a device that is not there"
+                                                      : std::strerror(errno);
+    return false;
+  }
+  // The reader is there: from now on the writes wait for it as for any pipe.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  bool ok = WriteAll(fd, bytes);
+  if (!ok) reason = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    reason = std::strerror(errno);
     ok = false;
   }
-  if (std::fclose(stream) != 0 && ok) {
-    error = std::strerror(errno);
+  return ok;
+}
+
+// Writes bytes over the plain file at path, from its start, the rest cut off.
+bool WriteInPlace(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                  std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes);
+  if (!ok) reason = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    reason = std::strerror(errno);
     ok = false;
   }
+  return ok;
+}
+
+// Writes bytes as a new file that becomes the file at place (replacing it, or taking a free
+// name) only once it is whole. folderTakesNoFile is set when the folder takes no new file.
+bool WriteReplacing(const Place& place, mode_t mode, bool replace,
+                    const std::vector<std::uint8_t>& bytes, std::string& reason,
+                    bool& folderTakesNoFile) {
+  folderTakesNoFile = false;
+  const int folder = ::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bool ok = false;
+  {
+    ReplacementFile file(folder, place.name, mode);
+    if (!file.Valid()) {
+      const int error = file.Error();
+      folderTakesNoFile = error == EACCES || error == EPERM || error == EROFS;
+      reason = std::strerror(error);
+    } else if (!WriteAll(file.Descriptor(), bytes)) {
+      reason = std::strerror(errno);
+    } else if (!file.Commit(replace)) {
+      reason = std::strerror(file.Error());
+    } else {
+      ok = true;
+    }
+  }
+  ::close(folder);
   return ok;
 }
 
@@ -108,47 +187,51 @@ bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::
 
 bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
   // Nothing at path is ever removed unless this call made it: a plain file is replaced
-  // through a new file renamed over it, a device or FIFO is written as it is, and a new file
-  // that could not be finished is removed.
+  // through a new file renamed over it once it is whole, a device or FIFO is written as it
+  // is, a new file appears only whole, and an interrupted write leaves nothing of its own.
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePng(graphics, bytes, error)) return false;
   std::string reason;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   const int lookError = errno;
+  struct stat link {};
+  const bool isLink = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  bool folderTakesNoFile = false;
   if (exists && S_ISREG(info.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    const std::string target = resolved != nullptr ? resolved : path;
-    std::free(resolved);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0) {
-      ::fchmod(fd, info.st_mode & 07777);
-      if (WriteToDescriptor(graphics, fd, reason) &&
-          std::rename(temporary.c_str(), target.c_str()) == 0) {
-        return true;
-      }
-      if (reason.empty()) reason = std::strerror(errno);
-      ::unlink(temporary.c_str());
-      error = "cannot write " + path + ": " + reason;
-      return false;
+    if (WriteReplacing(PlaceOf(path), info.st_mode & 07777, true, bytes, reason,
+                       folderTakesNoFile)) {
+      return true;
     }
     // A folder that takes no new file: the file itself is written.
-    const int direct = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (direct >= 0 && WriteToDescriptor(graphics, direct, reason)) return true;
-    if (direct < 0) reason = std::strerror(errno);
-  } else if (!exists && lookError == ENOENT) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      if (WriteToDescriptor(graphics, fd, reason)) return true;
-      ::unlink(path.c_str());  // made by this call
+    if (folderTakesNoFile && WriteInPlace(path, bytes, reason)) return true;
+  } else if (!exists && lookError == ENOENT && isLink) {
+    // A link to a file that is not there yet: the file it names is made, as a print file is.
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    const std::string named = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "?";
+    Place place;
+    const std::size_t slash = named.rfind('/');
+    const std::size_t pathSlash = path.rfind('/');
+    const std::string base = pathSlash == std::string::npos ? "" : path.substr(0, pathSlash + 1);
+    if (slash == std::string::npos) {
+      place = {base.empty() ? "." : base, named};
     } else {
-      reason = std::strerror(errno);
+      const std::string folder = slash == 0 ? "/" : named.substr(0, slash);
+      place = {named[0] == '/' ? folder : base + folder, named.substr(slash + 1)};
+    }
+    if (WriteReplacing(place, NewFileMode(), false, bytes, reason, folderTakesNoFile)) {
+      return true;
+    }
+    reason = "it is a symbolic link to " + named + ", which cannot be made: " + reason;
+  } else if (!exists && lookError == ENOENT) {
+    if (WriteReplacing(PlaceOf(path), NewFileMode(), false, bytes, reason, folderTakesNoFile)) {
+      return true;
     }
   } else if (!exists) {
     reason = std::strerror(lookError);
-  } else {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && WriteToDescriptor(graphics, fd, reason)) return true;
-    if (fd < 0) reason = std::strerror(errno);
+  } else if (WriteAsItIs(path, info, bytes, reason)) {
+    return true;
   }
   error = "cannot write " + path + ": " + reason;
   return false;

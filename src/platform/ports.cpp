@@ -82,7 +82,10 @@ OutputPort& OutputPort::operator=(OutputPort&& other) noexcept {
     Close();
     fd_ = other.fd_;
     failure_ = other.failure_;
+    settingsChanged_ = other.settingsChanged_;
+    settings_ = other.settings_;
     other.fd_ = -1;
+    other.settingsChanged_ = false;
   }
   return *this;
 }
@@ -99,7 +102,7 @@ OutputPort OutputPort::Open(const std::string& path, PortKind kind) {
       flags |= O_CREAT | O_TRUNC | O_NOFOLLOW;
       break;
     case PortKind::kNamedFile:
-      flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+      flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
       break;
   }
   const int fd = OpenRetrying(path, flags);
@@ -123,8 +126,11 @@ bool OutputPort::SetRawMode() {
   if (!::isatty(fd_)) return true;
   termios settings{};
   if (::tcgetattr(fd_, &settings) != 0) return false;
+  if (!settingsChanged_) settings_ = settings;
   settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  return ::tcsetattr(fd_, TCSANOW, &settings) == 0;
+  if (::tcsetattr(fd_, TCSANOW, &settings) != 0) return false;
+  settingsChanged_ = true;
+  return true;
 }
 
 std::size_t OutputPort::Write(const std::uint8_t* data, std::size_t size, const PortWait& wait) {
@@ -170,8 +176,14 @@ std::size_t OutputPort::Write(const std::uint8_t* data, std::size_t size, const 
 }
 
 void OutputPort::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    // The device is left as it was found. At once, not after draining, which a stalled
+    // port would never finish; the bytes written were processed as they were queued.
+    if (settingsChanged_) ::tcsetattr(fd_, TCSANOW, &settings_);
+    ::close(fd_);
+  }
   fd_ = -1;
+  settingsChanged_ = false;
 }
 
 std::uint8_t BiosPrinterStatus(std::uint8_t statusRegister) {

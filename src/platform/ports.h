@@ -3,6 +3,8 @@
 // printer service gives it. Failures are results, never exceptions.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,7 +18,8 @@ enum class PortKind {
   kDevice,     // a port device; never created, opened without waiting for a carrier
   kPrintFile,  // a print file in the current directory: created or emptied, a plain file only,
                // never through a symbolic link
-  kNamedFile,  // a file the user named on the command line: created or emptied
+  kNamedFile,  // a file the user named on the command line: created or emptied; a FIFO
+               // that nobody reads is refused at once
 };
 
 // How long a write may wait for an output that takes no data before it gives up.
@@ -44,8 +47,13 @@ class OutputPort {
  public:
   OutputPort() = default;
   ~OutputPort() { Close(); }
-  OutputPort(OutputPort&& other) noexcept : fd_(other.fd_), failure_(other.failure_) {
+  OutputPort(OutputPort&& other) noexcept
+      : fd_(other.fd_),
+        failure_(other.failure_),
+        settingsChanged_(other.settingsChanged_),
+        settings_(other.settings_) {
     other.fd_ = -1;
+    other.settingsChanged_ = false;
   }
   OutputPort& operator=(OutputPort&& other) noexcept;
   OutputPort(const OutputPort&) = delete;
@@ -56,8 +64,9 @@ class OutputPort {
 
   bool IsOpen() const { return fd_ >= 0; }
   bool IsCharacterDevice() const;
-  // Switches a terminal device's output processing off, so that every byte goes out as it is.
-  // Other outputs have none; true when nothing had to be done or it was done.
+  // Switches a terminal device's output processing off, so that every byte goes out as it is;
+  // Close puts the device's settings back. Other outputs have none; true when nothing had to
+  // be done or it was done.
   bool SetRawMode();
   // Writes the bytes; the number written, fewer when the output refused the rest, timed out
   // or the wait was abandoned (LastFailure says which).
@@ -69,6 +78,8 @@ class OutputPort {
   explicit OutputPort(int fd) : fd_(fd) {}
   int fd_ = -1;
   PortFailure failure_ = PortFailure::kNone;
+  bool settingsChanged_ = false;
+  termios settings_{};  // a terminal device's settings before SetRawMode
 };
 
 // BIOS printer status bits.

@@ -1,9 +1,11 @@
 #include "shell/program.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -87,7 +89,17 @@ ShellServices ProgramServices(ChartState& chart) {
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
   services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
-  services.writeProfile = [] { return SaveProfile(); };
+  services.writeProfile = [](std::string& notice) {
+    // A wait for another program's lock ends early when the program is asked to end
+    // (SIGINT, SIGTERM), and is not begun for a run that is ending on such a request.
+    ProfileSaveOptions options;
+    options.keepWaiting = [] {
+      platform::Machine& pc = platform::Pc();
+      pc.Poll();
+      return !pc.ShutdownRequested();
+    };
+    return SaveProfile(kUserProfilePath, options, &notice);
+  };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
   return services;
@@ -116,10 +128,21 @@ bool ProfileWritable() {
   // Non-blocking, so that a FIFO without a reader does not hang the test.
   const int existing = ::open(kProfileFileName, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (existing >= 0) {
+    // Root may open any file for writing; a file whose write bits are all clear was made
+    // read-only by its user and is not written.
+    struct stat info {};
+    const bool writable = ::fstat(existing, &info) == 0 && (info.st_mode & 0222) != 0;
     ::close(existing);
-    return true;
+    return writable;
   }
   if (errno != ENOENT) return false;
+  // A working folder that was deleted takes no new file, whatever its permissions say.
+  struct stat here {};
+  char cwd[4096];
+  if (::stat(".", &here) != 0 || here.st_nlink == 0 ||
+      (::getcwd(cwd, sizeof cwd) == nullptr && errno == ENOENT)) {
+    return false;
+  }
   // Absent: the folder (of the link's target, for a dangling symbolic link) must take a new
   // file. Asked of the folder, so that nothing is created.
   std::string folder = ".";
@@ -133,7 +156,7 @@ bool ProfileWritable() {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-int RunProgram(const ShellServices& services) {
+int RunProgram(const ShellServices& services, std::string* notices) {
   TextScreenReset();
   PickListReset();
 
@@ -214,8 +237,9 @@ int RunProgram(const ShellServices& services) {
 
   // The end of the run. A fatal end writes the profile first, so that the run's choices are
   // kept whatever follows.
+  std::string notice;
   const bool profileWritten =
-      exitState != kEndRequested || !services.writeProfile || services.writeProfile();
+      exitState != kEndRequested || !services.writeProfile || services.writeProfile(notice);
   MouseInit(0);
   SetMickeyRatio(8, 16);
   menu.Release();
@@ -223,9 +247,19 @@ int RunProgram(const ShellServices& services) {
   SetCursorPos(startRow, startColumn);
   NormalCursor();
   platform::Pc().Poll();
+  // What the save has to tell goes to standard error, once the screen is given back.
+  const auto tell = [notices](const std::string& text) {
+    if (text.empty()) return;
+    if (notices != nullptr) {
+      *notices += text;
+    } else {
+      std::fputs(text.c_str(), stderr);
+    }
+  };
   if (exitState == kEndRequested && ending) {
     platform::Pc().WriteConsole(ending->message);
-    if (!profileWritten) platform::Pc().WriteConsole(kProfileWriteFailure);
+    if (!profileWritten && notice.empty()) platform::Pc().WriteConsole(kProfileWriteFailure);
+    tell(notice);
     return ending->status;
   }
   if (exitState == kProfileNotCreatable) {
@@ -236,10 +270,12 @@ int RunProgram(const ShellServices& services) {
     platform::Pc().WriteConsole(profileRefusal);
     return 1;
   }
-  if (services.writeProfile && !services.writeProfile()) {
-    platform::Pc().WriteConsole(kProfileWriteFailure);
+  if (services.writeProfile && !services.writeProfile(notice)) {
+    if (notice.empty()) platform::Pc().WriteConsole(kProfileWriteFailure);
+    tell(notice);
     return 1;
   }
+  tell(notice);
   return 0;
 }
 

@@ -30,7 +30,9 @@ struct ShellServices {
   // "" when the profile was loaded (or was absent); otherwise the message that refuses it,
   // and the run then ends at once without saving.
   std::function<std::string()> loadProfile;
-  std::function<bool()> writeProfile;  // false when the profile could not be written
+  // False when the profile could not be written; notice receives what the save has to tell
+  // the user (lines for standard error), or stays empty.
+  std::function<bool(std::string& notice)> writeProfile;
   std::function<void()> drawPlaceDateBanners;
   std::function<void()> drawPrinterBanner;
 };
@@ -44,7 +46,9 @@ int NextHighlight(int lastChoice);
 bool ProfileWritable();
 
 // Runs the program; returns the exit status (0 after an orderly end, 1 when the profile file
-// cannot be created, read or written).
-int RunProgram(const ShellServices& services);
+// cannot be created, read or written). What the profile's save has to tell the user is added
+// to notices, for standard error once the front end has given the screen back; without
+// notices it goes to standard error at once.
+int RunProgram(const ShellServices& services, std::string* notices = nullptr);
 
 }  // namespace marshwick

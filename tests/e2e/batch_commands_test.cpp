@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "run_program.h"
 
 namespace marshwick::e2e {
@@ -44,18 +45,32 @@ TEST(BatchCommands, LoadNoPictureLibraries) {
 }
 
 // Standard output on a full device: the whole state's almanac stops at the first failed
-// write and says so once, with a failure status.
+// write and says so once, with a failure status. The device is made in the folder where that
+// is allowed (root); otherwise the output goes to a full file system of the child's own.
 TEST(BatchCommands, AlmanacOfTheStateReportsOutputThatCannotBeWritten) {
   TempFolder folder;
   const std::filesystem::path full = folder.Path() / "full";
-  if (::mknod(full.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "no full device can be made here";
+  const std::filesystem::path disk = folder.Path() / "disk";
+  std::filesystem::create_directories(disk);
+  const bool device = ::mknod(full.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0;
+  if (!device && !FullFileSystemPossible(disk)) {
+    GTEST_SKIP() << "neither a device node nor a mount namespace can be had here, so no full "
+                    "output can be made";
   }
   for (const char* format : {"--csv", "--json"}) {
-    const RunResult run = RunBinary({"almanac", "--all", format}, folder.Path(), {}, full);
-    EXPECT_EQ(run.status, 2) << format;
-    EXPECT_EQ(run.err.rfind("marshwick almanac: cannot write the output", 0), 0u) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one message:\n" << run.err;
+    ChildOptions options;
+    options.args = {"almanac", "--all", format};
+    options.folder = folder.Path();
+    const std::string out = device ? full.string() : (disk / "out").string();
+    options.prepare = [device, disk, out] {
+      if (!device && !EnterFullFileSystem(disk)) ::_exit(125);
+      if (std::freopen(out.c_str(), "w", stdout) == nullptr) ::_exit(126);
+    };
+    Child run(options);
+    ASSERT_TRUE(run.Wait());
+    EXPECT_EQ(run.Status(), 2) << format;
+    EXPECT_EQ(run.Err().rfind("marshwick almanac: cannot write the output", 0), 0u) << run.Err();
+    EXPECT_EQ(run.Err().find('\n'), run.Err().size() - 1) << "one message:\n" << run.Err();
   }
 }
 

@@ -4,14 +4,18 @@
 // act on it while it runs. Every child is ended by its id.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -134,6 +138,42 @@ inline bool Eventually(const std::function<bool()>& condition,
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+// Mounts a full file system of one page on mountPoint, for this process alone: in a mount
+// namespace of its own (inside a user namespace of its own when not root), so that nothing
+// outside it sees the mount. Writes there then fail with ENOSPC, as on a full disk. For the
+// child (ChildOptions::prepare); false where namespaces are not allowed.
+inline bool EnterFullFileSystem(const std::filesystem::path& mountPoint) {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  if (uid != 0) {
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (::mount("marshwick-full", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+              "size=4k,mode=0777") != 0) {
+    return false;
+  }
+  const int filler = ::open((mountPoint / ".filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (filler < 0) return false;
+  char block[1024] = {};
+  while (::write(filler, block, sizeof block) > 0) {
+  }
+  ::close(filler);
+  return true;
+}
+
+// Whether EnterFullFileSystem works here (tried in a child of its own).
+inline bool FullFileSystemPossible(const std::filesystem::path& mountPoint) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(EnterFullFileSystem(mountPoint) ? 0 : 1);
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 }  // namespace marshwick::e2e

@@ -116,28 +116,23 @@ class StalledPrint {
   std::unique_ptr<Child> child_;
 };
 
-TEST(HeadlessSafety, SigtermDuringAStalledPrintEndsTheRunInOrder) {
-  StalledPrint print("c p snap never Esc Esc");
-  ASSERT_TRUE(print.Started());
-  ASSERT_TRUE(print.PrintWaits());
-  print.Run().Signal(SIGTERM);
-  ASSERT_TRUE(print.Run().Wait(std::chrono::seconds(30))) << "SIGTERM was not taken";
-  EXPECT_EQ(print.Run().TermSignal(), 0);
-  EXPECT_EQ(print.Run().Status(), 0) << print.Run().Err();
-  EXPECT_EQ(ReadText(print.Folder() / "userpro.fil"), kPortProfile);
-  // The rest of the script was not played.
-  EXPECT_FALSE(std::filesystem::exists(print.Folder() / "snaps" / "never.png"));
-}
-
-TEST(HeadlessSafety, CtrlCDuringAStalledPrintLeavesTheChart) {
-  StalledPrint print("c p snap menu Esc");
-  ASSERT_TRUE(print.Started());
-  ASSERT_TRUE(print.PrintWaits());
-  print.Run().Signal(SIGINT);
-  ASSERT_TRUE(print.Run().Wait(std::chrono::seconds(30))) << "SIGINT was not taken";
-  EXPECT_EQ(print.Run().Status(), 0) << print.Run().Err();
-  // Back at the menu, in text mode.
-  EXPECT_TRUE(std::filesystem::exists(print.Folder() / "snaps" / "menu.txt"));
+// SIGTERM and SIGINT from outside end the run in order, as in every front end: the print
+// is given up, the profile written, and the rest of the script is not played.
+TEST(HeadlessSafety, ASignalDuringAStalledPrintEndsTheRunInOrder) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    StalledPrint print("c p snap never Esc Esc");
+    ASSERT_TRUE(print.Started());
+    ASSERT_TRUE(print.PrintWaits());
+    print.Run().Signal(signal);
+    ASSERT_TRUE(print.Run().Wait(std::chrono::seconds(30))) << signal << " was not taken";
+    EXPECT_EQ(print.Run().TermSignal(), 0) << signal;
+    EXPECT_EQ(print.Run().Status(), 0) << signal << ": " << print.Run().Err();
+    EXPECT_EQ(ReadText(print.Folder() / "userpro.fil"), kPortProfile) << signal;
+    // Neither on the chart nor back at the menu.
+    for (const char* snap : {"never.png", "never.txt"}) {
+      EXPECT_FALSE(std::filesystem::exists(print.Folder() / "snaps" / snap)) << signal;
+    }
+  }
 }
 
 TEST(HeadlessSafety, AReaderThatGoesAwayMidPrintIsAnIoError) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -366,6 +367,43 @@ TEST(OutlookCommand, ErrorsAreReportedWithStatus2) {
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty()) << c.message;
+  }
+}
+
+// SOURCE_DATE_EPOCH fixes the calendar's stamp; a value the stamp cannot hold (past the year
+// 9999, negative) is ignored like a malformed one, so that every DTSTAMP stays a valid time.
+TEST(OutlookCommand, AStampFromTheEnvironmentThatTheCalendarCannotHoldIsIgnored) {
+  TempFolder folder;
+  struct Case {
+    const char* epoch;
+    const char* stamp;  // "" for the clock's time
+  };
+  const Case cases[] = {
+      {"765158400", "DTSTAMP:19940401T000000Z"},
+      {"253402300799", "DTSTAMP:99991231T235959Z"},
+      {"253402300800", ""},
+      {"9223372036854775807", ""},
+      {"-9000000000", ""},
+      {"-1", ""},
+      {"12x", ""},
+  };
+  const std::regex valid("DTSTAMP:[0-9]{8}T[0-9]{6}Z\r");
+  for (const Case& c : cases) {
+    const RunResult ics = Outlook(folder, {"--site", kCoastal, "--month", "1994-04", "--ics"},
+                                  {std::string("SOURCE_DATE_EPOCH=") + c.epoch});
+    ASSERT_EQ(ics.status, 0) << c.epoch << ": " << ics.err;
+    int stamps = 0;
+    for (const std::string& line : Lines(ics.out)) {
+      if (line.rfind("DTSTAMP:", 0) != 0) continue;
+      ++stamps;
+      EXPECT_TRUE(std::regex_match(line, valid)) << c.epoch << ": " << line;
+      if (*c.stamp != '\0') {
+        EXPECT_EQ(line, std::string(c.stamp) + "\r") << c.epoch;
+      } else {
+        EXPECT_EQ(line.substr(8, 2), "20") << c.epoch << ": the clock's time, not " << line;
+      }
+    }
+    EXPECT_GT(stamps, 0) << c.epoch;
   }
 }
 

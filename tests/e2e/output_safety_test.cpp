@@ -8,9 +8,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "child_process.h"
 #include "run_program.h"
@@ -39,24 +42,115 @@ std::vector<std::string> ChartTo(const std::string& path) {
 
 TEST(OutputSafety, APictureThatCannotBeWrittenLeavesWhatIsAtItsPath) {
   TempFolder folder;
-  if (!MakeFullDevice(folder.Path() / "full")) GTEST_SKIP() << "cannot make a device node";
-  std::filesystem::create_symlink("full", folder.Path() / "link.png");
-  for (const char* path : {"full", "link.png"}) {
-    const RunResult result = RunBinary(ChartTo(path), folder.Path());
-    EXPECT_NE(result.status, 0) << path;
-    EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
-    EXPECT_TRUE(IsCharacterDevice(folder.Path() / "full")) << path;
+  // A FIFO that nobody reads is refused at once; a full device (where one can be made) takes
+  // the write and fails it.
+  ASSERT_EQ(::mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("fifo", folder.Path() / "fifo.png");
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"fifo", "it is a FIFO that nobody reads"}, {"fifo.png", "it is a FIFO that nobody reads"}};
+  const bool device = MakeFullDevice(folder.Path() / "full");
+  if (device) {
+    std::filesystem::create_symlink("full", folder.Path() / "link.png");
+    cases.push_back({"full", "No space left on device"});
+    cases.push_back({"link.png", "No space left on device"});
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.png"));
+  for (const auto& [path, reason] : cases) {
+    ChildOptions options;
+    options.args = ChartTo(path);
+    options.folder = folder.Path();
+    Child run(options);
+    ASSERT_TRUE(run.Wait(std::chrono::seconds(20))) << path << " blocked";
+    EXPECT_EQ(run.Status(), 2) << path;
+    EXPECT_NE(run.Err().find("cannot write " + path + ": " + reason), std::string::npos)
+        << run.Err();
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat((folder.Path() / "fifo").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "fifo.png"));
 
   // The same for a headless snap of the chart.
   std::filesystem::create_directories(folder.Path() / "snaps");
-  std::filesystem::create_symlink("../full", folder.Path() / "snaps" / "pic.png");
+  std::filesystem::create_symlink("../fifo", folder.Path() / "snaps" / "pic.png");
   const HeadlessRun run = RunHeadless(folder.Path(), "c snap pic Esc Esc");
   EXPECT_EQ(run.result.status, 2);
   EXPECT_NE(run.result.err.find("cannot write"), std::string::npos) << run.result.err;
   EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "snaps" / "pic.png"));
-  EXPECT_TRUE(IsCharacterDevice(folder.Path() / "full"));
+  if (device) {
+    EXPECT_TRUE(IsCharacterDevice(folder.Path() / "full"));
+  }
+}
+
+// A picture written through a link to a file that is not there yet makes that file, as a
+// print to such a link does; a link into a folder that is not there says where it points.
+TEST(OutputSafety, APictureThroughALinkToNothingYetMakesItsTarget) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "pictures");
+  std::filesystem::create_symlink("pictures/new.png", folder.Path() / "new.png");
+  std::filesystem::create_symlink("nowhere/x.png", folder.Path() / "lost.png");
+  const RunResult made = RunBinary(ChartTo("new.png"), folder.Path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "new.png"));
+  EXPECT_EQ(ReadText(folder.Path() / "pictures" / "new.png").substr(1, 3), "PNG");
+  const RunResult lost = RunBinary(ChartTo("lost.png"), folder.Path());
+  EXPECT_EQ(lost.status, 2);
+  EXPECT_NE(lost.err.find("cannot write lost.png: it is a symbolic link to nowhere/x.png"),
+            std::string::npos)
+      << lost.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "lost.png"));
+}
+
+// A full disk is named as the cause of a failed picture.
+TEST(OutputSafety, APictureOnAFullFileSystemNamesTheCause) {
+  TempFolder folder;
+  const std::filesystem::path disk = folder.Path() / "disk";
+  std::filesystem::create_directories(disk);
+  if (!FullFileSystemPossible(disk)) {
+    GTEST_SKIP() << "no mount namespace can be had here (needs root or user namespaces), so no "
+                    "full file system can be made";
+  }
+  ChildOptions options;
+  options.args = ChartTo((disk / "c.png").string());
+  options.folder = folder.Path();
+  options.prepare = [disk] {
+    if (!EnterFullFileSystem(disk)) ::_exit(125);
+  };
+  Child run(options);
+  ASSERT_TRUE(run.Wait());
+  EXPECT_EQ(run.Status(), 2);
+  EXPECT_NE(run.Err().find("No space left on device"), std::string::npos) << run.Err();
+}
+
+// A picture write that is killed half-way (here by the file-size limit's SIGXFSZ) leaves the
+// old file, and no file of its own.
+TEST(OutputSafety, AKilledPictureWriteLeavesOnlyTheOldFile) {
+  const std::vector<std::vector<std::string>> commands = {
+      ChartTo("c.png"),
+      {"outlook", "--site", "0,0,0", "--month", "1994-06", "--png", "c.png"},
+  };
+  for (const auto& args : commands) {
+    TempFolder folder;
+    std::ofstream(folder.Path() / "c.png") << "old";
+    ChildOptions options;
+    options.args = args;
+    options.folder = folder.Path();
+    options.outputFolder = folder.Path() / "out";
+    std::filesystem::create_directories(options.outputFolder);
+    options.prepare = [] {
+      const rlimit limit{2048, 2048};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    Child run(options);
+    ASSERT_TRUE(run.Wait());
+    EXPECT_EQ(run.TermSignal(), SIGXFSZ) << args[0] << ": " << run.Err();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"c.png", "out"})) << args[0];
+    EXPECT_EQ(ReadText(folder.Path() / "c.png"), "old") << args[0];
+  }
 }
 
 TEST(OutputSafety, APictureThroughALinkGoesToItsTargetAndKeepsItsMode) {

@@ -725,7 +725,9 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndTheScreenComesBackOnContinuing) {
   ExpectShellBack(pane, shellFlags);
 }
 
-TEST(TerminalEndToEnd, SigtermEndsAPrintToAPortThatTakesNothing) {
+// A signal from outside while a print waits on a port that takes nothing ends the program in
+// order: the shell comes back as it was.
+void SignalEndsAPrintToAPortThatTakesNothing(int signal) {
   if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane pane;
   ASSERT_TRUE(pane.Ok()) << "tmux did not start";
@@ -767,10 +769,18 @@ TEST(TerminalEndToEnd, SigtermEndsAPrintToAPortThatTakesNothing) {
   const std::string shell = pane.Tmux("display -p -t e2e '#{pane_pid}'").output;
   const int program = ChildOf(std::stoi(shell));
   ASSERT_GT(program, 0) << "the program's process was not found";
-  ASSERT_EQ(kill(program, SIGTERM), 0);
+  ASSERT_EQ(kill(program, signal), 0);
   ExpectShellBack(pane, shellFlags);
   close(reader);
   EXPECT_TRUE(std::filesystem::exists(pane.Directory() / "userpro.fil"));
+}
+
+TEST(TerminalEndToEnd, SigtermEndsAPrintToAPortThatTakesNothing) {
+  SignalEndsAPrintToAPortThatTakesNothing(SIGTERM);
+}
+
+TEST(TerminalEndToEnd, SigintEndsAPrintToAPortThatTakesNothing) {
+  SignalEndsAPrintToAPortThatTakesNothing(SIGINT);
 }
 
 // The terminal program never loads the window front end or SDL, even with a display named;

@@ -55,14 +55,11 @@ const std::map<std::string, std::pair<int, bool>>& KeyNames() {
   return names;
 }
 
+// SIGTERM, SIGHUP and SIGINT from outside end the run in order; Ctrl-C is a script key.
 volatile sig_atomic_t shutdownSignal = 0;
-volatile sig_atomic_t breakSignal = 0;
 
 void OnShutdownSignal(int /*signal*/) {
   shutdownSignal = 1;
-}
-void OnBreakSignal(int /*signal*/) {
-  breakSignal = 1;
 }
 
 void Handle(int signal, void (*handler)(int), struct sigaction& previous) {
@@ -293,10 +290,9 @@ HeadlessFrontEnd::HeadlessFrontEnd(platform::Machine& pc, std::vector<ScriptStep
   pc_.mouse.SetPresent(true);
   pc_.Attach(this);
   shutdownSignal = 0;
-  breakSignal = 0;
   Handle(SIGTERM, OnShutdownSignal, previousTerm_);
   Handle(SIGHUP, OnShutdownSignal, previousHangUp_);
-  Handle(SIGINT, OnBreakSignal, previousInterrupt_);
+  Handle(SIGINT, OnShutdownSignal, previousInterrupt_);
 }
 
 HeadlessFrontEnd::~HeadlessFrontEnd() {
@@ -310,10 +306,6 @@ void HeadlessFrontEnd::TakeSignals() {
   if (shutdownSignal != 0) {
     shutdownSignal = 0;
     pc_.RequestShutdown();
-  }
-  if (breakSignal != 0) {
-    breakSignal = 0;
-    pc_.RequestBreak();
   }
 }
 

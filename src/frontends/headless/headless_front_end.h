@@ -2,7 +2,8 @@
 // screen to NAME.txt (25 rows as UTF-8) and NAME.attr (25 rows of 80 hexadecimal attributes)
 // in the output folder, or in graphics mode the picture to NAME.png. Delays take no real
 // time. When the script runs out the program is asked to end as on Quit. SIGTERM and SIGHUP
-// ask it to end in order, SIGINT is a break request like Ctrl-C, as in the terminal.
+// ask it to end in order, and so does SIGINT, as in every front end
+// (the script's Ctrl+C key is the break request).
 //
 // Script: tokens separated by blanks or line ends; '#' starts a comment.
 //   Enter Esc Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del

@@ -355,8 +355,10 @@ class Session {
 
   void TakeSignals(int& delivered) {
     if (terminal_signals::TakeShutdownRequest()) pc_.RequestShutdown();
+    // SIGINT comes from outside (the keyboard's Ctrl-C is a key in raw mode): it ends the
+    // program in order, as SIGTERM does, also while the chart or a print runs.
     if (terminal_signals::TakeBreakRequest()) {
-      Break();
+      pc_.RequestShutdown();
       ++delivered;
     }
     if (terminal_signals::TakeSuspendRequest()) Suspend();

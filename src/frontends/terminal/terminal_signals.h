@@ -1,9 +1,9 @@
 // The process's signals while the terminal is in screen mode. SIGTERM and SIGHUP ask the
-// program to end in order, SIGINT is a break request like Ctrl-C; the handlers only set
-// flags, which the front end takes while pumping. SIGTSTP (kill -TSTP, or Ctrl-Z where the
-// terminal sends it as a signal) asks the front end to suspend the program, which it does
-// by StopProcess once the terminal is given back; SIGCONT, after any stop, asks it to draw
-// the screen again. A fatal signal (a crash, abort, or a
+// program to end in order, and so does SIGINT (the front end takes it; the keyboard's Ctrl-C
+// is a key, not a signal, in raw mode); the handlers only set flags, which the front end takes
+// while pumping. SIGTSTP (kill -TSTP, or Ctrl-Z where the terminal sends it as a signal) asks the
+// front end to suspend the program, which it does by StopProcess once the terminal is given back;
+// SIGCONT, after any stop, asks it to draw the screen again. A fatal signal (a crash, abort, or a
 // second SIGTERM/SIGHUP before the first was taken) puts the terminal back at once with
 // async-signal-safe calls and is then delivered as it would have been.
 #pragma once

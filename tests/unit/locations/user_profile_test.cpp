@@ -1,7 +1,10 @@
 #include "locations/user_profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -359,18 +363,156 @@ TEST_F(ProfileTest, AChosenSpecialPlaceStaysChosenWhenOthersMoveIt) {
   EXPECT_EQ(Site.placeName, "Far Camp");
 }
 
-TEST_F(ProfileTest, SavingCleansUpOnlyLeftoversOfInterruptedSaves) {
+// Sets a file's times an hour back.
+void MakeOld(const char* name) {
+  const timespec hourAgo{std::time(nullptr) - 3600, 0};
+  const timespec times[2] = {hourAgo, hourAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+TEST_F(ProfileTest, ASaveRemovesNothingButItsOwnOldLeftovers) {
+  // The user's own files, whatever their names, even old ones.
+  const char* users[] = {"userpro.fil.backup", "userpro.fil.ABC123", "userpro.fil.a1B2c3",
+                         ".userpro.fil.backup", ".userpro.fil.marshwick-notes"};
+  // Hidden files of the program's kind that a save may still be about to rename, or that
+  // another name shares.
+  const char* kept[] = {".userpro.fil.marshwick-New123", ".userpro.fil.marshwick-Linked"};
   Write(Header());
-  for (const char* name : {"userpro.fil.a1B2c3", "userpro.fil.ZZZZZZ"}) {
-    std::ofstream(name) << "an interrupted copy";
+  for (const char* name : users) {
+    std::ofstream(name) << "the user's own";
+    MakeOld(name);
   }
-  std::ofstream("userpro.fil.notes") << "the user's own";
-  std::ofstream("other.fil.a1B2c3") << "not ours";
-  std::filesystem::create_symlink("other.fil.a1B2c3", "userpro.fil.Qq1234");
+  std::ofstream(kept[0]) << "a save still running";
+  std::ofstream(kept[1]) << "old, with another name";
+  std::filesystem::create_hard_link(kept[1], "mine.txt");
+  MakeOld(kept[1]);
+  std::ofstream(".userpro.fil.marshwick-Old123") << "an old leftover";
+  MakeOld(".userpro.fil.marshwick-Old123");
+  std::filesystem::create_symlink("mine.txt", ".userpro.fil.marshwick-Link12");
+  MakeOld(".userpro.fil.marshwick-Link12");
+
   LoadProfile();
   ASSERT_TRUE(SaveProfile());
-  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"other.fil.a1B2c3", kUserProfilePath,
-                                                     "userpro.fil.Qq1234", "userpro.fil.notes"}));
+  std::vector<std::string> expected = {kUserProfilePath, "mine.txt",
+                                       ".userpro.fil.marshwick-Link12"};
+  expected.insert(expected.end(), std::begin(users), std::end(users));
+  expected.insert(expected.end(), std::begin(kept), std::end(kept));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderNames(), expected);
+
+  // Beside the target of a profile that is a symbolic link, the same.
+  for (const auto& name : FolderNames()) std::filesystem::remove(name);
+  std::filesystem::create_directory("store");
+  std::ofstream("store/settings.txt", std::ios::binary) << Header();
+  std::ofstream("store/settings.txt.backup") << "the user's own";
+  std::filesystem::create_symlink("store/settings.txt", kUserProfilePath);
+  LoadProfile();
+  ASSERT_TRUE(SaveProfile());
+  EXPECT_TRUE(std::filesystem::exists("store/settings.txt.backup"));
+}
+
+// Every name that appears in the folder while a save runs: only the profile itself, and at
+// most a hidden name of the program's own for the moment of the rename.
+TEST_F(ProfileTest, ASaveShowsNoNameAUserCouldTakeForTheirOwn) {
+  Write(Header());
+  LoadProfile();
+  PrinterSelection.portName = "COM2";
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, ".", IN_CREATE | IN_MOVED_TO), 0);
+  ASSERT_TRUE(SaveProfile());
+  alignas(inotify_event) char events[8192];
+  const ssize_t n = ::read(watch, events, sizeof events);
+  ::close(watch);
+  ASSERT_GT(n, 0);
+  bool renamed = false;
+  for (ssize_t at = 0; at < n;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+    const std::string name = event->len > 0 ? event->name : "";
+    if (name == kUserProfilePath) {
+      renamed = true;
+    } else {
+      EXPECT_EQ(name.rfind(".userpro.fil.marshwick-", 0), 0u) << name;
+    }
+    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  }
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{kUserProfilePath});
+}
+
+// Another program's lock on the profile is waited for a bounded time, or until the wait is
+// given up; the profile is then replaced whole without the lock, or, where it can be written
+// only in place, not at all. Each outcome is told.
+TEST_F(ProfileTest, AHeldLockIsWaitedForOnlySoLong) {
+  const std::string cabin = "My Cabin             47,05 122,30  8\r\n";
+  struct Case {
+    const char* what;
+    bool interrupted;
+    bool hardLink;  // the profile has two names: it can be written only in place
+    bool saved;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"held for the whole wait", false, false, true,
+       "held the lock on the profile userpro.fil for"},
+      {"the wait given up", true, false, true, "when the program was asked to end; saved it"},
+      {"only in place", false, true, false, "this run's changes were not saved"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& name : FolderNames()) std::filesystem::remove(name);
+    Write(Header() + cabin);
+    if (c.hardLink) std::filesystem::create_hard_link(kUserProfilePath, "second.fil");
+    LoadProfile();
+    PrinterSelection.portName = "COM2";
+    const int holder = ::open(kUserProfilePath, O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ProfileSaveOptions options;
+    options.lockWaitMilliseconds = 300;
+    int asked = 0;
+    options.keepWaiting = [&] { return !c.interrupted || ++asked < 2; };
+    std::string notice;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SaveProfile(kUserProfilePath, options, &notice), c.saved) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    ::close(holder);
+    EXPECT_NE(notice.find(c.told), std::string::npos) << c.what << ": " << notice;
+    EXPECT_EQ(Read(), c.saved ? Header("A A A", "COM2") + cabin : Header() + cabin) << c.what;
+  }
+}
+
+TEST_F(ProfileTest, APlaceTheFullProfileHasNoRoomForIsNamed) {
+  Write(Header());
+  LoadProfile();
+  ASSERT_TRUE(AddSpecialPlace("Lake Spot", 4730, 12000, 8));
+  // Meanwhile another run filled the profile.
+  std::string full = Header();
+  for (int i = 0; i < MAX_SPECIAL_PLACES; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Place %-14d 47,%02d 120,00  8\r\n", i, i);
+    full += line;
+  }
+  Write(full);
+  std::string notice;
+  ASSERT_TRUE(SaveProfile(kUserProfilePath, {}, &notice));
+  EXPECT_EQ(Read(), full);
+  EXPECT_EQ(notice,
+            "marshwick: the profile userpro.fil holds 21 places already; \"Lake Spot\" "
+            "was left out of it\n");
+  // Told once: the next save has nothing to add, and takes nothing away.
+  ASSERT_TRUE(SaveProfile(kUserProfilePath, {}, &notice));
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(Read(), full);
+}
+
+TEST_F(ProfileTest, AProfileWithoutWriteBitsIsNotWritten) {
+  Write(Header());
+  ASSERT_EQ(::chmod(kUserProfilePath, 0444), 0);
+  LoadProfile();
+  PrinterSelection.portName = "COM2";
+  // Root could open it for writing; the bits say the user does not want it written.
+  EXPECT_FALSE(ProfileWritable());
+  EXPECT_FALSE(SaveProfile());
+  EXPECT_EQ(Read(), Header());
 }
 
 }  // namespace

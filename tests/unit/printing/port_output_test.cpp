@@ -1,8 +1,10 @@
 // The output channel's buffering, the printer status messages and the safety of print files.
 #include "printing/port_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -143,6 +145,51 @@ TEST_F(PrintFileTest, OtherNamesAndOtherKindsOfFileAreRefused) {
   EXPECT_FALSE(OpenOutput("F0102.DAT"));  // and does not wait for a reader
   std::filesystem::create_directory(folder_ / "F0103.DAT");
   EXPECT_FALSE(OpenOutput("F0103.DAT"));
+}
+
+// A terminal named as the port by mistake (here a pseudo-terminal) has its output processing
+// switched off for the dump and put back afterwards.
+TEST(PlatformPorts, ATerminalGetsItsSettingsBackAfterTheDump) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  const int watcher = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(watcher, 0);
+  auto processing = [watcher] {
+    termios settings{};
+    return ::tcgetattr(watcher, &settings) == 0 && (settings.c_oflag & OPOST) != 0;
+  };
+  ASSERT_TRUE(processing());
+  {
+    platform::OutputPort port = platform::OutputPort::Open(terminal, platform::PortKind::kDevice);
+    ASSERT_TRUE(port.IsOpen());
+    ASSERT_TRUE(port.SetRawMode());
+    EXPECT_FALSE(processing());
+    const std::uint8_t bytes[] = {'a', '\n'};
+    EXPECT_EQ(port.Write(bytes, sizeof bytes), sizeof bytes);
+    // Moving the port keeps what is to be put back.
+    platform::OutputPort moved = std::move(port);
+    moved.Close();
+    EXPECT_TRUE(processing());
+  }
+  EXPECT_TRUE(processing());
+  ::close(watcher);
+  ::close(master);
+}
+
+// A FIFO named for the output that nobody reads is refused at once, not waited for.
+TEST(PlatformPorts, AFifoThatNobodyReadsIsRefusedAtOnce) {
+  char pattern[] = "/tmp/marshwick-fifo-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string fifo = std::string(pattern) + "/out";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const platform::PortKind kind :
+       {platform::PortKind::kNamedFile, platform::PortKind::kDevice}) {
+    EXPECT_FALSE(platform::OutputPort::Open(fifo, kind).IsOpen());
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace
