@@ -1,4 +1,5 @@
-// Cost of the chart's astronomy step, of a place's year almanac and of the whole state's.
+// Cost of the chart's astronomy step, of a date's twilight and Moon transits, of a place's
+// year almanac and of the whole state's.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -6,6 +7,9 @@
 
 #include "almanac/almanac.h"
 #include "astronomy/astronomy_days.h"
+#include "astronomy/day_report.h"
+#include "astronomy/hunting_day.h"
+#include "astronomy/moon_light.h"
 #include "cli/commands.h"
 #include "locations/place_database.h"
 
@@ -35,6 +39,30 @@ void BM_ComputeAstronomyDays(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeAstronomyDays);
+
+// What a date adds for its twilight, shooting light and Moon transits, against one date of
+// the chart's table.
+void BM_HuntingDay(benchmark::State& state) {
+  const ObserverSite observer = ObserverFromStored(4736, 12220);
+  const LocalDate date{1994, 6, 21, 7.0};
+  AstronomyContext context;
+  const AstronomyDay day =
+      ComputeAstronomyDay(context, observer, FirstTableInstant(5, 21) + 1.0, 7.0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ComputeHuntingDay(context, observer, date, day.events));
+  }
+}
+BENCHMARK(BM_HuntingDay);
+
+void BM_AstronomyDay(benchmark::State& state) {
+  const ObserverSite observer = ObserverFromStored(4736, 12220);
+  AstronomyContext context;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ComputeAstronomyDay(context, observer, FirstTableInstant(5, 21) + 1.0, 7.0));
+  }
+}
+BENCHMARK(BM_AstronomyDay);
 
 // The year as it was computed before: the whole four-day table of each date, on one thread.
 void BM_YearFromFourDayTables(benchmark::State& state) {
@@ -77,6 +105,32 @@ void BM_AlmanacCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AlmanacCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Moon's lit fraction and phase of one date, the part of a day report beside its events.
+void BM_MoonLight(benchmark::State& state) {
+  DayReport report;
+  report.month = 6;
+  report.day = 21;
+  report.zone = 7;
+  for (auto _ : state) {
+    AddMoonLight(report);
+    benchmark::DoNotOptimize(report.litFraction);
+  }
+}
+BENCHMARK(BM_MoonLight);
+
+// One place's year of day reports written by the writer, without computing them.
+void BM_FormatYear(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
+  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, 1);
+  const auto format = static_cast<AlmanacFormat>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(FormatPlaceAlmanac(format, seattle, days));
+}
+BENCHMARK(BM_FormatYear)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(AlmanacFormat::Csv))
+    ->Arg(static_cast<int>(AlmanacFormat::Json))
+    ->Unit(benchmark::kMicrosecond);
 
 // Every choosable place for every day of the year, as CSV, on every core.
 void BM_StateAlmanac(benchmark::State& state) {

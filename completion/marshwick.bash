@@ -7,7 +7,7 @@ _marshwick() {
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
 
-  local commands="events almanac places tide constituents curve ranking chart print outlook"
+  local commands="events almanac places tide constituents curve ranking chart print outlook preview"
   local place="--site --place --coords"
   local interactive="--window --terminal --headless --script --out --clock --year --mono
     --graphics --pixels --help --version"
@@ -86,7 +86,8 @@ _marshwick() {
     curve) options="$place --date --state --graphics --csv --json" ;;
     ranking) options="--date --state --csv --json" ;;
     chart) options="$place --date --state --graphics --png" ;;
-    print) options="$place --date --state --graphics --printer --output" ;;
+    print) options="$place --date --state --graphics --printer --output --queue --preview" ;;
+    preview) options="--printer --png" ;;
     outlook) options="$place --month --csv --json --ics --png" ;;
     *) return ;;
   esac

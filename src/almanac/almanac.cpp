@@ -16,6 +16,8 @@
 
 #include "astronomy/astronomy_days.h"
 #include "locations/place_database.h"
+#include "output/place_record.h"
+#include "output/record_writer.h"
 #include "platform/cp437.h"
 
 namespace marshwick {
@@ -125,7 +127,7 @@ std::string ShownName(const CurrentSite& site) {
 
 std::string Heading(const CurrentSite& site) {
   char heading[128];
-  std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d",
+  std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d\n",
                 ShownName(site).c_str(), site.latitude / 100, site.latitude % 100,
                 site.longitude / 100, site.longitude % 100, site.timeZone, PredictionYear());
   return heading;
@@ -133,83 +135,34 @@ std::string Heading(const CurrentSite& site) {
 
 const char FOOTNOTE[] = "--:-- the event does not happen on that date\n";
 
-std::string TextTable(const CurrentSite& site, const std::vector<DayReport>& days) {
-  std::string text = Heading(site) + '\n' + DayReportTableHeader() + '\n';
-  for (const DayReport& day : days) text += DayReportTableRow(day) + '\n';
-  return text;
-}
-
-// The line of day index of count in one place's document.
-std::string DayLine(AlmanacFormat format, const DayReport& day, std::size_t index,
-                    std::size_t count) {
+output::Format WriterFormat(AlmanacFormat format) {
   switch (format) {
     case AlmanacFormat::Csv:
-      return DayReportCsv(day) + '\n';
-    case AlmanacFormat::Json: {
-      std::string line = "  ";
-      line += DayReportJson(day);
-      line += index + 1 < count ? ",\n" : "\n";
-      return line;
-    }
+      return output::Format::kCsv;
+    case AlmanacFormat::Json:
+      return output::Format::kJson;
     case AlmanacFormat::Text:
       break;
   }
-  return DayReportTableRow(day) + '\n';
+  return output::Format::kText;
 }
 
-std::string JsonHead(const CurrentSite& site, const std::string& before) {
-  return "{" + before + "\"place\": " + JsonString(ShownName(site)) +
-         ", \"latitude\": " + std::to_string(site.latitude) +
-         ", \"longitude\": " + std::to_string(site.longitude) +
-         ", \"timeZone\": " + std::to_string(site.timeZone) + ", \"days\": [\n";
+output::RowDocument<DayReport> Document(AlmanacFormat format) {
+  return {WriterFormat(format), DayReportFields()};
 }
 
-std::string JsonObject(const CurrentSite& site, const std::vector<DayReport>& days,
-                       const std::string& before) {
-  std::string text = JsonHead(site, before);
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    text += DayLine(AlmanacFormat::Json, days[i], i, days.size());
-  }
-  text += "]}";
-  return text;
+// The head of one place's JSON document: its place object and year.
+output::RowDocument<DayReport>::Members Head(const CurrentSite& site) {
+  return {{"place", output::PlaceObject(site)}, {"year", output::Integer(PredictionYear())}};
 }
 
-// One place's document around its day lines.
+// One place's document around its day lines (Document's Next of each day).
 std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site,
                           const std::vector<std::string>& lines) {
-  std::string text;
-  switch (format) {
-    case AlmanacFormat::Csv:
-      text = DayReportCsvHeader() + '\n';
-      break;
-    case AlmanacFormat::Json:
-      text = JsonHead(site, "");
-      break;
-    case AlmanacFormat::Text:
-      text = Heading(site) + '\n' + DayReportTableHeader() + '\n';
-      break;
-  }
+  const auto document = Document(format);
+  std::string text = document.Start(Head(site), "days", Heading(site));
   for (const std::string& line : lines) text += line;
-  if (format == AlmanacFormat::Json) text += "]}\n";
-  if (format == AlmanacFormat::Text) text += FOOTNOTE;
-  return text;
-}
-
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string CsvField(std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-  std::string field = "\"";
-  for (const char c : value) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  field += '"';
-  return field;
-}
-
-std::string SiteText(const CurrentSite& site) {
-  return std::to_string(site.regionIndex) + "," + std::to_string(site.areaIndex) + "," +
-         std::to_string(site.placeIndex);
+  return text + document.End(false, lines.empty(), FOOTNOTE);
 }
 
 }  // namespace
@@ -236,11 +189,11 @@ std::vector<int> AlmanacZones(int timeZone) {
 }
 
 DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
-                            const AlmanacDate& date, int zone) {
+                            const AlmanacDate& date, int zone, const MoonLight* light) {
   // The chosen date is the second day of its chart's table.
+  const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
   const AstronomyDay day =
-      ComputeAstronomyDate(context, ObserverFromStored(site.latitude, site.longitude),
-                           FirstTableInstant(date.month, date.day) + 1.0,
+      ComputeAstronomyDate(context, observer, FirstTableInstant(date.month, date.day) + 1.0,
                            DateClockOf(site.timeZone, DateDayCount(date.month, date.day, 0), zone));
   DayReport report;
   report.year = PredictionYear();
@@ -250,6 +203,13 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
   report.events = day.events;
   report.illumination = day.illumination;
   report.nearness = day.nearness;
+  if (light != nullptr) {
+    report.litFraction = light->litFraction;
+    report.phase = light->phase;
+  } else {
+    AddMoonLight(report);
+  }
+  AddHuntingDay(context, observer, report);
   return report;
 }
 
@@ -293,20 +253,19 @@ std::vector<CurrentSite> ChoosablePlaces() {
 
 std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
                                const std::vector<DayReport>& days) {
+  const auto document = Document(format);
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    lines.push_back(DayLine(format, days[i], i, days.size()));
-  }
+  for (std::size_t i = 0; i < days.size(); ++i) lines.push_back(document.Next(days[i], i == 0));
   return PlaceDocument(format, site, lines);
 }
 
 std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, unsigned threads) {
   const std::vector<AlmanacDate> dates = AlmanacDates();
   const std::vector<int> zones = AlmanacZones(site.timeZone);
+  const auto document = Document(format);
   std::vector<std::string> lines(dates.size());
   ForEachIndex(dates.size(), threads, kDateBlock, [&](AstronomyContext& context, std::size_t i) {
-    lines[i] =
-        DayLine(format, ComputeAlmanacDay(context, site, dates[i], zones[i]), i, dates.size());
+    lines[i] = document.Next(ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
   });
   return PlaceDocument(format, site, lines);
 }
@@ -314,7 +273,8 @@ std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, 
 std::string StateAlmanacStart(AlmanacFormat format) {
   switch (format) {
     case AlmanacFormat::Csv:
-      return "region,area,place,name,latitude,longitude,timeZone," + DayReportCsvHeader() + '\n';
+      return output::CsvHeader(output::PlaceFields(), "place") + ',' +
+             output::CsvHeader(DayReportFields()) + '\n';
     case AlmanacFormat::Json:
       return "[\n";
     case AlmanacFormat::Text:
@@ -327,23 +287,27 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
                              const std::vector<DayReport>& days) {
   switch (format) {
     case AlmanacFormat::Csv: {
+      // Each line starts with the place's columns.
       const std::string prefix =
-          SiteText(site) + "," + CsvField(ShownName(site)) + "," + std::to_string(site.latitude) +
-          "," + std::to_string(site.longitude) + "," + std::to_string(site.timeZone) + ",";
+          output::CsvFields(output::PlaceFields(), output::MakePlaceRecord(site)) + ',';
+      const auto dayFields = DayReportFields();
       std::string text;
-      for (const DayReport& day : days) text += prefix + DayReportCsv(day) + '\n';
+      for (const DayReport& day : days) text += prefix + output::CsvFields(dayFields, day) + '\n';
       return text;
     }
     case AlmanacFormat::Json: {
       std::string text = index > 0 ? ",\n" : "";
-      text += JsonObject(site, days, "\"site\": " + JsonString(SiteText(site)) + ", ");
+      text += FormatPlaceAlmanac(format, site, days);
+      text.pop_back();  // the place's document ends without its line break inside the list
       return text;
     }
     case AlmanacFormat::Text:
       break;
   }
+  const auto document = Document(format);
   std::string text = index > 0 ? "\n" : "";
-  text += TextTable(site, days);
+  text += document.Start({}, "days", Heading(site));
+  for (std::size_t i = 0; i < days.size(); ++i) text += document.Next(days[i], i == 0);
   return text;
 }
 
@@ -364,21 +328,29 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
                         const AlmanacProgress& progress) {
   if (!write(StateAlmanacStart(format))) return false;
 
-  // The zones of each time zone's year, made before any worker starts and only read after.
+  // The zones of each time zone's year and the Moon's light on each date in them, made
+  // before any worker starts and only read after.
+  const std::vector<AlmanacDate> dates = AlmanacDates();
   std::map<int, std::vector<int>> zones;
+  std::map<int, std::vector<MoonLight>> lights;
   for (const CurrentSite& site : places) {
     if (zones.find(site.timeZone) == zones.end()) {
-      zones.emplace(site.timeZone, AlmanacZones(site.timeZone));
+      const std::vector<int>& year =
+          zones.emplace(site.timeZone, AlmanacZones(site.timeZone)).first->second;
+      std::vector<MoonLight>& light = lights[site.timeZone];
+      for (std::size_t i = 0; i < dates.size(); ++i) {
+        light.push_back(MoonLightOn(PredictionYear(), dates[i].month + 1, dates[i].day, year[i]));
+      }
     }
   }
-  const std::vector<AlmanacDate> dates = AlmanacDates();
   const auto part = [&](AstronomyContext& context, std::size_t index) {
     const CurrentSite& site = places[index];
     const std::vector<int>& siteZones = zones.at(site.timeZone);
+    const std::vector<MoonLight>& siteLight = lights.at(site.timeZone);
     std::vector<DayReport> days;
     days.reserve(dates.size());
     for (std::size_t i = 0; i < dates.size(); ++i) {
-      days.push_back(ComputeAlmanacDay(context, site, dates[i], siteZones[i]));
+      days.push_back(ComputeAlmanacDay(context, site, dates[i], siteZones[i], &siteLight[i]));
     }
     return StateAlmanacPart(format, index, site, days);
   };

@@ -13,6 +13,7 @@
 
 #include "astronomy/astronomy_context.h"
 #include "astronomy/day_report.h"
+#include "astronomy/moon_light.h"
 #include "locations/site.h"
 
 namespace marshwick {
@@ -30,9 +31,10 @@ std::vector<AlmanacDate> AlmanacDates();
 // Greenwich: one hour less on daylight-saving days, as a chart of that date has it.
 std::vector<int> AlmanacZones(int timeZone);
 
-// The day of one date at a place, in the zone that AlmanacZones gives for it.
+// The day of one date at a place, in the zone that AlmanacZones gives for it. The Moon's lit
+// fraction and phase depend on the date and zone alone: light gives them when they are known.
 DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
-                            const AlmanacDate& date, int zone);
+                            const AlmanacDate& date, int zone, const MoonLight* light = nullptr);
 
 // How many threads "every core" is: the cores the process may run on, at least 1.
 unsigned AlmanacThreadCount();

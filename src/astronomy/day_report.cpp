@@ -1,47 +1,105 @@
 #include "astronomy/day_report.h"
 
+#include <array>
 #include <chrono>
-#include <cstdio>
+#include <optional>
 
-#include "astronomy/clock_text.h"
+#include "astronomy/moon_light.h"
 
 namespace marshwick {
 
 namespace {
 
-std::string DateText(const DayReport& report) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", report.year, report.month, report.day);
-  return text;
+using output::Value;
+
+Value EventTime(const DayReport& r, double hours) {
+  if (!IsEventTime(hours)) return output::Null("--:--");
+  return output::LocalTime(r.year, r.month, r.day, hours, r.zone);
+}
+Value EventHours(double hours) {
+  return IsEventTime(hours) ? output::Number(hours) : output::Null();
 }
 
-// The chart's text of a rise, or a dash mark when the rise was not found on the date.
-std::string RiseText(double hours) {
-  return hours == 0.0 ? "--:--" : FormatClockTime(hours);
+// A time of the hunting day, or null (shown as --:--) where it does not happen on the date.
+Value HuntingTime(const DayReport& r, std::optional<double> hours) {
+  if (!hours) return output::Null("--:--");
+  return output::LocalTime(r.year, r.month, r.day, *hours, r.zone);
 }
-std::string SetText(double hours) {
-  return hours == 24.0 ? "--:--" : FormatClockTime(hours);
+Value HuntingHours(std::optional<double> hours) {
+  return hours ? output::Number(*hours) : output::Null();
 }
 
-// The chart's text as HH:MM for programs, or empty when the event does not happen.
-std::string Field(const std::string& text) {
-  if (text == "--:--") return std::string();
-  std::string field = text;
-  if (!field.empty() && field[0] == ' ') field[0] = '0';
-  return field;
+Value Percent(float value) {
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.1f%%", static_cast<double>(value));
+  return output::Shown(output::Number(static_cast<double>(value)), shown);
 }
-std::string RiseField(double hours) {
-  return Field(RiseText(hours));
-}
-std::string SetField(double hours) {
-  return Field(SetText(hours));
-}
-// A JSON clock text, null for an event that does not happen.
-std::string JsonClock(const std::string& field) {
-  return field.empty() ? "null" : JsonString(field);
-}
+
+// One line a field: adding a field to events and almanac is adding its line here.
+const auto kDayFields = std::to_array<output::Field<DayReport>>({
+    {"date", "Date", -10,
+     [](const DayReport& r) { return output::String(output::DateText(r.year, r.month, r.day)); }},
+    {"zone", "Zone", 4, [](const DayReport& r) { return output::Integer(r.zone); }},
+    {"sunrise", "Sunrise", 7, [](const DayReport& r) { return EventTime(r, r.events.sunrise); }},
+    {"sunriseHours", nullptr, 0, [](const DayReport& r) { return EventHours(r.events.sunrise); }},
+    {"sunset", "Sunset", 6, [](const DayReport& r) { return EventTime(r, r.events.sunset); }},
+    {"sunsetHours", nullptr, 0, [](const DayReport& r) { return EventHours(r.events.sunset); }},
+    {"moonrise", "Moonrise", 8, [](const DayReport& r) { return EventTime(r, r.events.moonrise); }},
+    {"moonriseHours", nullptr, 0,
+     [](const DayReport& r) { return EventHours(r.events.moonrise); }},
+    {"moonset", "Moonset", 7, [](const DayReport& r) { return EventTime(r, r.events.moonset); }},
+    {"moonsetHours", nullptr, 0, [](const DayReport& r) { return EventHours(r.events.moonset); }},
+    {"moonIllumination", "Illumination", 12, [](const DayReport& r) { return Percent(r.illumination); }},
+    {"moonLitFraction", "Lit", 4, [](const DayReport& r) { return output::Share(r.litFraction); }},
+    {"moonPhase", "Phase", -15, [](const DayReport& r) { return output::String(r.phase); }},
+    {"moonNearness", "Nearness", 8,
+     [](const DayReport& r) {
+       char shown[16];
+       std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(r.nearness));
+       return output::Shown(output::Number(static_cast<double>(r.nearness)), shown);
+     }},
+    {"civilDawn", "Dawn", 5,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dawn); }},
+    {"civilDawnHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.twilight.dawn); }},
+    {"civilDusk", "Dusk", 5,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dusk); }},
+    {"civilDuskHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.twilight.dusk); }},
+    {"shootingLightStart", "Shoot from", 10,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.start); }},
+    {"shootingLightStartHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.shootingLight.start); }},
+    {"shootingLightEnd", "Shoot to", 8,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.end); }},
+    {"shootingLightEndHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.shootingLight.end); }},
+    {"moonOverhead", "Overhead", 8,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.overhead); }},
+    {"moonOverheadHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.moonTransits.overhead); }},
+    {"moonUnderfoot", "Underfoot", 9,
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.underfoot); }},
+    {"moonUnderfootHours", nullptr, 0,
+     [](const DayReport& r) { return HuntingHours(r.hunting.moonTransits.underfoot); }},
+});
 
 }  // namespace
+
+bool IsEventTime(double hours) {
+  return hours > 0.0 && hours < 24.0;
+}
+
+void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report) {
+  const LocalDate date{report.year, report.month, report.day, static_cast<double>(report.zone)};
+  report.hunting = ComputeHuntingDay(context, observer, date, report.events);
+}
+
+void AddMoonLight(DayReport& report) {
+  const MoonLight light = MoonLightOn(report.year, report.month, report.day, report.zone);
+  report.litFraction = light.litFraction;
+  report.phase = light.phase;
+}
 
 DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
                         std::int64_t chartStartTime) {
@@ -58,75 +116,28 @@ DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int 
   report.events = days.events[index];
   report.illumination = days.illumination[index];
   report.nearness = days.nearness[index];
+  AddMoonLight(report);
   return report;
 }
 
-std::string FullPrecision(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (code < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", code);
-      json += escape;
-    } else {
-      json += c;
-    }
-  }
-  json += '"';
-  return json;
-}
-
-std::string DayReportJson(const DayReport& r) {
-  const DayEventTimes& e = r.events;
-  return "{\"date\": " + JsonString(DateText(r)) + ", \"zone\": " + std::to_string(r.zone) +
-         ", \"sunrise\": " + FullPrecision(e.sunrise) + ", \"sunset\": " + FullPrecision(e.sunset) +
-         ", \"moonrise\": " + FullPrecision(e.moonrise) +
-         ", \"moonset\": " + FullPrecision(e.moonset) +
-         ", \"sunriseText\": " + JsonClock(RiseField(e.sunrise)) +
-         ", \"sunsetText\": " + JsonClock(SetField(e.sunset)) +
-         ", \"moonriseText\": " + JsonClock(RiseField(e.moonrise)) +
-         ", \"moonsetText\": " + JsonClock(SetField(e.moonset)) +
-         ", \"moonIllumination\": " + FullPrecision(static_cast<double>(r.illumination)) +
-         ", \"moonNearness\": " + FullPrecision(static_cast<double>(r.nearness)) + "}";
+output::Fields<DayReport> DayReportFields() {
+  return kDayFields;
 }
 
 std::string DayReportCsvHeader() {
-  return "date,zone,sunrise,sunset,moonrise,moonset,sunriseText,sunsetText,moonriseText,"
-         "moonsetText,moonIllumination,moonNearness";
+  return output::CsvHeader(DayReportFields());
 }
 
-std::string DayReportCsv(const DayReport& r) {
-  const DayEventTimes& e = r.events;
-  return DateText(r) + "," + std::to_string(r.zone) + "," + FullPrecision(e.sunrise) + "," +
-         FullPrecision(e.sunset) + "," + FullPrecision(e.moonrise) + "," +
-         FullPrecision(e.moonset) + "," + RiseField(e.sunrise) + "," + SetField(e.sunset) + "," +
-         RiseField(e.moonrise) + "," + SetField(e.moonset) + "," +
-         FullPrecision(static_cast<double>(r.illumination)) + "," +
-         FullPrecision(static_cast<double>(r.nearness));
+std::string DayReportCsv(const DayReport& report) {
+  return output::CsvFields(DayReportFields(), report);
 }
 
-std::string DayReportTableHeader() {
-  return "Date        Zone  Sunrise  Sunset  Moonrise  Moonset  Illuminated  Nearness";
+std::string FullPrecision(double value) {
+  return output::NumberText(value);
 }
 
-std::string DayReportTableRow(const DayReport& r) {
-  const DayEventTimes& e = r.events;
-  char row[128];
-  std::snprintf(row, sizeof row, "%s  %4d  %7s  %6s  %8s  %7s  %10.1f%%  %8.2f",
-                DateText(r).c_str(), r.zone, RiseText(e.sunrise).c_str(), SetText(e.sunset).c_str(),
-                RiseText(e.moonrise).c_str(), SetText(e.moonset).c_str(),
-                static_cast<double>(r.illumination), static_cast<double>(r.nearness));
-  return row;
+std::string JsonString(std::string_view text) {
+  return output::JsonString(text);
 }
 
 }  // namespace marshwick

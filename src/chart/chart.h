@@ -26,4 +26,8 @@ void ShowPredictionChart(ChartState& chart, int month, int day);
 [[nodiscard]] bool DrawChartForBatch(ChartState& chart, int state, std::string& error);
 void CloseChartGraphics();
 
+// The title of a printed chart, the place and the date in UTF-8: "Seattle, 21 June 1994". It
+// names the print job and the PDF page's document.
+std::string ChartDocumentTitle();
+
 }  // namespace marshwick

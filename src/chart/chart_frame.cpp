@@ -11,6 +11,7 @@
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 
@@ -69,6 +70,16 @@ std::string ChartHeaderText() {
   std::snprintf(header, sizeof header, "Chart of %s Predictions { %d }",
                 PlaceDisplayName(Site.placeName).c_str(), PredictionYear());
   return header;
+}
+
+std::string ChartDocumentTitle() {
+  static const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+  char date[48];
+  std::snprintf(date, sizeof date, ", %d %s %d", PredictionDate.day,
+                kMonthNames[PredictionDate.month % 12], PredictionYear());
+  return platform::Cp437ToUtf8(PlaceDisplayName(Site.placeName)) + date;
 }
 
 std::string DayCaptionText(std::int64_t clock) {

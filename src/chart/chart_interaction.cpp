@@ -1,5 +1,8 @@
 // The chart's key loop: the cursor and its time readout, printing, the display toggle, and
 // leaving.
+#include <vector>
+
+#include "chart/chart.h"
 #include "chart/chart_private.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -28,17 +31,22 @@ bool IsPrintKey(int code) {
   return code == 'P' || code == 'p';
 }
 
-// The print step; returns false when the chart is to be left.
-bool PrintStep(ChartState& chart) {
+enum class PrintOutcome { kPrinted, kFailed, kLeave };
+
+// The print step. A fault found by the status test is blinked in the status line and P
+// retries; any other key leaves. A print that fails after that gives its reason in failure.
+PrintOutcome PrintStep(ChartState& chart, std::string& failure) {
   ChartPrinter* printer = chart.printer;
-  if (printer == nullptr) return true;
+  if (printer == nullptr) return PrintOutcome::kPrinted;
   for (;;) {
-    std::optional<std::string> fault = printer->StatusMessage();
+    const std::optional<std::string> fault = printer->StatusMessage();
     if (!fault) {
-      if (printer->Print(chart.ScreenLastColumn, chart.ScreenLastRow) != 0) return true;
-      // The output could not be opened or written (a port with no device behind it, say):
-      // reported like a fault found by the status test, so that the user can retry.
-      fault = printer->FailureMessage();
+      printer->SetDocumentTitle(ChartDocumentTitle());
+      if (printer->Print(chart.ScreenLastColumn, chart.ScreenLastRow) != 0) {
+        return PrintOutcome::kPrinted;
+      }
+      failure = printer->FailureMessage();
+      return PrintOutcome::kFailed;
     }
     for (int i = 0; i < 5; ++i) {
       ShowStatus(chart, " ");
@@ -51,9 +59,58 @@ bool PrintStep(ChartState& chart) {
     ShowStatus(chart, StoredChartPrompt());
     int code = WaitForKeyByte(chart);
     if (code == 0) code = WaitForKeyByte(chart);
-    if (!IsPrintKey(code)) return false;
+    if (!IsPrintKey(code)) return PrintOutcome::kLeave;
   }
 }
+
+// A short note over the chart's top line (the title above the frame), which the next key
+// takes away again, leaving the chart as it was.
+class TopLineNote {
+ public:
+  void Show(ChartState& chart, const std::string& text) {
+    Hide();
+    chart_ = &chart;
+    rows_ = chart.DisplayMode == 0 ? 8 : 10;  // the frame's top edge
+    columns_ = chart.ScreenLastColumn + 1;
+    saved_.resize(static_cast<std::size_t>(rows_ * columns_));
+    for (int y = 0; y < rows_; ++y) {
+      for (int x = 0; x < columns_; ++x) saved_[Index(x, y)] = G().GetPixel(x, y);
+    }
+    Write(text, platform::gfx::kLightRed);
+  }
+  void Hide() {
+    if (chart_ == nullptr) return;
+    // The title is written again as the frame writes it, and its pixels made exactly those
+    // the line had.
+    Write(ChartHeaderText(), platform::gfx::kWhite);
+    for (int y = 0; y < rows_; ++y) {
+      for (int x = 0; x < columns_; ++x) G().PutPixel(x, y, saved_[Index(x, y)]);
+    }
+    saved_.clear();
+    chart_ = nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 78;  // characters that fit the line
+
+  void Write(const std::string& text, int colour) {
+    G().SetWriteMode(platform::gfx::kCopyPut);
+    G().Bar(0, 0, chart_->ScreenLastColumn, rows_ - 1);
+    G().SetColour(colour);
+    G().SetTextJustify(platform::gfx::kCentreText, platform::gfx::kTopText);
+    SetLabelStyle(*chart_);
+    G().OutTextXY(chart_->ScreenLastColumn / 2, 0, text.substr(0, kLongest));
+    // The key loop draws the cursor in white with XOR.
+    G().SetWriteMode(platform::gfx::kXorPut);
+    G().SetColour(platform::gfx::kWhite);
+  }
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * columns_ + x); }
+
+  ChartState* chart_ = nullptr;
+  std::vector<int> saved_;
+  int rows_ = 0;
+  int columns_ = 0;
+};
 
 }  // namespace
 
@@ -79,6 +136,7 @@ ChartResult ChartKeyLoop(ChartState& chart) {
   int dy = 0;
   pc.mouse.ReadMotionCounters(dx, dy);
   MouseEventRecord none;
+  TopLineNote note;
   for (;;) {
     PollChart(chart);
     MouseEventRecord& event = MouseEventReference() != nullptr ? *MouseEventReference() : none;
@@ -93,6 +151,7 @@ ChartResult ChartKeyLoop(ChartState& chart) {
       pc.WaitForInput();
       continue;
     }
+    note.Hide();  // the next key takes a failed print's note away, and does what it does
     const int code = pc.keyboard.ReadByte();
     if (code == 0) {
       switch (WaitForKeyByte(chart)) {
@@ -112,7 +171,10 @@ ChartResult ChartKeyLoop(ChartState& chart) {
           return ChartResult::kLeave;
       }
     } else if (IsPrintKey(code)) {
-      if (!PrintStep(chart)) return ChartResult::kLeave;
+      std::string failure;
+      const PrintOutcome outcome = PrintStep(chart, failure);
+      if (outcome == PrintOutcome::kLeave) return ChartResult::kLeave;
+      if (outcome == PrintOutcome::kFailed) note.Show(chart, "Print failed: " + failure);
     } else if (code == 'T' || code == 't') {
       chart.DisplayState = ToggledView(chart.DisplayState);
       G().ClearDevice();

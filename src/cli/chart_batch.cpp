@@ -1,14 +1,19 @@
 #include "cli/chart_batch.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <ostream>
 
 #include "chart/chart.h"
+#include "chart/chart_clock.h"
 #include "cli/command_line.h"
 #include "cli/table_output.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
+#include "locations/site.h"
+#include "output/place_record.h"
+#include "output/record_writer.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"
@@ -89,37 +94,30 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
     return line.Fail(err, error);
   }
   CloseChartGraphics();
-  switch (format) {
-    case TableFormat::kCsv:
-      out << "column,value\n";
-      break;
-    case TableFormat::kJson:
-      out << "{\"graphics\": \"" << AdapterName(platform::Pc().graphics.Adapter())
-          << "\", \"units\": \"pixels\", \"columns\": [\n";
-      break;
-    case TableFormat::kText:
-      out << "column  value\n";
-      break;
-  }
+  struct CurveRow {
+    int column;
+    std::int64_t clock;  // the column's time on the chart's clock
+    float value;
+  };
+  static const auto kCurveFields = std::to_array<output::Field<CurveRow>>({
+      {"column", "column", 6, [](const CurveRow& r) { return output::Integer(r.column); }},
+      {"time", "time", 5, [](const CurveRow& r) { return output::PacificTime(r.clock); }},
+      {"value", "value", 0, [](const CurveRow& r) { return output::Float(r.value); }},
+  });
+  const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
+  const output::RowDocument<CurveRow> document(OutputFormat(format), kCurveFields);
+  const std::string dateText =
+      output::DateText(PredictionYear(), PredictionDate.month + 1, PredictionDate.day);
+  std::string text =
+      document.Start({{"place", output::PlaceObject(Site)},
+                      {"date", output::String(dateText)},
+                      {"graphics", output::String(AdapterName(platform::Pc().graphics.Adapter()))},
+                      {"units", output::String("pixels")}},
+                     "columns", {});
   for (int x = 0; x < kChartColumns; ++x) {
-    const std::string value = FloatText(drawn->ActivityCurve[x]);
-    switch (format) {
-      case TableFormat::kCsv:
-        out << x << ',' << value << '\n';
-        break;
-      case TableFormat::kJson:
-        out << "  {\"column\": " << x << ", \"value\": " << value << '}'
-            << (x + 1 < kChartColumns ? ",\n" : "\n");
-        break;
-      case TableFormat::kText: {
-        char text[64];
-        std::snprintf(text, sizeof text, "%6d  %s\n", x, value.c_str());
-        out << text;
-        break;
-      }
-    }
+    text += document.Next({x, ColumnClock(start, x), drawn->ActivityCurve[x]}, x == 0);
   }
-  if (format == TableFormat::kJson) out << "]}\n";
+  out << text << document.End(false, false, {});
   return 0;
 }
 

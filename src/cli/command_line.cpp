@@ -238,9 +238,10 @@ void AddPlaceHelp(CommandLine& line) {
 
 void AddClockHelp(CommandLine& line) {
   line.AddFooter(
-      "Hours are decimal hours of local time. In CSV and JSON the clock texts are\n"
-      "HH:MM, empty (CSV) or null (JSON) for an event that does not happen on the\n"
-      "date, whose hour is then 0 for a rise and 24 for a set.\n");
+      "In CSV and JSON an event is an ISO 8601 local time with its UTC offset\n"
+      "(1994-06-21T05:12-07:00) beside its exact local-clock hour (sunriseHours);\n"
+      "both are empty (CSV) or null (JSON) when it does not happen on the date, and\n"
+      "the table shows --:--. Every field: man marshwick, DATA FIELDS.\n");
 }
 
 }  // namespace marshwick::cli

@@ -11,6 +11,8 @@
 #include "cli/table_output.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
+#include "output/place_record.h"
+#include "output/record_writer.h"
 
 namespace marshwick::cli {
 
@@ -50,34 +52,25 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const std::int64_t start = ChartStartTime(month, day, Site.timeZone);
   AstronomyDays days;
   ComputeAstronomyDays(Site, chosen, start, days);
+  AstronomyContext context;
+  const ObserverSite observer = ObserverFromStored(Site.latitude, Site.longitude);
 
-  const std::string name = Utf8Name(Site.placeName);
-  switch (format) {
-    case TableFormat::kJson:
-      out << "{\"place\": " << JsonString(name) << ", \"latitude\": " << Site.latitude
-          << ", \"longitude\": " << Site.longitude << ", \"timeZone\": " << Site.timeZone
-          << ", \"days\": [\n";
-      for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-        out << "  " << DayReportJson(MakeDayReport(days, i, month, day, Site.timeZone, start))
-            << (i + 1 < ASTRONOMY_DAY_COUNT ? ",\n" : "\n");
-      }
-      out << "]}\n";
-      break;
-    case TableFormat::kCsv:
-      out << DayReportCsvHeader() << '\n';
-      for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-        out << DayReportCsv(MakeDayReport(days, i, month, day, Site.timeZone, start)) << '\n';
-      }
-      break;
-    case TableFormat::kText:
-      out << name << " (" << CoordinatesText(Site) << ")\n" << DayReportTableHeader() << '\n';
-      for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-        out << DayReportTableRow(MakeDayReport(days, i, month, day, Site.timeZone, start))
-            << (i == 1 ? "  <" : "") << '\n';
-      }
-      out << "--:-- the event does not happen on that date; < the chosen date\n";
-      break;
+  const output::RowDocument<DayReport> document(OutputFormat(format), DayReportFields());
+  std::string text = document.Start(
+      {{"place", output::PlaceObject(Site)},
+       {"chosenDate", output::String(output::DateText(PredictionYear(), month + 1, day))}},
+      "days", Utf8Name(Site.placeName) + " (" + CoordinatesText(Site) + ")\n");
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+    DayReport report = MakeDayReport(days, i, month, day, Site.timeZone, start);
+    AddHuntingDay(context, observer, report);
+    std::string row = document.Next(report, i == 0);
+    // The chosen date is the table's second day.
+    if (format == TableFormat::kText && i == 1) row.insert(row.size() - 1, "  <");
+    text += row;
   }
+  text += document.End(false, false,
+                       "--:-- the event does not happen on that date; < the chosen date\n");
+  out << text;
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "cli/commands.h"
 #include "cli/date_argument.h"
 #include "cli/outlook_command.h"
+#include "cli/preview_command.h"
 #include "cli/print_command.h"
 #include "date/prediction_date.h"
 #include "frontends/headless/headless_front_end.h"
@@ -78,7 +79,8 @@ constexpr Command kCommands[] = {
     {"ranking", RunRankingCommand, "the fish species of the season, ranked"},
     {"constituents", RunConstituentsCommand, "the tide constituents of a year"},
     {"chart", RunChartCommand, "the chart as a PNG picture"},
-    {"print", RunPrintCommand, "the printer's bytes for the chart"},
+    {"print", RunPrintCommand, "the printer's bytes for the chart, to a file or a queue"},
+    {"preview", RunPreviewCommand, "the page that a saved printer stream prints"},
     {"outlook", RunOutlookCommand, "a month of days rated, with their best periods"},
 };
 

@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "cli/chart_batch.h"
 #include "cli/command_line.h"
+#include "cli/preview_command.h"
 #include "platform/standard_output.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Standard output, for --output -.
 constexpr const char kStandardOutput[] = "/dev/stdout";
+
+}  // namespace
 
 bool ParsePrinterNumber(const std::string& value, int& number, std::string& error) {
   number = -1;
@@ -33,8 +36,6 @@ bool ParsePrinterNumber(const std::string& value, int& number, std::string& erro
   }
   return true;
 }
-
-}  // namespace
 
 std::string DumpErrorText(int code) {
   switch (code) {
@@ -53,6 +54,10 @@ std::string DumpErrorText(int code) {
     case kDumpShortWrite:
       return "the output took fewer bytes than were written to it: the disk or device is "
              "full or has gone away (error 516)";
+    case kDumpQueueRefused:
+      return "the printer queue refused the job (error 517)";
+    case kDumpPdfFailed:
+      return "the PDF page could not be made (error 518)";
     default:
       return "the printer output failed (error " + std::to_string(code) + ")";
   }
@@ -61,17 +66,21 @@ std::string DumpErrorText(int code) {
 int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   CommandLine line("print",
                    "The printer's bytes for the chart, exactly as the chart's print key sends\n"
-                   "them to the port, written into a file instead.",
+                   "them to the port: written into a file, sent to a printer queue (CUPS), or\n"
+                   "shown as the page they print. Printer 124 is a one-page PDF of the chart.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
-                   "           --printer N --output FILE");
+                   "           --printer N --output FILE|--queue NAME|--preview FILE.png");
   PlaceOptions place(line);
   DateOption date(line);
   ChartOptions chart(line);
-  std::string printer, output;
+  std::string printer, output, queue, preview;
   line.AddValue("--printer", printer, "N",
                 "the printer model, 0-" + std::to_string(kPrinterCount - 1) +
                     " as the printer list has them");
   line.AddValue("--output", output, "FILE", "the file to write; - for standard output");
+  line.AddValue("--queue", queue, "NAME", "the printer queue (CUPS destination) to send it to");
+  line.AddValue("--preview", preview, "FILE.png",
+                "the page they print, as a picture; - for standard output");
   AddPlaceHelp(line);
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
@@ -80,13 +89,21 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
   if (!line.Given("--printer")) return line.Fail(err, "--printer N is required");
   if (!ParsePrinterNumber(printer, number, error)) return line.Fail(err, error);
-  if (!line.Given("--output") || output.empty()) {
-    return line.Fail(err, "--output FILE is required");
+  const int targets = static_cast<int>(line.Given("--output")) +
+                      static_cast<int>(line.Given("--queue")) +
+                      static_cast<int>(line.Given("--preview"));
+  if (targets > 1) return line.Fail(err, "give one of --output, --queue and --preview");
+  if (targets == 0)
+    return line.Fail(err, "--output FILE, --queue NAME or --preview FILE.png is required");
+  if (line.Given("--output") && output.empty()) return line.Fail(err, "--output FILE is required");
+  if (line.Given("--queue") && queue.empty()) return line.Fail(err, "--queue NAME is required");
+  if (line.Given("--preview") && preview.empty()) {
+    return line.Fail(err, "--preview FILE.png is required");
   }
   const auto drawn = std::make_unique<ChartState>();
   if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
   PrinterSelection.printerNumber = static_cast<std::int16_t>(number);
-  const bool toStandardOutput = output == "-";
+  const bool toStandardOutput = line.Given("--output") && output == "-";
   if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
     // A terminal would take the bytes as its own controls (and be put in raw mode).
     return line.Fail(err,
@@ -95,10 +112,18 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
   if (toStandardOutput) out.flush();
   int printed = 0;
-  {
+  std::vector<std::uint8_t> stream;
+  const std::string title = ChartDocumentTitle();
+  if (line.Given("--queue")) {
+    const ScopedOutputQueue destination(queue);
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);
+  } else if (line.Given("--preview")) {
+    const ScopedOutputCapture capture(stream);
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);
+  } else {
     // The file named on the command line takes the place of the selected port.
-    ScopedOutputFile file(toStandardOutput ? kStandardOutput : output);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow);
+    const ScopedOutputFile file(toStandardOutput ? kStandardOutput : output);
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);
   }
   CloseChartGraphics();
   if (!printed) {
@@ -107,10 +132,19 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
         platform::StandardOutputReaderGone()) {
       platform::EndByBrokenPipe();
     }
-    if (Dump.dumpError == kDumpCannotOpen) {
+    if (Dump.dumpError == kDumpCannotOpen && line.Given("--output")) {
       return line.Fail(err, "cannot create " + output);
     }
+    if (line.Given("--queue") && !Dump.output.failure.empty()) {
+      return line.Fail(err, Dump.output.failure);
+    }
     return line.Fail(err, DumpErrorText(Dump.dumpError));
+  }
+  if (line.Given("--preview")) {
+    std::string note;
+    if (!WriteStreamPreview(number, stream, preview, out, note, error)) {
+      return line.Fail(err, error);
+    }
   }
   return 0;
 }

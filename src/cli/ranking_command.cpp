@@ -1,8 +1,8 @@
 // marshwick ranking: the species ranking beside the Best scale of a chart for a date.
+#include <array>
 #include <ostream>
 #include <string>
 
-#include "astronomy/day_report.h"
 #include "chart/chart_clock.h"
 #include "chart/species_ranking.h"
 #include "cli/chart_commands.h"
@@ -20,7 +20,7 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string stateText;
   line.AddValue("--state", stateText, "0|2", "0 the freshwater species, 2 the saltwater ones");
   FormatOptions formats(line, true, true);
-  line.AddFooter("The text form is one species a line: its name, a tab and its score.\n");
+  line.AddFooter("The text form is a table: one species a line, its name and its score.\n");
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   int month = 0;
@@ -39,25 +39,12 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const std::int64_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
   const auto entries = RankSpeciesScores(view, rankingDay);
-  if (format == TableFormat::kCsv) out << "species,score\n";
-  if (format == TableFormat::kJson) out << "[";
-  bool first = true;
-  for (const RankingEntry& entry : entries) {
-    switch (format) {
-      case TableFormat::kText:
-        out << entry.name << '\t' << entry.score << '\n';
-        break;
-      case TableFormat::kCsv:
-        out << CsvField(entry.name) << ',' << entry.score << '\n';
-        break;
-      case TableFormat::kJson:
-        out << (first ? "\n " : ",\n ") << "{\"species\": " << JsonString(entry.name)
-            << ", \"score\": " << entry.score << '}';
-        break;
-    }
-    first = false;
-  }
-  if (format == TableFormat::kJson) out << (entries.empty() ? "]\n" : "\n]\n");
+  static const auto kRankingFields = std::to_array<output::Field<RankingEntry>>({
+      {"species", "species", -24, [](const RankingEntry& e) { return output::String(e.name); }},
+      {"score", "score", 0, [](const RankingEntry& e) { return output::Integer(e.score); }},
+  });
+  const output::RowDocument<RankingEntry> document(OutputFormat(format), kRankingFields);
+  out << document.Whole({}, {}, {}, entries);
   return 0;
 }
 

@@ -7,17 +7,16 @@
 
 namespace marshwick::cli {
 
-std::string CsvField(std::string_view text) {
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quoted) return std::string(text);
-  std::string field = "\"";
-  for (const char c : text) {
-    if (c == '"') field += '"';
-    field += c;
+output::Format OutputFormat(TableFormat format) {
+  switch (format) {
+    case TableFormat::kCsv:
+      return output::Format::kCsv;
+    case TableFormat::kJson:
+      return output::Format::kJson;
+    case TableFormat::kText:
+      break;
   }
-  field += '"';
-  return field;
+  return output::Format::kText;
 }
 
 std::string CsvLine(std::initializer_list<std::string_view> fields) {
@@ -40,9 +39,7 @@ std::string HourMinute(std::string_view clockText) {
 }
 
 std::string FloatText(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
+  return output::Float(value).json;
 }
 
 std::string Utf8Name(std::string_view storedName) {

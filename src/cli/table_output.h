@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_line.h"
+#include "output/record_writer.h"
+
 namespace marshwick::cli {
 
-// A field as it goes into a CSV line: in double quotes (doubled inside) when it holds a
-// comma, a double quote, a line break or blanks at either end; as it is otherwise.
-std::string CsvField(std::string_view text);
+using output::CsvField;
+
+// The writer's format of a command's choice.
+output::Format OutputFormat(TableFormat format);
 // The fields joined by commas, each quoted as needed, ending with a line break.
 std::string CsvLine(std::initializer_list<std::string_view> fields);
 

@@ -1,4 +1,5 @@
 // marshwick tide: the tide heights of a chart's columns for a coastal place and date.
+#include <array>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -13,10 +14,28 @@
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
+#include "output/place_record.h"
 
 namespace marshwick::cli {
 
 namespace {
+
+struct TideRow {
+  int column = 0;
+  std::int64_t clock = 0;  // the column's time, seconds since 1970
+  float height = 0.0F;
+};
+
+const auto kTideFields = std::to_array<output::Field<TideRow>>({
+    {"column", "column", 6, [](const TideRow& r) { return output::Integer(r.column); }},
+    {"time", "time", 5, [](const TideRow& r) { return output::PacificTime(r.clock); }},
+    {"height", "height", 7,
+     [](const TideRow& r) {
+       char shown[16];
+       std::snprintf(shown, sizeof shown, "%.3f", static_cast<double>(r.height));
+       return output::Shown(output::Float(r.height), shown);
+     }},
+});
 
 std::string Offset(int tideTimeOffset) {
   char text[16];
@@ -46,7 +65,8 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   AddPlaceHelp(line);
   line.AddFooter(
       "Heights are in feet above the station's datum, before the place's height\n"
-      "ratio. In CSV and JSON the clock times are HH:MM.\n");
+      "ratio. Times are the chart's Pacific clock: HH:MM in the table, ISO 8601 with\n"
+      "the UTC offset in CSV and JSON.\n");
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   int month = 0;
@@ -70,45 +90,18 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PredictionYear(), month + 1, day);
   char ratio[16];
   std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
-  switch (format) {
-    case TableFormat::kCsv:
-      out << "column,label,height\n";
-      break;
-    case TableFormat::kJson:
-      out << "{\"place\": " << JsonString(name) << ", \"date\": \"" << dateText
-          << "\", \"station\": " << StationNumber(&station)
-          << ", \"timeOffset\": " << JsonString(Offset(Site.tideTimeOffset))
-          << ", \"heightRatio\": " << ratio << ", \"columns\": [\n";
-      break;
-    case TableFormat::kText:
-      out << "Tide at " << name << ", " << dateText << ": station " << StationNumber(&station)
-          << ", time offset " << Offset(Site.tideTimeOffset) << ", height ratio " << ratio << '\n'
-          << "Heights in feet above the station datum, before the height ratio.\n"
-          << "column   time   height\n";
-      break;
-  }
+  const std::string title = "Tide at " + name + ", " + dateText + ": station " +
+                            std::to_string(StationNumber(&station)) + ", time offset " +
+                            Offset(Site.tideTimeOffset) + ", height ratio " + ratio +
+                            "\nHeights in feet above the station datum, before the height ratio.\n";
+  const output::RowDocument<TideRow> document(OutputFormat(format), kTideFields);
+  std::string text = document.Start(
+      {{"place", output::PlaceObject(Site)}, {"date", output::String(dateText)}}, "columns", title);
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
-    const std::string label = FormatColumnLabel(ReadColumnClock(ColumnClock(start, column)));
-    const float height = NextTideHeight(localMSL);
-    switch (format) {
-      case TableFormat::kCsv:
-        out << column << ',' << HourMinute(label) << ',' << FloatText(height) << '\n';
-        break;
-      case TableFormat::kJson:
-        out << "  {\"column\": " << column << ", \"label\": \"" << HourMinute(label)
-            << "\", \"height\": " << FloatText(height) << '}'
-            << (column < CHART_LAST_COLUMN ? ",\n" : "\n");
-        break;
-      case TableFormat::kText: {
-        char row[64];
-        std::snprintf(row, sizeof row, "%6d  %5s  %7.3f", column, label.c_str(),
-                      static_cast<double>(height));
-        out << row << '\n';
-        break;
-      }
-    }
+    const TideRow row{column, ColumnClock(start, column), NextTideHeight(localMSL)};
+    text += document.Next(row, column == CHART_FIRST_COLUMN);
   }
-  if (format == TableFormat::kJson) out << "]}\n";
+  out << text << document.End(false, false, {});
   return 0;
 }
 

@@ -130,6 +130,7 @@ const std::array<std::string_view, kPrinterCount> PrinterCatalogue = {{
     "Toshiba P321, P321SL/SX ",  // 121
     "Toshiba P351/P351C      ",  // 122
     "Toshiba PageLaser 12    ",  // 123
+    "PDF page (any printer)  ",  // 124
 }};
 // clang-format on
 

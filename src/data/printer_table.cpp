@@ -465,15 +465,15 @@ PrinterRecord RecordOf(const TableLine& line, int printer) {
   return record;
 }
 
-std::array<PrinterRecord, kPrinterCount> BuildTable() {
-  std::array<PrinterRecord, kPrinterCount> table{};
+std::array<PrinterRecord, kPrinterTableCount> BuildTable() {
+  std::array<PrinterRecord, kPrinterTableCount> table{};
   for (const TableLine& line : kTableLines) {
     const char* p = line.printers;
     while (*p != '\0') {
       char* end = nullptr;
       const long printer = std::strtol(p, &end, 10);
       if (end == p) break;
-      if (printer >= 0 && printer < kPrinterCount) {
+      if (printer >= 0 && printer < kPrinterTableCount) {
         table[static_cast<std::size_t>(printer)] = RecordOf(line, static_cast<int>(printer));
       }
       p = end;
@@ -485,8 +485,8 @@ std::array<PrinterRecord, kPrinterCount> BuildTable() {
 
 }  // namespace
 
-const std::array<PrinterRecord, kPrinterCount>& PrinterTable() {
-  static const std::array<PrinterRecord, kPrinterCount> table = BuildTable();
+const std::array<PrinterRecord, kPrinterTableCount>& PrinterTable() {
+  static const std::array<PrinterRecord, kPrinterTableCount> table = BuildTable();
   return table;
 }
 

@@ -1,5 +1,7 @@
-// The compiled-in printer tables: the names of the 124 printer models and the description
-// of each model (its graphics byte transform, resolution and command templates).
+// The compiled-in printer tables: the names of the printer models and the description of each
+// model that speaks a printer language (its graphics byte transform, resolution and command
+// templates). After those 124 models comes one of our own, the PDF page, which has no record:
+// its stream is a PDF document of the chart.
 #pragma once
 
 #include <array>
@@ -9,7 +11,12 @@
 
 namespace marshwick {
 
-inline constexpr int kPrinterCount = 124;
+// The models with a printer record, 0-123.
+inline constexpr int kPrinterTableCount = 124;
+// The PDF page (any printer), after them.
+inline constexpr int kPdfPrinterNumber = 124;
+// Every model the user can choose, 0-124.
+inline constexpr int kPrinterCount = 125;
 
 // The names of the printer models, indexed by printer number.
 inline constexpr int kPrinterNameWidth = 24;
@@ -57,8 +64,8 @@ struct PrinterRecord {
   std::string templateBlock;
 };
 
-// The records by printer number, in the order of the catalogue.
-const std::array<PrinterRecord, kPrinterCount>& PrinterTable();
+// The records by printer number, in the order of the catalogue (the PDF page has none).
+const std::array<PrinterRecord, kPrinterTableCount>& PrinterTable();
 
 // Template text written with \e (escape), \r, \n, \f, \\ and \xHH into its bytes; every other
 // character stands for itself.

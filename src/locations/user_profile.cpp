@@ -21,6 +21,7 @@
 
 #include "locations/place_database.h"
 #include "platform/file_replacement.h"
+#include "printing/port_names.h"
 #include "printing/printer_selection.h"
 #include "ui/text_screen.h"
 
@@ -123,9 +124,7 @@ void ParseFirstLine(std::string_view line, ProfileRecord& record) {
   std::string port;
   if (!in.Characters(9, port)) return;
   const std::string trimmed = TrimBlanks(port);
-  if (!trimmed.empty() && (trimmed[0] == 'L' || trimmed[0] == 'C' || trimmed[0] == 'F')) {
-    record.portName = trimmed;
-  }
+  if (IsProfilePortName(trimmed)) record.portName = trimmed;
 }
 
 std::optional<ProfileRecord::Place> ParsePlaceLine(std::string_view line) {

@@ -9,6 +9,8 @@
 
 #include "astronomy/astronomy_days.h"
 #include "astronomy/clock_text.h"
+#include "astronomy/hunting_day.h"
+#include "astronomy/moon_light.h"
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
 #include "chart/tide.h"
@@ -258,6 +260,22 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   outlook.moonrise = Rise(events.moonrise);
   outlook.moonset = Set(events.moonset);
   outlook.moonIllumination = MoonIllumination[1];
+  const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
+  const MoonLight light = MoonLightOn(year, month, day, zone);
+  outlook.moonLitFraction = light.litFraction;
+  outlook.moonPhase = light.phase;
+
+  outlook.zone = zone;
+  const LocalDate date{year, month, day, static_cast<double>(zone)};
+  AstronomyContext context;
+  const HuntingDay hunting =
+      ComputeHuntingDay(context, ObserverFromStored(Site.latitude, Site.longitude), date, events);
+  outlook.civilDawn = hunting.twilight.dawn;
+  outlook.civilDusk = hunting.twilight.dusk;
+  outlook.shootingLightStart = hunting.shootingLight.start;
+  outlook.shootingLightEnd = hunting.shootingLight.end;
+  outlook.moonOverhead = hunting.moonTransits.overhead;
+  outlook.moonUnderfoot = hunting.moonTransits.underfoot;
 
   if (tideShown) {
     // The same heights the chart's sweep took, one per column from column 1.
@@ -285,6 +303,31 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   return true;
 }
 
+std::vector<PhaseInstant> MonthMoonPhases(int year, int month, int timeZone) {
+  // A day's margin on either side of the month covers every clock; the local reading of each
+  // instant decides whether it belongs to the month.
+  const DayNumber first =
+      DayNumberFromDate(static_cast<std::int16_t>(month), 1.0, static_cast<std::int16_t>(year));
+  const DayNumber last =
+      DayNumberFromDate(static_cast<std::int16_t>(month % 12 + 1), 1.0,
+                        static_cast<std::int16_t>(month == 12 ? year + 1 : year));
+  std::vector<PhaseInstant> phases;
+  for (const PrincipalMoonPhase& phase : PrincipalMoonPhasesBetween(first - 1.0, last + 1.0)) {
+    // Day number 25567.5 is 1970 January 1, 00:00 UT.
+    const auto utc = static_cast<std::int64_t>(std::llround((phase.instant - 25567.5) * 86400.0));
+    const LocalClockReading reading = ReadLocalClock(utc, std::int64_t{timeZone} * 3600);
+    if (reading.year != year || reading.month != month) continue;
+    PhaseInstant instant;
+    instant.phase = phase.phase;
+    instant.utcSeconds = utc;
+    instant.day = reading.day;
+    instant.hours = reading.hour + reading.minute / 60.0 + reading.second / 3600.0;
+    instant.zone = reading.daylightSaving ? timeZone - 1 : timeZone;
+    phases.push_back(instant);
+  }
+  return phases;
+}
+
 bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string& error) {
   if (!SupportsYear(year, error)) return false;
   if (month < 1 || month > 12) {
@@ -307,6 +350,19 @@ bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string
                            error)) {
       return false;
     }
+  }
+  // The days' phases agree with the month's list: a day holds the phase whose instant the
+  // clock reads on it.
+  outlook.moonPhases = MonthMoonPhases(year, month, Site.timeZone);
+  for (DayOutlook& day : outlook.days) {
+    const LocalDate date{year, month, day.day, static_cast<double>(day.zone)};
+    MoonPhase phaseOfDay = IntermediateMoonPhaseAt(LocalMidnight(date) + 0.5);
+    for (const PhaseInstant& phase : outlook.moonPhases) {
+      if (phase.day != day.day) continue;
+      phaseOfDay = phase.phase;
+      day.principalPhase = phase;
+    }
+    day.moonPhase = MoonPhaseName(phaseOfDay);
   }
   return true;
 }

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "astronomy/moon_phases.h"
 
 namespace marshwick::outlook {
 
@@ -48,6 +52,15 @@ struct EventTime {
   double hours = 0.0;
 };
 
+// A principal phase of the Moon that falls in the month, on the local clock.
+struct PhaseInstant {
+  MoonPhase phase = MoonPhase::newMoon;
+  std::int64_t utcSeconds = 0;  // since 1970 UTC
+  int day = 1;                  // the local date in the month
+  double hours = 0.0;           // local clock hours of that date
+  int zone = 8;                 // hours behind Greenwich of the clock at the instant
+};
+
 struct DayOutlook {
   int year = 0;
   int month = 1;  // 1-12
@@ -59,7 +72,20 @@ struct DayOutlook {
   std::vector<BestPeriod> periods;
   EventTime sunrise, sunset, moonrise, moonset;
   float moonIllumination = 0.0F;  // per cent of 180 degrees between Moon and Sun
+  double moonLitFraction = 0.0;   // the Moon's true lit fraction at 12:00, 0-1
+  std::string_view moonPhase;     // the phase's name on the date
   std::vector<TideTurn> tides;
+  // Hours behind Greenwich of the date's clock, daylight saving applied: the clock of every
+  // hour of the date.
+  int zone = 8;
+  // Local clock hours of the date, empty where the event does not happen on it: civil
+  // twilight, shooting light (half an hour before sunrise to half an hour after sunset) and
+  // the Moon's upper and lower meridian transits.
+  std::optional<double> civilDawn, civilDusk;
+  std::optional<double> shootingLightStart, shootingLightEnd;
+  std::optional<double> moonOverhead, moonUnderfoot;
+  // The principal phase whose instant falls on the date (ComputeMonthOutlook).
+  std::optional<PhaseInstant> principalPhase;
 };
 
 struct MonthOutlook {
@@ -71,6 +97,7 @@ struct MonthOutlook {
   int year = 0;
   int month = 1;  // 1-12
   std::vector<DayOutlook> days;
+  std::vector<PhaseInstant> moonPhases;  // in time order
 };
 
 // Whether the program can predict the given year (1901-2099); false with a message when not.
@@ -82,7 +109,13 @@ struct MonthOutlook {
 [[nodiscard]] bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook,
                                      std::string& error);
 
-// Every day of the month for the current Site.
+// The principal phases of the Moon whose instant falls in the month on the clock of a place
+// timeZone hours behind Greenwich in standard time, with daylight saving as the local clock
+// keeps it.
+std::vector<PhaseInstant> MonthMoonPhases(int year, int month, int timeZone);
+
+// Every day of the month for the current Site. A day's moonPhase is the principal phase that
+// falls on it, otherwise crescent or gibbous at its 12:00.
 [[nodiscard]] bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook,
                                        std::string& error);
 

@@ -1,7 +1,10 @@
 #include "outlook/outlook_calendar.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "outlook/outlook_clock.h"
@@ -97,7 +100,8 @@ std::string Description(const MonthOutlook& outlook, const DayOutlook& day,
       " of a day rated " + std::to_string(day.rating) + " at " + PlaceTitle(outlook) + ".\n" +
       EventText("Sunrise", day.sunrise) + ", " + EventText("sunset", day.sunset) + ", " +
       EventText("moonrise", day.moonrise) + ", " + EventText("moonset", day.moonset) + ", moon " +
-      std::to_string(static_cast<int>(day.moonIllumination + 0.5F)) + " %.";
+      std::to_string(static_cast<int>(std::lround(day.moonLitFraction * 100.0))) + " % lit (" +
+      std::string(day.moonPhase) + ").";
   if (!day.tides.empty()) {
     text += "\nTides:";
     for (std::size_t i = 0; i < day.tides.size(); ++i) {
@@ -106,6 +110,41 @@ std::string Description(const MonthOutlook& outlook, const DayOutlook& day,
     text += ".";
   }
   return text;
+}
+
+// The phase's name for people: "New Moon", "First quarter", "Full Moon", "Last quarter".
+std::string PhaseTitle(MoonPhase phase) {
+  switch (phase) {
+    case MoonPhase::newMoon:
+      return "New Moon";
+    case MoonPhase::firstQuarter:
+      return "First quarter";
+    case MoonPhase::fullMoon:
+      return "Full Moon";
+    case MoonPhase::lastQuarter:
+      return "Last quarter";
+    default:
+      return std::string(MoonPhaseName(phase));
+  }
+}
+
+std::string DateStamp(int year, int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+  return text;
+}
+
+std::string PhaseDescription(const MonthOutlook& outlook, const PhaseInstant& phase) {
+  // Both clocks rounded to the minute alike.
+  const std::int64_t minute = phase.utcSeconds + 30 - ((phase.utcSeconds + 30) % 60 + 60) % 60;
+  const ClockReading utc = FromLocalSeconds(minute);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s at %s (UTC%c%02d:00) at ", PhaseTitle(phase.phase).c_str(),
+                FormatEventTime(phase.hours).c_str(), phase.zone >= 0 ? '-' : '+',
+                std::abs(phase.zone));
+  char universal[32];
+  std::snprintf(universal, sizeof universal, "; %02d:%02d UTC.", utc.hour, utc.minute);
+  return text + PlaceTitle(outlook) + universal;
 }
 
 }  // namespace
@@ -157,6 +196,19 @@ std::string EventUid(const MonthOutlook& outlook, const DayOutlook& day, const B
   char text[96];
   std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%s-%016llx@marshwick", day.year, day.month,
                 day.day, period.start.Hour(), period.start.Minute(), secondReading,
+                static_cast<unsigned long long>(Fnv1a(place)));
+  return text;
+}
+
+std::string PhaseUid(const MonthOutlook& outlook, const PhaseInstant& phase) {
+  const std::string place = outlook.place + "|" + outlook.area + "|" +
+                            std::to_string(outlook.latitude) + "|" +
+                            std::to_string(outlook.longitude);
+  std::string name(MoonPhaseName(phase.phase));
+  std::replace(name.begin(), name.end(), ' ', '-');
+  char text[128];
+  std::snprintf(text, sizeof text, "%lld-%s-%016llx@marshwick",
+                static_cast<long long>(phase.utcSeconds), name.c_str(),
                 static_cast<unsigned long long>(Fnv1a(place)));
   return text;
 }
@@ -235,6 +287,25 @@ void WriteCalendar(const MonthOutlook& outlook, std::int64_t stamp, std::ostream
       Line(out, "TRANSP:TRANSPARENT");
       Line(out, "END:VEVENT");
     }
+  }
+  // The principal phases of the Moon as all-day events of their local date.
+  for (const PhaseInstant& phase : outlook.moonPhases) {
+    const std::chrono::sys_days date = std::chrono::year{outlook.year} /
+                                       static_cast<unsigned>(outlook.month) /
+                                       static_cast<unsigned>(phase.day);
+    const std::chrono::year_month_day next{date + std::chrono::days{1}};
+    const std::string day = DateStamp(outlook.year, outlook.month, phase.day);
+    Line(out, "BEGIN:VEVENT");
+    Line(out, "UID:" + PhaseUid(outlook, phase));
+    Line(out, "DTSTAMP:" + UtcStamp(stamp));
+    Line(out, "DTSTART;VALUE=DATE:" + day);
+    Line(out, "DTEND;VALUE=DATE:" + DateStamp(static_cast<int>(next.year()),
+                                              static_cast<int>(static_cast<unsigned>(next.month())),
+                                              static_cast<int>(static_cast<unsigned>(next.day()))));
+    Line(out, "SUMMARY:" + EscapeText(PhaseTitle(phase.phase)));
+    Line(out, "DESCRIPTION:" + EscapeText(PhaseDescription(outlook, phase)));
+    Line(out, "TRANSP:TRANSPARENT");
+    Line(out, "END:VEVENT");
   }
   Line(out, "END:VCALENDAR");
 }

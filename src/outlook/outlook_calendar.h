@@ -1,5 +1,6 @@
 // The month's best periods as an iCalendar file: one event per best period, in the local
-// clock of the chart with its time-zone definition, CRLF line endings and folded lines.
+// clock of the chart with its time-zone definition, and one all-day event per principal phase
+// of the Moon; CRLF line endings and folded lines.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ std::string EscapeText(std::string_view text);
 std::string FoldLine(std::string_view line);
 // The same identifier for the same place, date and period start.
 std::string EventUid(const MonthOutlook& outlook, const DayOutlook& day, const BestPeriod& period);
+
+// The same identifier for the same place and phase instant.
+std::string PhaseUid(const MonthOutlook& outlook, const PhaseInstant& phase);
 
 // A change of the local clock: the clock value at which it happens, the local time it reads
 // just before (in the old offset) and whether daylight saving starts.

@@ -4,9 +4,18 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
+#include "astronomy/astronomy_days.h"
+#include "astronomy/day_report.h"
+#include "chart/chart_clock.h"
 #include "date/date_selection.h"
+#include "locations/site.h"
+#include "output/place_record.h"
+#include "output/record_writer.h"
 #include "platform/cp437.h"
 
 namespace marshwick::outlook {
@@ -17,10 +26,6 @@ constexpr int kBarWidth = 20;
 
 // The blocks of one to seven eighths of a cell, then the full block.
 constexpr std::array<const char*, 9> kBlocks = {"", "▏", "▎", "▍", "▌", "▋", "▊", "▉", "█"};
-
-std::string EventText(const EventTime& event) {
-  return event.found ? FormatEventTime(event.hours) : "--:--";
-}
 
 std::string PeriodsText(const DayOutlook& day, const char* separator) {
   std::string text;
@@ -41,37 +46,199 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string PadRight(std::string text, std::size_t width) {
-  // Widths count characters; the texts padded here are ASCII.
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
+// Times of the chart's columns are on its Pacific clock.
+output::Value ChartTime(std::int64_t clock) {
+  return output::PacificTime(clock);
+}
+output::Value ChartHours(std::int64_t clock) {
+  return output::PacificHours(clock);
 }
 
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
+// The zone of a date's sun and moon times: the place's, an hour less under daylight saving.
+int EventZone(const DayOutlook& day) {
+  return ChosenDateZone(Site.timeZone, day.month - 1, day.day);
+}
+output::Value EventValue(const DayOutlook& day, const EventTime& event) {
+  if (!event.found || !IsEventTime(event.hours)) return output::Null("--:--");
+  return output::LocalTime(day.year, day.month, day.day, event.hours, EventZone(day));
+}
+output::Value EventHours(const EventTime& event) {
+  return event.found && IsEventTime(event.hours) ? output::Number(event.hours) : output::Null();
+}
+
+const auto kPeriodFields = std::to_array<output::Field<BestPeriod>>({
+    {"start", nullptr, 0, [](const BestPeriod& p) { return ChartTime(p.startClock); }},
+    {"startHours", nullptr, 0, [](const BestPeriod& p) { return ChartHours(p.startClock); }},
+    {"end", nullptr, 0, [](const BestPeriod& p) { return ChartTime(p.endClock); }},
+    {"endHours", nullptr, 0, [](const BestPeriod& p) { return ChartHours(p.endClock); }},
+});
+
+// The chart clock of a tide turn's column on its date's chart.
+std::int64_t TideClock(const DayOutlook& day, const TideTurn& tide) {
+  return ColumnClock(ChartStartClock(day.month - 1, day.day), tide.column);
+}
+
+struct DayTide {
+  const DayOutlook* day;
+  TideTurn tide;
+};
+const auto kTideFields = std::to_array<output::Field<DayTide>>({
+    {"type", nullptr, 0,
+     [](const DayTide& t) { return output::String(t.tide.high ? "high" : "low"); }},
+    {"time", nullptr, 0, [](const DayTide& t) { return ChartTime(TideClock(*t.day, t.tide)); }},
+    {"timeHours", nullptr, 0,
+     [](const DayTide& t) { return ChartHours(TideClock(*t.day, t.tide)); }},
+    {"heightFeet", nullptr, 0, [](const DayTide& t) { return output::Number(t.tide.heightFeet); }},
+});
+
+output::Value Tides(const DayOutlook& day) {
+  std::vector<DayTide> tides;
+  for (const TideTurn& tide : day.tides) tides.push_back({&day, tide});
+  output::Value value = output::Array<DayTide>(kTideFields, tides, [](const DayTide& t) {
+    return std::string(t.tide.high ? "H " : "L ") + FormatMinutes(t.tide.time) + " " +
+           Fixed(t.tide.heightFeet, 1);
+  });
+  // CSV keeps two decimals and parts apart by "; ".
+  value.csv.clear();
+  for (std::size_t i = 0; i < day.tides.size(); ++i) {
+    const TideTurn& tide = day.tides[i];
+    value.csv += std::string(i != 0 ? "; " : "") + (tide.high ? "H " : "L ") +
+                 FormatMinutes(tide.time) + ' ' + Fixed(tide.heightFeet, 2);
   }
-  return quoted + "\"";
+  return value;
 }
 
-std::string JsonEvent(const EventTime& event) {
-  return event.found ? JsonString(FormatEventTime(event.hours)) : "null";
+// A time of the date's hunting day, or null (shown as --:--) where it does not happen on it.
+output::Value HuntingTime(const DayOutlook& day, std::optional<double> hours) {
+  if (!hours) return output::Null("--:--");
+  return output::LocalTime(day.year, day.month, day.day, *hours, day.zone);
+}
+output::Value HuntingHours(std::optional<double> hours) {
+  return hours ? output::Number(*hours) : output::Null();
 }
 
-double Degrees(int value) {
-  const int degrees = value / 100;
-  return degrees + (value - degrees * 100) / 60.0;
+output::Value PhaseTime(int year, int month, const PhaseInstant& phase) {
+  return output::LocalTime(year, month, phase.day, phase.hours, phase.zone);
+}
+
+// The principal phases of the month.
+struct MonthPhase {
+  const MonthOutlook* outlook;
+  PhaseInstant phase;
+};
+const auto kPhaseFields = std::to_array<output::Field<MonthPhase>>({
+    {"phase", nullptr, 0,
+     [](const MonthPhase& p) { return output::String(MoonPhaseName(p.phase.phase)); }},
+    {"time", nullptr, 0,
+     [](const MonthPhase& p) { return PhaseTime(p.outlook->year, p.outlook->month, p.phase); }},
+    {"timeHours", nullptr, 0, [](const MonthPhase& p) { return output::Number(p.phase.hours); }},
+});
+
+output::Value MoonPhases(const MonthOutlook& outlook) {
+  std::vector<MonthPhase> phases;
+  for (const PhaseInstant& phase : outlook.moonPhases) phases.push_back({&outlook, phase});
+  return output::Array<MonthPhase>(kPhaseFields, phases, [](const MonthPhase& p) {
+    return std::string(MoonPhaseName(p.phase.phase));
+  });
+}
+
+// Every field of a day, declared once for the table, CSV and JSON. The table leaves out the
+// exact hours and the chart's illumination; "tides" is only there at a coastal place.
+const auto kDayFields = std::to_array<output::Field<DayOutlook>>({
+    {"date", "Date", -10,
+     [](const DayOutlook& d) { return output::String(FormatDate(d.year, d.month, d.day)); }},
+    {"weekday", "Day", -3,
+     [](const DayOutlook& d) { return output::String(WeekdayName(d.weekday)); }},
+    {"rating", "Rating", -(4 + kBarWidth),
+     [](const DayOutlook& d) {
+       char rating[8];
+       std::snprintf(rating, sizeof rating, "%3d ", d.rating);
+       return output::Shown(output::Integer(d.rating),
+                            rating + RatingBar(d.ratingValue, kBarWidth));
+     }},
+    {"bestPeriods", "Best periods", 0,
+     [](const DayOutlook& d) {
+       return output::Array<BestPeriod>(kPeriodFields, d.periods, [](const BestPeriod& p) {
+         return FormatMinutes(p.start) + "-" + FormatMinutes(p.end);
+       });
+     }},
+    {"sunrise", "Sunrise", -7, [](const DayOutlook& d) { return EventValue(d, d.sunrise); }},
+    {"sunriseHours", nullptr, 0, [](const DayOutlook& d) { return EventHours(d.sunrise); }},
+    {"sunset", "Sunset", -6, [](const DayOutlook& d) { return EventValue(d, d.sunset); }},
+    {"sunsetHours", nullptr, 0, [](const DayOutlook& d) { return EventHours(d.sunset); }},
+    {"moonrise", "Moonrise", -8, [](const DayOutlook& d) { return EventValue(d, d.moonrise); }},
+    {"moonriseHours", nullptr, 0, [](const DayOutlook& d) { return EventHours(d.moonrise); }},
+    {"moonset", "Moonset", -7, [](const DayOutlook& d) { return EventValue(d, d.moonset); }},
+    {"moonsetHours", nullptr, 0, [](const DayOutlook& d) { return EventHours(d.moonset); }},
+    {"moonIllumination", nullptr, 0,
+     [](const DayOutlook& d) { return output::Number(static_cast<double>(d.moonIllumination)); }},
+    {"moonLitFraction", "Lit", 4,
+     [](const DayOutlook& d) { return output::Share(d.moonLitFraction); }},
+    {"moonPhase", "Moon phase", -15,
+     [](const DayOutlook& d) { return output::String(d.moonPhase); }},
+    {"moonPhaseTime", "at", 5,
+     [](const DayOutlook& d) {
+       return d.principalPhase ? PhaseTime(d.year, d.month, *d.principalPhase) : output::Null();
+     }},
+    {"civilDawn", "Dawn", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDawn); }},
+    {"civilDawnHours", nullptr, 0, [](const DayOutlook& d) { return HuntingHours(d.civilDawn); }},
+    {"civilDusk", "Dusk", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDusk); }},
+    {"civilDuskHours", nullptr, 0, [](const DayOutlook& d) { return HuntingHours(d.civilDusk); }},
+    {"shootingLightStart", "Shoot from", 10,
+     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightStart); }},
+    {"shootingLightStartHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.shootingLightStart); }},
+    {"shootingLightEnd", "Shoot to", 8,
+     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightEnd); }},
+    {"shootingLightEndHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.shootingLightEnd); }},
+    {"moonOverhead", "Overhead", 8,
+     [](const DayOutlook& d) { return HuntingTime(d, d.moonOverhead); }},
+    {"moonOverheadHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.moonOverhead); }},
+    {"moonUnderfoot", "Underfoot", 9,
+     [](const DayOutlook& d) { return HuntingTime(d, d.moonUnderfoot); }},
+    {"moonUnderfootHours", nullptr, 0,
+     [](const DayOutlook& d) { return HuntingHours(d.moonUnderfoot); }},
+    {"tides", "Tides (ft)", 0, Tides},
+});
+
+// The day fields of the outlook: without tides inland, the best periods' column as wide as
+// the month's longest.
+std::vector<output::Field<DayOutlook>> DayFields(const MonthOutlook& outlook) {
+  std::vector<output::Field<DayOutlook>> fields;
+  for (output::Field<DayOutlook> field : kDayFields) {
+    if (std::string_view(field.key) == "tides" && !outlook.coastal) continue;
+    if (std::string_view(field.key) == "bestPeriods") {
+      std::size_t width = std::string_view(field.heading).size();
+      for (const DayOutlook& day : outlook.days) {
+        width = std::max(width, PeriodsText(day, " ").size());
+      }
+      field.width = -static_cast<int>(width);
+    }
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+void Write(const MonthOutlook& outlook, output::Format format, std::ostream& out) {
+  const std::vector<output::Field<DayOutlook>> fields = DayFields(outlook);
+  const output::RowDocument<DayOutlook> document(format, fields);
+  const std::string title =
+      "Outlook for " + PlaceTitle(outlook) + " (" + FormatAngle(outlook.latitude, 'N', 'S') + ", " +
+      FormatAngle(outlook.longitude, 'W', 'E') + "), " +
+      MonthNames[static_cast<std::size_t>(outlook.month - 1)] + ' ' + std::to_string(outlook.year) +
+      "\nRating: the day's highest point of the activity curve (0-100). Best periods: the curve"
+      " at 75 % of it or more. Lit: the Moon's lit fraction at noon.\n\n";
+  std::string text = document.Start({{"place", output::PlaceObject(Site)},
+                                     {"year", output::Integer(outlook.year)},
+                                     {"month", output::Integer(outlook.month)},
+                                     {"moonPhases", MoonPhases(outlook)}},
+                                    "days", title);
+  for (std::size_t i = 0; i < outlook.days.size(); ++i) {
+    text += document.Next(outlook.days[i], i == 0);
+  }
+  out << text << document.End(false, outlook.days.empty(), {});
 }
 
 }  // namespace
@@ -113,103 +280,15 @@ std::string FormatTide(const TideTurn& tide) {
 }
 
 void WriteTable(const MonthOutlook& outlook, std::ostream& out) {
-  out << "Outlook for " << PlaceTitle(outlook) << " (" << FormatAngle(outlook.latitude, 'N', 'S')
-      << ", " << FormatAngle(outlook.longitude, 'W', 'E') << "), "
-      << MonthNames[static_cast<std::size_t>(outlook.month - 1)] << ' ' << outlook.year << '\n';
-  out << "Rating: the day's highest point of the activity curve (0-100). Best periods: the curve"
-         " at 75 % of it or more.\n\n";
-
-  std::size_t periodsWidth = std::string("Best periods").size();
-  for (const DayOutlook& day : outlook.days) {
-    periodsWidth = std::max(periodsWidth, PeriodsText(day, " ").size());
-  }
-  out << "Date        Day  Rating" << std::string(kBarWidth, ' ')
-      << PadRight("Best periods", periodsWidth) << "  Sunrise Sunset  Moonrise Moonset Moon";
-  if (outlook.coastal) out << "  Tides (ft)";
-  out << '\n';
-  for (const DayOutlook& day : outlook.days) {
-    char rating[8];
-    std::snprintf(rating, sizeof rating, "%3d ", day.rating);
-    char moon[8];
-    std::snprintf(moon, sizeof moon, "%3d%%", static_cast<int>(std::lround(day.moonIllumination)));
-    std::string line = FormatDate(day.year, day.month, day.day) + "  " + WeekdayName(day.weekday) +
-                       "  " + rating + RatingBar(day.ratingValue, kBarWidth) + "  " +
-                       PadRight(PeriodsText(day, " "), periodsWidth) + "  " +
-                       PadRight(EventText(day.sunrise), 8) + PadRight(EventText(day.sunset), 8) +
-                       PadRight(EventText(day.moonrise), 9) + PadRight(EventText(day.moonset), 8) +
-                       moon;
-    if (outlook.coastal) {
-      line += " ";
-      for (const TideTurn& tide : day.tides) {
-        line += std::string(" ") + (tide.high ? "H " : "L ") + FormatMinutes(tide.time) + " " +
-                Fixed(tide.heightFeet, 1);
-      }
-    }
-    out << line << '\n';
-  }
+  Write(outlook, output::Format::kText, out);
 }
 
 void WriteCsv(const MonthOutlook& outlook, std::ostream& out) {
-  out << "date,weekday,rating,best_periods,sunrise,sunset,moonrise,moonset,moon_illumination";
-  if (outlook.coastal) out << ",tides";
-  out << '\n';
-  const auto event = [](const EventTime& e) {
-    return e.found ? FormatEventTime(e.hours) : std::string();
-  };
-  for (const DayOutlook& day : outlook.days) {
-    out << FormatDate(day.year, day.month, day.day) << ',' << WeekdayName(day.weekday) << ','
-        << day.rating << ',' << PeriodsText(day, " ") << ',' << event(day.sunrise) << ','
-        << event(day.sunset) << ',' << event(day.moonrise) << ',' << event(day.moonset) << ','
-        << Fixed(static_cast<double>(day.moonIllumination), 1);
-    if (outlook.coastal) {
-      out << ',';
-      for (std::size_t i = 0; i < day.tides.size(); ++i) {
-        const TideTurn& tide = day.tides[i];
-        out << (i != 0 ? " " : "") << (tide.high ? "H " : "L ") << FormatMinutes(tide.time) << ' '
-            << Fixed(tide.heightFeet, 2);
-        if (i + 1 < day.tides.size()) out << ';';
-      }
-    }
-    out << '\n';
-  }
+  Write(outlook, output::Format::kCsv, out);
 }
 
 void WriteJson(const MonthOutlook& outlook, std::ostream& out) {
-  out << "{\n  \"place\": " << JsonString(platform::Cp437ToUtf8(outlook.place))
-      << ",\n  \"area\": " << JsonString(platform::Cp437ToUtf8(outlook.area))
-      << ",\n  \"latitude\": " << Fixed(Degrees(outlook.latitude), 4)
-      << ",\n  \"longitude\": " << Fixed(-Degrees(outlook.longitude), 4)
-      << ",\n  \"year\": " << outlook.year << ",\n  \"month\": " << outlook.month
-      << ",\n  \"coastal\": " << (outlook.coastal ? "true" : "false") << ",\n  \"days\": [";
-  for (std::size_t i = 0; i < outlook.days.size(); ++i) {
-    const DayOutlook& day = outlook.days[i];
-    out << (i != 0 ? "," : "")
-        << "\n    {\"date\": " << JsonString(FormatDate(day.year, day.month, day.day))
-        << ", \"weekday\": " << JsonString(WeekdayName(day.weekday))
-        << ", \"rating\": " << day.rating << ",\n     \"best_periods\": [";
-    for (std::size_t p = 0; p < day.periods.size(); ++p) {
-      out << (p != 0 ? ", " : "")
-          << "{\"start\": " << JsonString(FormatMinutes(day.periods[p].start))
-          << ", \"end\": " << JsonString(FormatMinutes(day.periods[p].end)) << '}';
-    }
-    out << "],\n     \"sunrise\": " << JsonEvent(day.sunrise)
-        << ", \"sunset\": " << JsonEvent(day.sunset)
-        << ", \"moonrise\": " << JsonEvent(day.moonrise)
-        << ", \"moonset\": " << JsonEvent(day.moonset)
-        << ", \"moon_illumination\": " << Fixed(static_cast<double>(day.moonIllumination), 1);
-    if (outlook.coastal) {
-      out << ",\n     \"tides\": [";
-      for (std::size_t t = 0; t < day.tides.size(); ++t) {
-        const TideTurn& tide = day.tides[t];
-        out << (t != 0 ? ", " : "") << "{\"type\": " << (tide.high ? "\"high\"" : "\"low\"")
-            << ", \"time\": " << JsonString(FormatMinutes(tide.time))
-            << ", \"height_ft\": " << Fixed(tide.heightFeet, 2) << '}';
-      }
-      out << ']';
-    }
-    out << '}';
-  }
-  out << "\n  ]\n}\n";
+  Write(outlook, output::Format::kJson, out);
 }
 
 }  // namespace marshwick::outlook

@@ -1,6 +1,8 @@
 #include "outlook/outlook_picture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "date/date_selection.h"
 #include "platform/png_file.h"
@@ -14,6 +16,9 @@ using namespace platform::gfx;
 constexpr int kDarkGrey = 8;
 constexpr int kLightGrey = 7;
 constexpr int kBlue = 1;
+constexpr int kCyan = 3;
+// Radius of a phase disc, pixels.
+constexpr int kPhaseRadius = 4;
 
 bool IsWeekend(int weekday) {
   return weekday == 0 || weekday == 6;
@@ -32,7 +37,71 @@ void DefaultText(platform::Graphics& g) {
   g.SetTextStyle(kDefaultFont, kHorizontalDirection, 1);
 }
 
+int ClockY(double hours) {
+  return HourY({static_cast<int>(hours * 60.0 + 0.5)});
+}
+
+// A key of the legend: what it looks like and what it means.
+enum class KeyShape { kNone, kSwatch, kTick, kPhase };
+struct LegendKey {
+  KeyShape shape = KeyShape::kSwatch;
+  int colour = kWhite;
+  MoonPhase phase = MoonPhase::fullMoon;
+  const char* text = "";
+};
+
+constexpr int kKeyWidth = 11;  // the key's own pixels and the gap before its text
+constexpr int kKeyGap = 14;    // after a key's text
+
+void DrawLegendLine(platform::Graphics& g, int y, std::initializer_list<LegendKey> keys) {
+  DefaultText(g);
+  int width = 0;
+  for (const LegendKey& key : keys) {
+    width += (key.shape == KeyShape::kNone ? 0 : kKeyWidth) + g.TextWidth(key.text) + kKeyGap;
+  }
+  int x = 320 - width / 2;
+  g.SetTextJustify(kLeftText, kTopText);
+  for (const LegendKey& key : keys) {
+    switch (key.shape) {
+      case KeyShape::kNone:
+        break;
+      case KeyShape::kSwatch:
+        g.SetFillStyle(kSolidFill, key.colour);
+        g.Bar(x, y, x + 7, y + 7);
+        break;
+      case KeyShape::kTick:
+        g.SetColour(key.colour);
+        g.Line(x, y + 3, x + 7, y + 3);
+        break;
+      case KeyShape::kPhase:
+        DrawPhaseMark(g, x + 4, y + 3, key.phase);
+        break;
+    }
+    if (key.shape != KeyShape::kNone) x += kKeyWidth;
+    g.SetColour(kLightGrey);
+    g.OutTextXY(x, y, key.text);
+    x += g.TextWidth(key.text) + kKeyGap;
+  }
+}
+
 }  // namespace
+
+void DrawPhaseMark(platform::Graphics& g, int x, int y, MoonPhase phase) {
+  // A disc with a white rim: the lit part white, the dark part black. Seen from the north,
+  // the first quarter is lit on the right and the last quarter on the left.
+  const int r = kPhaseRadius;
+  for (int dy = -r; dy <= r; ++dy) {
+    for (int dx = -r; dx <= r; ++dx) {
+      const int distance = dx * dx + dy * dy;
+      if (distance > r * r + 1) continue;
+      bool lit = distance >= (r - 1) * (r - 1) + 1;
+      if (phase == MoonPhase::fullMoon) lit = true;
+      if (phase == MoonPhase::firstQuarter && dx >= 0) lit = true;
+      if (phase == MoonPhase::lastQuarter && dx <= 0) lit = true;
+      g.PutPixel(x + dx, y + dy, lit ? kWhite : kBlack);
+    }
+  }
+}
 
 int DayColumnLeft(int i, int days) {
   const PictureLayout& l = kPictureLayout;
@@ -78,9 +147,20 @@ bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& g, std:
   g.SetWriteMode(kCopyPut);
   g.SetTextJustify(kCentreText, kTopText);
   g.SetColour(kWhite);
-  g.OutTextXY(320, 4, title);
-  g.SetColour(kLightGreen);
-  g.OutTextXY(320, 16, "rating above each day, best periods over the hours, weekends in blue");
+  g.OutTextXY(320, 3, title);
+  DrawLegendLine(g, 14,
+                 {{KeyShape::kNone, kWhite, MoonPhase::fullMoon, "Best periods and rating:"},
+                  {KeyShape::kSwatch, RatingColour(75), MoonPhase::fullMoon, "75-100"},
+                  {KeyShape::kSwatch, RatingColour(50), MoonPhase::fullMoon, "50-74"},
+                  {KeyShape::kSwatch, RatingColour(0), MoonPhase::fullMoon, "under 50"},
+                  {KeyShape::kSwatch, kBlue, MoonPhase::fullMoon, "weekend"}});
+  DrawLegendLine(g, 23,
+                 {{KeyShape::kSwatch, kCyan, MoonPhase::fullMoon, "shooting light"},
+                  {KeyShape::kTick, kWhite, MoonPhase::fullMoon, "sunrise/sunset"},
+                  {KeyShape::kPhase, kWhite, MoonPhase::newMoon, "new"},
+                  {KeyShape::kPhase, kWhite, MoonPhase::firstQuarter, "1st quarter"},
+                  {KeyShape::kPhase, kWhite, MoonPhase::fullMoon, "full"},
+                  {KeyShape::kPhase, kWhite, MoonPhase::lastQuarter, "last quarter"}});
 
   // Weekend columns, day numbers, weekday letters and ratings.
   for (int i = 0; i < days; ++i) {
@@ -123,7 +203,13 @@ bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& g, std:
     const DayOutlook& day = outlook.days[static_cast<std::size_t>(i)];
     const int x0 = DayColumnLeft(i, days);
     const int x1 = DayColumnRight(i, days);
-    // Best periods as bands over their hours.
+    // Shooting light as a narrow band along the column's left side.
+    if (day.shootingLightStart && day.shootingLightEnd) {
+      g.SetFillStyle(kSolidFill, kCyan);
+      g.Bar(x0 + 2, std::max(ClockY(*day.shootingLightStart), l.hoursTop), x0 + 3,
+            std::min(ClockY(*day.shootingLightEnd), hoursBottom));
+    }
+    // Best periods as bands over their hours, beside it.
     g.SetFillStyle(kSolidFill, RatingColour(day.rating));
     for (const BestPeriod& period : day.periods) {
       // A period that runs into the repeated hour ends at a reading before its start: its
@@ -132,13 +218,14 @@ bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& g, std:
       if (end.minutes <= period.start.minutes) {
         end.minutes = std::min(period.start.minutes + PeriodMinutes(period), 24 * 60);
       }
-      g.Bar(x0 + 2, HourY(period.start), x1 - 2, std::max(HourY(period.start), HourY(end) - 1));
+      g.Bar(x0 + kBandLeft, HourY(period.start), x1 - 2,
+            std::max(HourY(period.start), HourY(end) - 1));
     }
     // Sunrise and sunset as short white marks at the column's sides.
     g.SetColour(kWhite);
     for (const EventTime& event : {day.sunrise, day.sunset}) {
       if (!event.found) continue;
-      const int y = HourY({static_cast<int>(event.hours * 60.0 + 0.5)});
+      const int y = ClockY(event.hours);
       g.Line(x0, y, x0 + 1, y);
       g.Line(x1 - 1, y, x1, y);
     }
@@ -151,6 +238,13 @@ bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& g, std:
     // Column borders.
     g.SetColour(kDarkGrey);
     if (i > 0) g.Line(x0, 32, x0, l.barsBottom);
+  }
+  // The principal phases at their hour, over the best periods.
+  for (const PhaseInstant& phase : outlook.moonPhases) {
+    const int i = phase.day - 1;
+    if (i < 0 || i >= days) continue;
+    DrawPhaseMark(g, (DayColumnLeft(i, days) + DayColumnRight(i, days) + 1) / 2 + 1,
+                  ClockY(phase.hours), phase.phase);
   }
   g.SetColour(kWhite);
   g.Rectangle(l.left, 32, l.right, l.barsBottom);

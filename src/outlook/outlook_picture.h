@@ -1,5 +1,6 @@
 // The month's outlook as a picture, drawn with the program's graphics library: one column per
-// day with its rating, the best periods as bands over the day's hours, weekends marked.
+// day with its rating, the best periods as bands over the day's hours, the shooting light
+// beside them, the principal phases of the Moon at their hour, weekends marked, and a legend.
 #pragma once
 
 #include <string>
@@ -27,6 +28,11 @@ int DayColumnRight(int i, int days);
 int HourY(ClockMinutes time);
 // The colour of a day's bands and bar by its rating.
 int RatingColour(int rating);
+// A day's best periods start this many pixels right of its column's left edge, beside the
+// shooting light.
+inline constexpr int kBandLeft = 5;
+// A principal phase of the Moon as a small disc centred at x, y.
+void DrawPhaseMark(platform::Graphics& graphics, int x, int y, MoonPhase phase);
 
 // Opens graphics on a VGA screen and draws the month; false with a message when graphics
 // cannot be opened.

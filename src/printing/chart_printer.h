@@ -14,8 +14,10 @@ class ChartPrinter {
   virtual std::optional<std::string> StatusMessage() = 0;
   // Prints the screen from (0, 0) to (lastColumn, lastRow): 1 without error, else 0.
   [[nodiscard]] virtual int Print(int lastColumn, int lastRow) = 0;
-  // The fault shown when Print fails.
-  virtual std::string FailureMessage() { return "I/O ERROR"; }
+  // Why Print failed, in a few words ("LPT1 is not connected").
+  virtual std::string FailureMessage() { return "the printer output failed"; }
+  // The place and date of the chart, which name the print job and the PDF page's document.
+  virtual void SetDocumentTitle(std::string title) { (void)title; }
 };
 
 // The printer and port of the printer selection.

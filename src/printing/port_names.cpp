@@ -44,14 +44,31 @@ int MonthLengthInPredictionYear(int month) {
 }  // namespace
 
 bool IsPrintFileName(std::string_view portName) {
-  // F, two digits of month, two of day, .DAT: exactly nine characters and no room for a path.
-  if (portName.size() != 9 || portName[0] != 'F' || portName.substr(5) != ".DAT") return false;
+  // F, two digits of month, two of day, .DAT or .PDF: exactly nine characters and no room for
+  // a path.
+  if (portName.size() != 9 || portName[0] != 'F') return false;
+  if (portName.substr(5) != ".DAT" && portName.substr(5) != ".PDF") return false;
   for (std::size_t i = 1; i < 5; ++i) {
     if (!IsDigit(portName[i])) return false;
   }
   const int month = TwoDigits(portName.substr(1, 2));
   const int day = TwoDigits(portName.substr(3, 2));
   return month >= 1 && month <= 12 && day >= 1 && day <= MonthLengthInPredictionYear(month - 1);
+}
+
+std::string PdfPrintFileName(std::string_view portName) {
+  std::string name(portName);
+  if (IsPrintFileName(name)) name.replace(5, 4, ".PDF");
+  return name;
+}
+
+bool IsQueuePortName(std::string_view portName) {
+  return portName == kQueuePortName;
+}
+
+bool IsProfilePortName(std::string_view portName) {
+  if (IsQueuePortName(portName)) return true;
+  return !portName.empty() && (portName[0] == 'L' || portName[0] == 'C' || portName[0] == 'F');
 }
 
 std::optional<std::string> PortDevicePath(std::string_view portName) {

@@ -1,5 +1,6 @@
 #include "printing/port_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -15,6 +16,8 @@ namespace marshwick {
 namespace {
 
 std::optional<std::string> outputFileOverride;
+std::optional<std::string> outputQueueOverride;
+std::vector<std::uint8_t>* outputCapture = nullptr;
 OutputWriter writerForTesting;
 PrinterPortQuery portQueryForTesting;
 int portTimeOut = platform::kPortTimeOutMilliseconds;
@@ -27,6 +30,46 @@ bool KeepWaitingForThePort() {
   return !pc.ShutdownRequested() && !pc.BreakPending();
 }
 
+// Why a port or print file could not be opened, in a few words.
+std::string OpenFailureText(std::string_view name, bool device, int error) {
+  const std::string port(name);
+  if (device) {
+    switch (error) {
+      case ENOENT:
+      case ENXIO:
+      case ENODEV:
+        return port + " is not connected";
+      case EACCES:
+      case EPERM:
+        return port + " may not be used (permission denied)";
+      case EBUSY:
+        return port + " is busy";
+      default:
+        break;
+    }
+  }
+  if (error == 0) return port + " is not a plain file";
+  return port + (device ? " cannot be opened: " : " cannot be created: ") + std::strerror(error);
+}
+
+// Why a write stopped short.
+std::string WriteFailureText(std::string_view name, platform::PortFailure failure) {
+  const std::string port(name);
+  switch (failure) {
+    case platform::PortFailure::kTimedOut:
+      return port + " took no data (is the printer on?)";
+    case platform::PortFailure::kInterrupted:
+      return "the print was given up";
+    default:
+      return port + " took fewer bytes than were sent (full, or gone away)";
+  }
+}
+
+// The name of the output for messages: the file named on the command line, or the port.
+std::string OutputName() {
+  return outputFileOverride ? *outputFileOverride : Dump.output.portName;
+}
+
 constexpr std::size_t kStatusMessageSize = 70;
 char statusMessage[kStatusMessageSize];
 
@@ -35,14 +78,32 @@ char statusMessage[kStatusMessageSize];
 bool OpenOutput(std::string_view name) {
   OutputState& out = Dump.output;
   out.handle.Close();
+  out.queueJob.reset();
+  out.failure.clear();
+  if (outputCapture != nullptr) return true;
+  if (outputQueueOverride || (!outputFileOverride && IsQueuePortName(name))) {
+    auto job = std::make_unique<PrintQueueJob>();
+    const std::string destination =
+        outputQueueOverride ? *outputQueueOverride : QueueDestinationFromEnvironment();
+    const std::string title = out.documentTitle.empty() ? "Marshwick chart" : out.documentTitle;
+    if (!job->Start(destination, out.queueFormat, title, out.failure)) return false;
+    out.queueJob = std::move(job);
+    return true;
+  }
+  errno = 0;
   if (outputFileOverride) {
     out.handle = platform::OutputPort::Open(*outputFileOverride, platform::PortKind::kNamedFile);
+    if (!out.handle.IsOpen()) out.failure = OpenFailureText(*outputFileOverride, false, errno);
   } else {
     const std::optional<std::string> path = PortDevicePath(name);
-    if (!path) return false;
-    const platform::PortKind kind =
-        IsPrintFileName(name) ? platform::PortKind::kPrintFile : platform::PortKind::kDevice;
-    out.handle = platform::OutputPort::Open(*path, kind);
+    if (!path) {
+      out.failure = std::string(name) + " is not a printer port";
+      return false;
+    }
+    const bool file = IsPrintFileName(name);
+    out.handle = platform::OutputPort::Open(
+        *path, file ? platform::PortKind::kPrintFile : platform::PortKind::kDevice);
+    if (!out.handle.IsOpen()) out.failure = OpenFailureText(name, !file, errno);
   }
   return out.handle.IsOpen();
 }
@@ -79,12 +140,25 @@ void FlushOutput() {
     platform::PortWait wait;
     wait.timeOutMilliseconds = portTimeOut;
     wait.keepWaiting = KeepWaitingForThePort;
-    const std::size_t written = writerForTesting ? writerForTesting(out.buffer.get(), count)
-                                                 : out.handle.Write(out.buffer.get(), count, wait);
-    if (written < count) {
-      const bool timedOut =
-          !writerForTesting && out.handle.LastFailure() == platform::PortFailure::kTimedOut;
-      NoteDumpError(timedOut ? kDumpPortTimeOut : kDumpShortWrite);
+    if (outputCapture != nullptr && !writerForTesting) {
+      outputCapture->insert(outputCapture->end(), out.buffer.get(), out.buffer.get() + count);
+    } else if (out.queueJob && !writerForTesting) {
+      std::string error;
+      if (!out.queueJob->Write(out.buffer.get(), count, error)) {
+        NoteDumpError(kDumpShortWrite);
+        if (out.failure.empty()) out.failure = error;
+      }
+    } else {
+      const std::size_t written = writerForTesting
+                                      ? writerForTesting(out.buffer.get(), count)
+                                      : out.handle.Write(out.buffer.get(), count, wait);
+      if (written < count) {
+        const platform::PortFailure failure =
+            writerForTesting ? platform::PortFailure::kRefused : out.handle.LastFailure();
+        NoteDumpError(failure == platform::PortFailure::kTimedOut ? kDumpPortTimeOut
+                                                                  : kDumpShortWrite);
+        if (out.failure.empty()) out.failure = WriteFailureText(OutputName(), failure);
+      }
     }
   }
   out.fillCount = 0;
@@ -98,7 +172,19 @@ void ReleaseOutputBuffer() {
 }
 
 void CloseOutput() {
-  Dump.output.handle.Close();
+  OutputState& out = Dump.output;
+  out.handle.Close();
+  if (!out.queueJob) return;
+  if (Dump.dumpError == 0) {
+    std::string error;
+    if (!out.queueJob->Finish(error)) {
+      NoteDumpError(kDumpQueueRefused);
+      if (out.failure.empty()) out.failure = error;
+    }
+  } else {
+    out.queueJob->Cancel();
+  }
+  out.queueJob.reset();
 }
 
 int QueryPrinterPort(int n) {
@@ -152,6 +238,49 @@ std::string PrintFailureMessage() {
     return PrinterStatusMessage(platform::kPrinterTimeOut).value_or("I/O ERROR");
   }
   return "I/O ERROR";
+}
+
+std::string PrintFailureReason() {
+  if (!Dump.output.failure.empty()) return Dump.output.failure;
+  switch (Dump.dumpError) {
+    case kDumpNoRecord:
+      return "the printer has no description";
+    case kDumpNoScreenLayout:
+      return "this display mode cannot be printed";
+    case kDumpBadPort:
+      return Dump.output.portName + " is not a printer port";
+    case kDumpNoMemory:
+      return "there is not enough memory";
+    case kDumpBadPlaceholder:
+      return "this printer's description cannot be sent";
+    case kDumpCannotOpen:
+      return OutputName() + " cannot be opened";
+    case kDumpPortTimeOut:
+      return OutputName() + " took no data (is the printer on?)";
+    case kDumpShortWrite:
+      return OutputName() + " took fewer bytes than were sent (full, or gone away)";
+    case kDumpQueueRefused:
+      return "the printer queue refused the job";
+    default:
+      return "error " + std::to_string(Dump.dumpError);
+  }
+}
+
+ScopedOutputCapture::ScopedOutputCapture(std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  outputCapture = &bytes;
+}
+
+ScopedOutputCapture::~ScopedOutputCapture() {
+  outputCapture = nullptr;
+}
+
+ScopedOutputQueue::ScopedOutputQueue(std::string destination) {
+  outputQueueOverride = std::move(destination);
+}
+
+ScopedOutputQueue::~ScopedOutputQueue() {
+  outputQueueOverride.reset();
 }
 
 ScopedOutputFile::ScopedOutputFile(std::string path) {

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ports.h"
+#include "printing/print_queue.h"
 
 namespace marshwick {
 
@@ -25,10 +27,18 @@ struct OutputState {
   std::unique_ptr<std::uint8_t[]> buffer;
   int bufferSize = 0;  // 0 before the first dump
   int fillCount = 0;
+  // The print queue's job, when the port is the queue.
+  std::unique_ptr<PrintQueueJob> queueJob;
+  QueueFormat queueFormat = QueueFormat::kRaw;
+  std::string documentTitle;  // the job's and the PDF page's title
+  // Why the output failed, in a few words for the user ("LPT1 is not connected").
+  std::string failure;
 };
 
-// Opens the port or print file named name (see PortDevicePath), or the file of a
-// ScopedOutputFile while one lives. False when it cannot be opened or the name is not a port.
+// Opens the port or print file named name (see PortDevicePath), a job on the print queue for
+// the queue's port, or the file or queue of a ScopedOutputFile or ScopedOutputQueue while one
+// lives. False, with the reason in the output's failure, when it cannot be opened or the name
+// is not a port.
 [[nodiscard]] bool OpenOutput(std::string_view name);
 // A character device gets raw output, so that no byte of the graphics is altered.
 void SetRawMode();
@@ -41,6 +51,8 @@ void PutByte(std::uint8_t b);
 // every case.
 void FlushOutput();
 void ReleaseOutputBuffer();
+// Closes the output. A queue's job is handed to the queue when the dump has not failed (a
+// refusal fails it: kDumpQueueRefused) and cancelled when it has.
 void CloseOutput();
 
 // 256 + the BIOS status byte of parallel port n (0-2); 0 when the port cannot be asked; 0 with
@@ -51,6 +63,9 @@ std::optional<std::string> PrinterStatusMessage(int status);
 // What the chart shows for a print that failed: the time-out's status text for a port that
 // took no data, else "I/O ERROR".
 std::string PrintFailureMessage();
+// Why the last dump failed, in a few words for the user: "LPT1 is not connected", "the disk
+// is full" ...
+std::string PrintFailureReason();
 // The fault message of the selected port, or nothing when the printer may be used or the port
 // has no status (serial ports, files, a port that cannot be asked).
 std::optional<std::string> GetPrinterStatusMessage();
@@ -63,6 +78,26 @@ class ScopedOutputFile {
   ~ScopedOutputFile();
   ScopedOutputFile(const ScopedOutputFile&) = delete;
   ScopedOutputFile& operator=(const ScopedOutputFile&) = delete;
+};
+
+// While it lives, dumps go to this print queue destination (empty: the default one) instead
+// of the selected port.
+class ScopedOutputQueue {
+ public:
+  explicit ScopedOutputQueue(std::string destination);
+  ~ScopedOutputQueue();
+  ScopedOutputQueue(const ScopedOutputQueue&) = delete;
+  ScopedOutputQueue& operator=(const ScopedOutputQueue&) = delete;
+};
+
+// While it lives, dumps are collected in bytes (which it empties first) instead of going to a
+// port: the preview reads them.
+class ScopedOutputCapture {
+ public:
+  explicit ScopedOutputCapture(std::vector<std::uint8_t>& bytes);
+  ~ScopedOutputCapture();
+  ScopedOutputCapture(const ScopedOutputCapture&) = delete;
+  ScopedOutputCapture& operator=(const ScopedOutputCapture&) = delete;
 };
 
 // Test seams: where flushed bytes go instead of the open output (the result is the number of

@@ -7,6 +7,7 @@
 
 #include "data/printer_tables.h"
 #include "date/prediction_date.h"
+#include "printing/port_names.h"
 #include "printing/printer_selection.h"
 #include "ui/pick_list.h"
 #include "ui/text_screen.h"
@@ -38,6 +39,7 @@ constexpr char kPortFooter[] =
     "ESC Aborts"
     "\xC3";
 constexpr int kPortRow = 4;
+constexpr char kQueueItem[] = "Printer queue";
 constexpr int kPortColumn = 23;
 
 // Shared by all pages of one run: each page reads the page number when it opens, and the
@@ -125,9 +127,11 @@ void ShowPrinterPage() {
 }
 
 int ChoosePort(int printer) {
+  // After the described ports, the system's print queue.
   const std::vector<std::string> ports = {
-      "LPT1", "LPT2", "LPT3", "-", "COM1",
-      "COM2", "COM3", "COM4", "-", PrintFileName(PredictionDate.month, PredictionDate.day),
+      "LPT1",     "LPT2", "LPT3", "-", "COM1",
+      "COM2",     "COM3", "COM4", "-", PrintFileName(PredictionDate.month, PredictionDate.day),
+      kQueueItem,
   };
   PickListHandle list(CreatePickList(kPortRow, kPortColumn, kPortTitle, ports, kSingleBox));
   if (!list.Valid()) return 0;
@@ -136,7 +140,9 @@ int ChoosePort(int printer) {
   const int result = RunPickList(list.Slot(), PickFrom(0));
   if (result >= 0) {
     PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
-    PrinterSelection.portName = ports[static_cast<std::size_t>(result)];
+    PrinterSelection.portName = ports[static_cast<std::size_t>(result)] == kQueueItem
+                                    ? std::string(kQueuePortName)
+                                    : ports[static_cast<std::size_t>(result)];
   }
   return result + 1;
 }

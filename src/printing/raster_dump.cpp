@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "printing/pdf_page.h"
 #include "printing/pixel_reader.h"
+#include "printing/port_names.h"
 #include "printing/printer_selection.h"
 
 namespace marshwick {
@@ -348,10 +350,44 @@ int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height, int 
   return Dump.dumpError == 0 ? 1 : 0;
 }
 
-int PrintChart(int lastColumn, int lastRow) {
+namespace {
+
+// The PDF page: the chart made into a PDF document by cairo, sent through the output channel
+// like any printer's bytes. Through the file port it goes to Fmmdd.PDF.
+int PrintChartAsPdf(int lastColumn, int lastRow) {
+  Dump.dumpError = 0;
+  Dump.output.portName = PdfPrintFileName(PrinterSelection.portName).substr(0, 39);
+  std::vector<std::uint8_t> pdf;
+  std::string error;
+  if (!RenderChartPdf(platform::Pc().graphics, lastColumn, lastRow, Dump.output.documentTitle, pdf,
+                      error)) {
+    Dump.output.failure = "the PDF page could not be made: " + error;
+    Dump.dumpError = kDumpPdfFailed;
+    return 0;
+  }
+  if (!OpenOutput(Dump.output.portName)) {
+    NoteDumpError(kDumpCannotOpen);
+    return 0;
+  }
+  SetRawMode();
+  ObtainOutputBuffer();
+  for (std::uint8_t b : pdf) PutByte(b);
+  if (Dump.output.fillCount > 0) FlushOutput();
+  ReleaseOutputBuffer();
+  CloseOutput();
+  return Dump.dumpError == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int PrintChart(int lastColumn, int lastRow, std::string_view title) {
   const int mode = platform::Pc().video.Mode();
   const int printer = PrinterSelection.printerNumber;
-  if (printer < 0 || printer >= kPrinterCount) {
+  Dump.output.failure.clear();
+  Dump.output.documentTitle = std::string(title);
+  Dump.output.queueFormat = printer == kPdfPrinterNumber ? QueueFormat::kPdf : QueueFormat::kRaw;
+  if (printer == kPdfPrinterNumber) return PrintChartAsPdf(lastColumn, lastRow);
+  if (printer < 0 || printer >= kPrinterTableCount) {
     Dump.dumpError = kDumpNoRecord;
     return 0;
   }
@@ -377,8 +413,14 @@ ChartPrinter& SelectedPrinter() {
   class Selected final : public ChartPrinter {
    public:
     std::optional<std::string> StatusMessage() override { return GetPrinterStatusMessage(); }
-    int Print(int lastColumn, int lastRow) override { return PrintChart(lastColumn, lastRow); }
-    std::string FailureMessage() override { return PrintFailureMessage(); }
+    int Print(int lastColumn, int lastRow) override {
+      return PrintChart(lastColumn, lastRow, title_);
+    }
+    std::string FailureMessage() override { return PrintFailureReason(); }
+    void SetDocumentTitle(std::string title) override { title_ = std::move(title); }
+
+   private:
+    std::string title_;
   };
   static Selected printer;
   return printer;

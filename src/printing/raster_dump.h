@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "printing/chart_printer.h"
 #include "printing/port_output.h"
@@ -23,7 +24,9 @@ inline constexpr int kDumpNoMemory = 6;
 inline constexpr int kDumpCannotOpen = 15;
 inline constexpr int kDumpBadPlaceholder = 513;
 inline constexpr int kDumpShortWrite = 516;
-inline constexpr int kDumpPortTimeOut = 257;  // 256 + the BIOS time-out bit, as a status query
+inline constexpr int kDumpQueueRefused = 517;  // the print queue did not take the finished job
+inline constexpr int kDumpPdfFailed = 518;     // the PDF page could not be made
+inline constexpr int kDumpPortTimeOut = 257;   // 256 + the BIOS time-out bit, as a status query
 
 // Option bits.
 inline constexpr unsigned kOptionUnrotated = 1u << 0;
@@ -60,8 +63,9 @@ extern DumpState Dump;
 void NoteDumpError(int code);
 
 // Prints the whole chart, the screen from (0, 0) to (lastColumn, lastRow), on the selected
-// printer and port: 1 without error, else 0.
-[[nodiscard]] int PrintChart(int lastColumn, int lastRow);
+// printer and port: 1 without error, else 0. The title (place and date) names the print job
+// and the PDF page's document.
+[[nodiscard]] int PrintChart(int lastColumn, int lastRow, std::string_view title = {});
 
 // What SetDumpOptions does with an option bit: keeps it, clears it, sets it (so does any other
 // value), or gives it its default (cleared; for bit 0, set).

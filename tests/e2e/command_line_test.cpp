@@ -33,8 +33,9 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-const char* const kCommands[] = {"events",  "almanac", "places", "tide",         "curve",
-                                 "ranking", "chart",   "print",  "constituents", "outlook"};
+const char* const kCommands[] = {"events",       "almanac", "places", "tide",
+                                 "curve",        "ranking", "chart",  "print",
+                                 "constituents", "outlook", "preview"};
 
 // The long options that a help text lists (one a line, first on it).
 std::set<std::string> OptionsOf(const std::string& help) {

@@ -69,7 +69,7 @@ TEST(HeadlessPrint, ThePrintCommandRefusesBadArguments) {
   };
   const Case cases[] = {
       {{"print", "--site", "0,0,0", "--date", "06-21", "--output", "x.prn"}, "--printer"},
-      {{"print", "--site", "0,0,0", "--date", "06-21", "--printer", "124", "--output", "x.prn"},
+      {{"print", "--site", "0,0,0", "--date", "06-21", "--printer", "125", "--output", "x.prn"},
        "--printer"},
       {{"print", "--site", "0,0,0", "--date", "06-21", "--printer", "46"}, "--output"},
       {{"print", "--site", "0,0,0", "--date", "06-21", "--printer", "85", "--output", "x.prn"},

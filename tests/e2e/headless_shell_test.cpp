@@ -150,9 +150,10 @@ TEST(CommandLine, BatchCommandsKnowTheSpecialPlacesOfTheProfile) {
          "........NAME........ ##,## ###,## ##\r\n"
          "My Cabin             47,05 122,30  8\r\n";
   const std::string before = ReadText(folder.Path() / "userpro.fil");
-  const RunResult places = RunBinary({"places"}, folder.Path());
+  const RunResult places = RunBinary({"places", "--csv"}, folder.Path());
   EXPECT_EQ(places.status, 0) << places.err;
-  EXPECT_EQ(Lines(places.out).back(), "7\t10\t0\t'Special' Places\tMy Cabin\t4705\t12230\t8");
+  EXPECT_EQ(Lines(places.out).back(),
+            "My Cabin,'Special' Places,\"7,10,0\",47.083333333333336,-122.5,8,false,,,");
   const RunResult events =
       RunBinary({"events", "--place", "my cabin", "--date", "06-21"}, folder.Path());
   EXPECT_EQ(events.status, 0) << events.err;

@@ -105,7 +105,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     const std::string dateKey = c.date;
     ASSERT_TRUE(rows.count(dateKey));
     const std::vector<std::string>& row = rows.at(dateKey);
-    ASSERT_EQ(row.size(), 10U);
+    ASSERT_EQ(row.size(), 29U);
 
     const RunResult curve =
         RunBinary({"curve", "--site", kCoastal, "--date", c.date, "--csv"}, folder.Path(), {"-TZ"});
@@ -123,14 +123,14 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
     std::vector<double> value(640, 0.0);
     for (const std::string& line : Lines(curve.out)) {
       const auto f = Split(line, ',');
-      if (f.size() == 2 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[1]);
+      if (f.size() == 3 && f[0] != "column") value[std::stoul(f[0])] = std::stod(f[2]);
     }
     std::vector<std::string> label(640);
     std::vector<double> height(640, 0.0);
     for (const std::string& line : Lines(tide.out)) {
       const auto f = Split(line, ',');
       if (f.size() == 3 && f[0] != "column") {
-        label[std::stoul(f[0])] = f[1];
+        label[std::stoul(f[0])] = f[1].substr(11, 5);  // the clock of 1994-02-01T00:00-08:00
         height[std::stoul(f[0])] = std::stod(f[2]);
       }
     }
@@ -169,7 +169,7 @@ TEST(OutlookCommand, AgreesWithTheCurveAndTideOfEachDate) {
                     AddMinutes(label[static_cast<std::size_t>(x)], 0).c_str(), h * ratio);
       tides += text;
     }
-    EXPECT_EQ(row[9], tides);
+    EXPECT_EQ(row.back(), tides);
   }
 }
 
@@ -210,6 +210,10 @@ cal = icalendar.Calendar.from_ical(data)
 print('zones', ','.join(str(z['TZID']) for z in cal.walk('VTIMEZONE')))
 for e in cal.walk('VEVENT'):
     s, t = e.decoded('DTSTART'), e.decoded('DTEND')
+    if 'TZID' not in e['DTSTART'].params:
+        print('|'.join(['phase', str(e['SUMMARY']), s.isoformat(), t.isoformat(),
+                        str(e['DESCRIPTION']), str(e['UID'])]))
+        continue
     print('|'.join([str(e['UID']), str(e['SUMMARY']), str(e['LOCATION']),
                     s.strftime('%Y-%m-%d'), s.strftime('%H:%M'), t.strftime('%Y-%m-%d %H:%M'),
                     str(int(s.utcoffset().total_seconds() // 3600)), str(e['DTSTART'].params['TZID']),
@@ -226,8 +230,18 @@ for e in cal.walk('VEVENT'):
   std::map<std::string, std::string> starts;  // date -> "start-end ..." from the events
   std::set<std::string> uids;
   std::size_t events = 0;
+  std::vector<std::string> phases;
+  std::set<std::string> phaseUids;
   for (std::size_t i = 2; i < lines.size(); ++i) {
     const auto f = Split(lines[i], '|');
+    if (f[0] == "phase") {
+      // An all-day event of one date per principal phase, with its time in the description.
+      ASSERT_EQ(f.size(), 6U) << lines[i];
+      phases.push_back(f[1] + " " + f[2] + " " + f[3]);
+      phaseUids.insert(f[5]);
+      EXPECT_EQ(f[4].rfind(f[1] + " at ", 0), 0U) << lines[i];
+      continue;
+    }
     ASSERT_EQ(f.size(), 9U) << lines[i];
     ++events;
     uids.insert(f[0]);
@@ -255,6 +269,11 @@ for e in cal.walk('VEVENT'):
   }
   EXPECT_EQ(events, periods);
   EXPECT_EQ(uids.size(), events);
+  // April 1994 on the Pacific clock: last quarter on the 2nd (02:55 UT on the 3rd), new Moon
+  // on the 10th, first quarter on the 18th, full Moon on the 25th.
+  EXPECT_EQ(phases, (std::vector<std::string>{
+                        "Last quarter 1994-04-02 1994-04-03", "New Moon 1994-04-10 1994-04-11",
+                        "First quarter 1994-04-18 1994-04-19", "Full Moon 1994-04-25 1994-04-26"}));
 
   // The same place and month give the same identifiers, whenever the file is made.
   const RunResult again = Outlook(folder, {"--site", kCoastal, "--month", "1994-04", "--ics"});
@@ -262,6 +281,8 @@ for e in cal.walk('VEVENT'):
   for (const std::string& line : Lines(again.out)) {
     if (line.rfind("UID:", 0) == 0) uidsAgain.insert(line.substr(4, line.size() - 5));
   }
+  EXPECT_EQ(phaseUids.size(), phases.size());
+  uids.insert(phaseUids.begin(), phaseUids.end());
   EXPECT_EQ(uidsAgain, uids);
 }
 
@@ -276,7 +297,8 @@ import sys, icalendar
 cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
 for e in cal.walk('VEVENT'):
     s = e.decoded('DTSTART')
-    print(s.strftime('%Y-%m-%d %H:%M'), int(s.utcoffset().total_seconds() // 3600))
+    if 'TZID' in e['DTSTART'].params:
+        print(s.strftime('%Y-%m-%d %H:%M'), int(s.utcoffset().total_seconds() // 3600))
 )";
   const auto lines = Lines(RunPython(folder, script, {"march.ics"}));
   ASSERT_GT(lines.size(), 31U);
@@ -320,9 +342,13 @@ TEST(OutlookCommand, TableJsonAndPicture) {
   const std::string script = R"(
 import sys, json
 d = json.load(open(sys.argv[1]))
-print(d['place'], d['year'], d['month'], d['coastal'], len(d['days']))
+print(d['place']['name'], d['year'], d['month'], d['place']['coastal'], len(d['days']))
 for day in d['days']:
-    print(day['date'], day['rating'], ' '.join(p['start'] + '-' + p['end'] for p in day['best_periods']),
+    print(day['date'], day['rating'],
+          # An end at the next date's midnight is the table's 24:00.
+          ' '.join(p['start'][11:16] + '-' +
+                   (p['end'][11:16] if p['end'][:10] == day['date'] else '24:00')
+                   for p in day['bestPeriods']),
           day['moonset'] is None)
 )";
   const auto lines = Lines(RunPython(folder, script, {"june.json"}));
@@ -330,8 +356,33 @@ for day in d['days']:
   EXPECT_EQ(lines[0], "Ritzville 1994 6 False 30");
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto& row = rows.at(lines[i].substr(0, 10));
-    const std::string noMoonset = row[7].empty() ? "True" : "False";
+    const std::string noMoonset = row[10].empty() ? "True" : "False";
     EXPECT_EQ(lines[i], row[0] + " " + row[2] + " " + row[3] + " " + noMoonset);
+  }
+
+  // The month's phases, and each day's phase and hunting-day times in JSON and CSV alike:
+  // June 1994 has its new Moon on the 9th and its full Moon on the 23rd.
+  const std::string phases = R"(
+import sys, json
+d = json.load(open(sys.argv[1]))
+print(' '.join(p['phase'].replace(' ', '_') + '@' + p['time'] for p in d['moonPhases']))
+for day in d['days']:
+    print(day['date'], day['moonPhase'].replace(' ', '_'), day['civilDawn'], day['shootingLightEnd'],
+          day['moonOverhead'], day['moonUnderfoot'])
+)";
+  const auto phaseLines = Lines(RunPython(folder, phases, {"june.json"}));
+  ASSERT_EQ(phaseLines.size(), 31U);
+  EXPECT_NE(phaseLines[0].find("new@1994-06-09T"), std::string::npos) << phaseLines[0];
+  EXPECT_NE(phaseLines[0].find("full@1994-06-23T"), std::string::npos) << phaseLines[0];
+  for (std::size_t i = 1; i < phaseLines.size(); ++i) {
+    const auto& row = rows.at(phaseLines[i].substr(0, 10));
+    // CSV: ... moonPhase 14, moonPhaseTime 15, civilDawn 16, ..., shootingLightEnd 22,
+    // moonOverhead 24, moonUnderfoot 26.
+    std::string phase = row[14];
+    std::replace(phase.begin(), phase.end(), ' ', '_');
+    const auto orNone = [](const std::string& text) { return text.empty() ? "None" : text; };
+    EXPECT_EQ(phaseLines[i], row[0] + " " + phase + " " + orNone(row[16]) + " " + orNone(row[22]) +
+                                 " " + orNone(row[24]) + " " + orNone(row[26]));
   }
 
   platform::RgbImage image;

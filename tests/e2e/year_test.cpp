@@ -43,7 +43,8 @@ std::vector<std::string> Outputs(const std::string& tz) {
 TEST(MachineZone, ChangesNoResult) {
   const std::vector<std::string> reference = Outputs("-TZ");
   // Ritzville's June sunrise stays at 4:58, whatever the zone.
-  EXPECT_NE(reference[0].find("\"sunriseText\": \"04:58\""), std::string::npos) << reference[0];
+  EXPECT_NE(reference[0].find("\"sunrise\": \"1994-06-21T04:58-07:00\""), std::string::npos)
+      << reference[0];
   for (const char* tz :
        {"TZ=UTC", "TZ=Europe/London", "TZ=America/New_York", "TZ=Asia/Tokyo", "TZ=PST8PDT"}) {
     const std::vector<std::string> outputs = Outputs(tz);

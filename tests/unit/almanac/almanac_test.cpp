@@ -54,7 +54,10 @@ class AlmanacTest : public ::testing::Test {
       const std::int64_t start = ChartStartTime(d.month, d.day, site.timeZone);
       AstronomyDays days;
       ComputeAstronomyDays(site, date, start, days);
-      rows.push_back(DayReportCsv(MakeDayReport(days, 1, d.month, d.day, site.timeZone, start)));
+      DayReport report = MakeDayReport(days, 1, d.month, d.day, site.timeZone, start);
+      AstronomyContext context;
+      AddHuntingDay(context, ObserverFromStored(site.latitude, site.longitude), report);
+      rows.push_back(DayReportCsv(report));
     }
     return rows;
   }
@@ -249,19 +252,22 @@ TEST_F(AlmanacTest, StateDocumentsNameEachPlace) {
 
   const std::string csv = StateAlmanacPart(AlmanacFormat::Csv, 0, seattle, days);
   EXPECT_EQ(StateAlmanacStart(AlmanacFormat::Csv),
-            "region,area,place,name,latitude,longitude,timeZone," + DayReportCsvHeader() + "\n");
+            "placeName,placeArea,placeSite,placeLatitude,placeLongitude,placeTimeZone,"
+            "placeCoastal,placeTideStation,placeTideTimeOffsetMinutes,placeTideHeightRatio," +
+                DayReportCsvHeader() + "\n");
   EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
-            "7,4,6,\"Seattle,Madsn.St,Eliot.Ba\",4736,12220,8," + DayReportCsv(days[0]) + "\n");
+            "\"Seattle,Madsn.St,Eliot.Ba\",\"Puget Sound, south\",\"7,4,6\",47.6,"
+            "-122.33333333333333,8,true,1,0,1," +
+                DayReportCsv(days[0]) + "\n");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 365);
 
   const std::string first = StateAlmanacPart(AlmanacFormat::Json, 0, seattle, days);
   const std::string second = StateAlmanacPart(AlmanacFormat::Json, 1, seattle, days);
-  EXPECT_EQ(first.rfind("{\"site\": \"7,4,6\", \"place\": \"Seattle,Madsn.St,Eliot.Ba\", ", 0), 0u);
+  EXPECT_EQ(first.rfind("{\"place\": {\"name\": \"Seattle,Madsn.St,Eliot.Ba\", ", 0), 0u);
+  EXPECT_NE(first.find("\"site\": \"7,4,6\""), std::string::npos);
   EXPECT_EQ(second, ",\n" + first);
-  // One place's object is the single-place document with the site in front.
-  std::string single = FormatPlaceAlmanac(AlmanacFormat::Json, seattle, days);
-  single.insert(1, "\"site\": \"7,4,6\", ");
-  EXPECT_EQ(first + "\n", single);
+  // One place's object is the single-place document.
+  EXPECT_EQ(first + "\n", FormatPlaceAlmanac(AlmanacFormat::Json, seattle, days));
   EXPECT_EQ(StateAlmanacStart(AlmanacFormat::Json) + first + StateAlmanacEnd(AlmanacFormat::Json),
             "[\n" + first + "\n]\n");
 }

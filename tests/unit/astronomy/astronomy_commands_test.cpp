@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astronomy/astronomy_days.h"
+#include "astronomy/day_report.h"
 #include "cli/commands.h"
 #include "locations/site.h"
 
@@ -82,7 +83,8 @@ TEST_F(AstronomyCommandsTest, EventsJsonForSeattleJune21) {
   const CommandResult r = Events({"--coords", "4736,12220,8", "--date", "06-21", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("\"latitude\": 4736, \"longitude\": 12220, \"timeZone\": 8, \"days\": ["),
+  EXPECT_NE(r.out.find("\"site\": null, \"latitude\": 47.6, \"longitude\": -122.33333333333333, "
+                       "\"timeZone\": 8, \"coastal\": false, "),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.rfind("{\"place\": ", 0), 0u) << r.out;
@@ -95,10 +97,10 @@ TEST_F(AstronomyCommandsTest, EventsJsonForSeattleJune21) {
     EXPECT_EQ(Field(days[i], "zone"), "7");
   }
   const std::string& chosen = days[1];
-  EXPECT_EQ(Field(chosen, "sunriseText"), "\"05:12\"");
-  EXPECT_EQ(Field(chosen, "sunsetText"), "\"21:11\"");
-  EXPECT_EQ(Field(chosen, "moonriseText"), "\"19:27\"");
-  EXPECT_EQ(Field(chosen, "moonsetText"), "\"03:39\"");
+  EXPECT_EQ(Field(chosen, "sunrise"), "\"1994-06-21T05:12-07:00\"");
+  EXPECT_EQ(Field(chosen, "sunset"), "\"1994-06-21T21:11-07:00\"");
+  EXPECT_EQ(Field(chosen, "moonrise"), "\"1994-06-21T19:27-07:00\"");
+  EXPECT_EQ(Field(chosen, "moonset"), "\"1994-06-21T03:39-07:00\"");
 
   // The numbers read back exactly as the table holds them.
   CurrentSite seattle;
@@ -111,24 +113,55 @@ TEST_F(AstronomyCommandsTest, EventsJsonForSeattleJune21) {
   AstronomyDays table;
   ComputeAstronomyDays(seattle, date, ChartStartTime(5, 21, 8), table);
   for (std::size_t i = 0; i < days.size(); ++i) {
-    EXPECT_EQ(Number(days[i], "sunrise"), table.events[i].sunrise) << i;
-    EXPECT_EQ(Number(days[i], "sunset"), table.events[i].sunset) << i;
-    EXPECT_EQ(Number(days[i], "moonrise"), table.events[i].moonrise) << i;
-    EXPECT_EQ(Number(days[i], "moonset"), table.events[i].moonset) << i;
+    EXPECT_EQ(Number(days[i], "sunriseHours"), table.events[i].sunrise) << i;
+    EXPECT_EQ(Number(days[i], "sunsetHours"), table.events[i].sunset) << i;
+    EXPECT_EQ(Number(days[i], "moonriseHours"), table.events[i].moonrise) << i;
+    EXPECT_EQ(Number(days[i], "moonsetHours"), table.events[i].moonset) << i;
     EXPECT_EQ(Number(days[i], "moonIllumination"), static_cast<double>(table.illumination[i]));
     EXPECT_EQ(Number(days[i], "moonNearness"), static_cast<double>(table.nearness[i]));
   }
 }
 
-TEST_F(AstronomyCommandsTest, EventsJsonReportsNotFoundAsDayEnds) {
+TEST_F(AstronomyCommandsTest, EventsJsonReportsNotFoundAsNull) {
   const CommandResult r = Events({"--coords", "4736,12220", "--date", "01-04", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> days = DayObjects(r.out);
   ASSERT_EQ(days.size(), 4u);
-  EXPECT_EQ(Field(days[1], "moonrise"), "0");
-  EXPECT_EQ(Field(days[1], "moonriseText"), "null");  // the rise does not happen
-  EXPECT_EQ(Field(days[1], "moonsetText"), "\"11:13\"");
+  // The rise does not happen: neither its time nor its hour is there, not even as midnight.
+  EXPECT_EQ(Field(days[1], "moonrise"), "null");
+  EXPECT_EQ(Field(days[1], "moonriseHours"), "null");
+  EXPECT_EQ(Field(days[1], "moonset"), "\"1994-01-04T11:13-08:00\"");
   EXPECT_EQ(Field(days[1], "zone"), "8");
+}
+
+TEST_F(AstronomyCommandsTest, EventsGiveTwilightShootingLightAndTransitsAsIsoTimesAndHours) {
+  // Ritzville 1994-06-20 to 06-23: the Moon crosses the meridian at 23:45 on the 21st and at
+  // 00:46 on the 23rd, so the 22nd has no overhead Moon.
+  const CommandResult r = Events({"--place", "Ritzville", "--date", "06-21", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> days = DayObjects(r.out);
+  ASSERT_EQ(days.size(), 4u);
+  EXPECT_EQ(Field(days[2], "moonOverhead"), "null");
+  EXPECT_EQ(Field(days[2], "moonOverheadHours"), "null");
+  EXPECT_EQ(Field(days[1], "moonOverhead"), "\"1994-06-21T23:45-07:00\"");
+  EXPECT_EQ(Field(days[3], "moonOverhead"), "\"1994-06-23T00:46-07:00\"");
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Number(days[i], "shootingLightStartHours"), Number(days[i], "sunriseHours") - 0.5);
+    EXPECT_EQ(Number(days[i], "shootingLightEndHours"), Number(days[i], "sunsetHours") + 0.5);
+    EXPECT_LT(Number(days[i], "civilDawnHours"), Number(days[i], "sunriseHours") - 0.5);
+    EXPECT_GT(Number(days[i], "civilDuskHours"), Number(days[i], "sunsetHours") + 0.5);
+  }
+  EXPECT_EQ(Field(days[1], "civilDawn"), "\"1994-06-21T04:18-07:00\"");
+  EXPECT_EQ(Field(days[1], "shootingLightStart"), "\"1994-06-21T04:28-07:00\"");
+
+  const CommandResult csv = Events({"--place", "Ritzville", "--date", "06-21", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find(",1994-06-22T12:16-07:00,"), std::string::npos) << csv.out;
+  const CommandResult text = Events({"--place", "Ritzville", "--date", "06-21"});
+  EXPECT_NE(text.out.find("04:18  21:33       04:28     21:23     23:45      11:14  <"),
+            std::string::npos)
+      << text.out;
 }
 
 struct SpanCase {
@@ -159,10 +192,10 @@ TEST_F(AstronomyCommandsTest, EventsDaysAndZonesAroundSwitchesAndYearEnds) {
 TEST_F(AstronomyCommandsTest, EventsTextTable) {
   const CommandResult r = Events({"--date", "06-21", "--coords", "4736,12220,8"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("1994-06-21     7     5:12   21:11     19:27     3:39"), std::string::npos)
+  EXPECT_NE(r.out.find("1994-06-21     7    05:12   21:11     19:27    03:39"), std::string::npos)
       << r.out;
   const CommandResult missing = Events({"--date", "01-04", "--coords", "4736,12220,8"});
-  EXPECT_NE(missing.out.find("1994-01-04     8     7:58   16:32     --:--    11:13"),
+  EXPECT_NE(missing.out.find("1994-01-04     8    07:58   16:32     --:--    11:13"),
             std::string::npos)
       << missing.out;
 }
@@ -208,13 +241,19 @@ TEST_F(AstronomyCommandsTest, AlmanacCsvHasEveryDateOfTheYear) {
   while (std::getline(lines, line)) rows.push_back(line);
   ASSERT_EQ(rows.size(), 366u);
   EXPECT_EQ(rows[0],
-            "date,zone,sunrise,sunset,moonrise,moonset,sunriseText,sunsetText,moonriseText,"
-            "moonsetText,moonIllumination,moonNearness");
+            "date,zone,sunrise,sunriseHours,sunset,sunsetHours,moonrise,moonriseHours,moonset,"
+            "moonsetHours,moonIllumination,moonLitFraction,moonPhase,moonNearness,civilDawn,"
+            "civilDawnHours,civilDusk,civilDuskHours,shootingLightStart,shootingLightStartHours,"
+            "shootingLightEnd,shootingLightEndHours,moonOverhead,moonOverheadHours,moonUnderfoot,"
+            "moonUnderfootHours");
   EXPECT_EQ(rows[1].rfind("1994-01-01,8,", 0), 0u);
   EXPECT_EQ(rows[365].rfind("1994-12-31,8,", 0), 0u);
   const std::string& june21 = rows[31 + 28 + 31 + 30 + 31 + 21];
   EXPECT_EQ(june21.rfind("1994-06-21,7,", 0), 0u) << june21;
-  EXPECT_NE(june21.find(",05:12,21:11,19:27,03:39,"), std::string::npos) << june21;
+  for (const char* time : {",1994-06-21T05:12-07:00,", ",1994-06-21T21:11-07:00,",
+                           ",1994-06-21T19:27-07:00,", ",1994-06-21T03:39-07:00,"}) {
+    EXPECT_NE(june21.find(time), std::string::npos) << june21;
+  }
   EXPECT_EQ(rows[31 + 28 + 31 + 2].rfind("1994-04-02,8,", 0), 0u);
   EXPECT_EQ(rows[31 + 28 + 31 + 3].rfind("1994-04-03,7,", 0), 0u);
 }
@@ -237,7 +276,7 @@ TEST_F(AstronomyCommandsTest, AlmanacRowsMatchTheEventsOfEachDate) {
 TEST_F(AstronomyCommandsTest, AlmanacTextAndErrors) {
   const CommandResult text = Almanac({"--coords", "4736,12220,8"});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("1994-06-21     7     5:12   21:11     19:27     3:39"),
+  EXPECT_NE(text.out.find("1994-06-21     7    05:12   21:11     19:27    03:39"),
             std::string::npos);
 
   const BadArguments cases[] = {

@@ -468,6 +468,51 @@ TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
   EXPECT_EQ(prints, 2);
 }
 
+// A print that fails says why in the chart's top line, in place of the title, until the next
+// key, which then does what it does; the chart is as it was.
+TEST_F(KeyLoopTest, AFailedPrintSaysWhyInTheTopLineUntilTheNextKey) {
+  struct ReasonedPrinter final : ChartPrinter {
+    std::optional<std::string> StatusMessage() override { return std::nullopt; }
+    int Print(int, int) override { return 0; }
+    std::string FailureMessage() override { return "LPT1 is not connected"; }
+    void SetDocumentTitle(std::string text) override { title = std::move(text); }
+    std::string title;
+  } printer;
+  chart.printer = &printer;
+  const auto topLine = [] {
+    std::vector<int> pixels;
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 640; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  const auto below = [] {
+    std::vector<int> pixels;
+    for (int y = 10; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<int> title = topLine();
+  const std::vector<int> chartBelow = below();
+  fe.Key('p')
+      .Look([&] {
+        const std::vector<int> note = topLine();
+        EXPECT_NE(note, title);
+        EXPECT_NE(std::count(note.begin(), note.end(), gfx::kLightRed), 0);
+        EXPECT_EQ(std::count(note.begin(), note.end(), gfx::kWhite), 0) << "the title is gone";
+        EXPECT_EQ(below(), chartBelow);
+        EXPECT_EQ(printer.title, "Ankeny, 21 June 1994");
+      })
+      .Extended(platform::key::kLeft)
+      .Look([&] {
+        EXPECT_EQ(topLine(), title);
+        EXPECT_EQ(chart.cursorColumn, 637) << "the key moved the cursor too";
+      })
+      .Key(27);
+  EXPECT_EQ(ChartKeyLoop(chart), ChartResult::kLeave);
+}
+
 // The interactive chart's astronomy search blinks the busy indicator, and each blink is a
 // poll point: a break there abandons the chart before the day table is filled. The batch
 // chart does not blink.

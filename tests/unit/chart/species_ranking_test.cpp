@@ -147,18 +147,21 @@ TEST_F(RankingDayTest, CommandPrintsTheRankingOfTheChart) {
   int status = 0;
   std::string err;
   // 29 December ranks on day 366, the last points.
-  EXPECT_EQ(Ranking({"--date", "12-29", "--state", "0"}, status, err),
-            "Striped Bass\t90\nTrout\t50\nWalleye\t25\nCrappie\t10\nLargemouth Bass\t5\n"
-            "Catfish\t2\nSunfish\t2\nWhite Bass\t2\n");
+  EXPECT_EQ(Ranking({"--date", "12-29", "--state", "0", "--csv"}, status, err),
+            "species,score\nStriped Bass,90\nTrout,50\nWalleye,25\nCrappie,10\n"
+            "Largemouth Bass,5\nCatfish,2\nSunfish,2\nWhite Bass,2\n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(err, "");
+  const std::string table = Ranking({"--date", "12-29", "--state", "0"}, status, err);
+  EXPECT_EQ(table.substr(0, table.find('\n', table.find('\n') + 1) + 1),
+            "species                   score\nStriped Bass              90\n");
 
   // 30 December's chart ends in the next year: day 2.
-  std::string expected;
+  std::string expected = "species,score\n";
   for (const RankingEntry& e : RankSpeciesScores(ChartView::kSaltwaterRanking, 2)) {
-    expected += e.name + "\t" + std::to_string(e.score) + "\n";
+    expected += e.name + "," + std::to_string(e.score) + "\n";
   }
-  EXPECT_EQ(Ranking({"--state", "2", "--date", "12-30"}, status, err), expected);
+  EXPECT_EQ(Ranking({"--state", "2", "--date", "12-30", "--csv"}, status, err), expected);
   EXPECT_EQ(status, 0);
 }
 

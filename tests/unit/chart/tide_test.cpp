@@ -369,7 +369,7 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.lines.size(), 639U);
-  EXPECT_EQ(r.lines[0], "column,label,height");
+  EXPECT_EQ(r.lines[0], "column,time,height");
 
   localMSL = TideLocalMSL(TideStations[0]);
   PrepareTideFor(TideStations[0], 11, 5, 15);
@@ -382,9 +382,10 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
     // The printed height reads back as the very same single-precision value.
     EXPECT_EQ(std::strtof(line.c_str() + second + 1, nullptr), NextTideHeight(localMSL)) << line;
   }
-  EXPECT_EQ(r.lines[1].substr(0, 8), "1,17:00,");
-  EXPECT_EQ(r.lines[71].substr(0, 9), "71,00:00,");
-  EXPECT_EQ(r.lines[638].substr(0, 10), "638,08:42,");
+  // The chart's clock, with the offset of daylight saving time.
+  EXPECT_EQ(r.lines[1].substr(0, 25), "1,1994-06-14T17:00-07:00,");
+  EXPECT_EQ(r.lines[71].substr(0, 26), "71,1994-06-15T00:00-07:00,");
+  EXPECT_EQ(r.lines[638].substr(0, 27), "638,1994-06-17T08:42-07:00,");
 }
 
 TEST_F(TideCommandTest, TextTableNamesThePlaceAndListsTheColumns) {
@@ -396,7 +397,7 @@ TEST_F(TideCommandTest, TextTableNamesThePlaceAndListsTheColumns) {
   EXPECT_NE(r.lines[0].find("-0:16"), std::string::npos) << r.lines[0];
   const std::string& first = r.lines[r.lines.size() - 638];
   EXPECT_NE(first.find("16:00"), std::string::npos) << first;
-  EXPECT_NE(r.lines.back().find("7:42"), std::string::npos) << r.lines.back();
+  EXPECT_NE(r.lines.back().find(" 07:42 "), std::string::npos) << r.lines.back();
 }
 
 TEST_F(TideCommandTest, RefusesPlacesWithoutTidesAndBadDates) {

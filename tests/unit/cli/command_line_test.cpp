@@ -259,17 +259,17 @@ TEST_F(UnicodeNamesTest, JsonOfEveryTableParses) {
   }
 }
 
-TEST_F(CommandLineTest, JsonAndCsvClockTextsAreHourMinuteOrNothing) {
+TEST_F(CommandLineTest, JsonAndCsvTimesAreIsoLocalTimesOrNothing) {
   // 4 January 1994 at Seattle: the moon does not rise on the date.
   const Output json =
       RunMarshwick({"events", "--coords", "4736,12220,8", "--date", "01-04", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json days = nlohmann::json::parse(json.out).at("days");
   ASSERT_EQ(days.size(), 4u);
-  EXPECT_TRUE(days[1].at("moonriseText").is_null());
-  EXPECT_EQ(days[1].at("moonrise"), 0.0) << "the hour stays as the chart has it";
-  EXPECT_EQ(days[1].at("sunriseText"), "07:58");
-  EXPECT_EQ(days[1].at("moonsetText"), "11:13");
+  EXPECT_TRUE(days[1].at("moonrise").is_null());
+  EXPECT_TRUE(days[1].at("moonriseHours").is_null()) << "no hour 0 that reads as midnight";
+  EXPECT_EQ(days[1].at("sunrise"), "1994-01-04T07:58-08:00");
+  EXPECT_EQ(days[1].at("moonset"), "1994-01-04T11:13-08:00");
 
   const Output csv =
       RunMarshwick({"events", "--coords", "4736,12220,8", "--date", "01-04", "--csv"});
@@ -277,11 +277,12 @@ TEST_F(CommandLineTest, JsonAndCsvClockTextsAreHourMinuteOrNothing) {
   const std::vector<std::string> lines = Lines(csv.out);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].rfind("date,zone,sunrise,", 0), 0u);
-  EXPECT_NE(lines[2].find(",07:58,16:32,,11:13,"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find(",1994-01-04T16:32-08:00,16.5"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find(",,,1994-01-04T11:13-08:00,11.2"), std::string::npos) << lines[2];
 
-  // The text table keeps its marks.
+  // The text table has the same clock form, and a mark for the event that does not happen.
   const Output text = RunMarshwick({"events", "--coords", "4736,12220,8", "--date", "01-04"});
-  EXPECT_NE(text.out.find(" 7:58   16:32     --:--    11:13"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" 07:58   16:32     --:--    11:13"), std::string::npos) << text.out;
 }
 
 TEST_F(CommandLineTest, EveryTableHasCsvWithAHeader) {
@@ -292,10 +293,10 @@ TEST_F(CommandLineTest, EveryTableHasCsvWithAHeader) {
   const Case cases[] = {
       {{"events", "--site", "7,4,6", "--date", "06-21", "--csv"}, "date,zone,sunrise,"},
       {{"almanac", "--site", "7,4,6", "--csv"}, "date,zone,sunrise,"},
-      {{"tide", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,label,height"},
-      {{"curve", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,value"},
+      {{"tide", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,time,height"},
+      {{"curve", "--site", "7,4,6", "--date", "06-21", "--csv"}, "column,time,value"},
       {{"ranking", "--date", "06-21", "--state", "2", "--csv"}, "species,score"},
-      {{"places", "--csv"}, "region,area,place,areaName,placeName,"},
+      {{"places", "--csv"}, "name,area,site,latitude,longitude,timeZone,coastal,"},
       {{"constituents", "--year", "2026", "--csv"}, "name,degreesPerHour,"},
       {{"outlook", "--site", "7,4,6", "--month", "1994-06", "--csv"}, "date,weekday,rating,"},
   };
@@ -320,7 +321,7 @@ TEST_F(CommandLineTest, EveryTableHasCsvWithAHeader) {
     }
   }
   // Seattle's stored name has commas: it is quoted.
-  EXPECT_NE(RunMarshwick({"places", "--csv"}).out.find(",\"Seattle,Madsn.St,Eliot.Ba\","),
+  EXPECT_NE(RunMarshwick({"places", "--csv"}).out.find("\n\"Seattle,Madsn.St,Eliot.Ba\","),
             std::string::npos);
 }
 

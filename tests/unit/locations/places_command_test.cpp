@@ -22,8 +22,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The fields of a CSV line; a quoted comma is not a separator.
 int CountFields(const std::string& line) {
-  return 1 + static_cast<int>(std::count(line.begin(), line.end(), '\t'));
+  int count = 1;
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) ++count;
+  }
+  return count;
 }
 
 class CommandTest : public ::testing::Test {
@@ -35,9 +42,11 @@ class CommandTest : public ::testing::Test {
     Site = CurrentSite{};
   }
   static void Select(int region, int area, int place) { testing::SelectPlace(region, area, place); }
+  // The command's CSV, which names every field.
   int Places(Arguments args) {
     out.str("");
     err.str("");
+    args.emplace_back("--csv");
     return RunPlacesCommand(std::move(args), out, err);
   }
   // The rows of the output, after its header line.
@@ -51,8 +60,8 @@ class CommandTest : public ::testing::Test {
     return lines;
   }
   static constexpr const char* kHeader =
-      "region\tarea\tplace\tareaName\tplaceName\tlatitude\tlongitude\ttimeZone\ttideStation\t"
-      "tideTimeOffset\ttideHeightRatio";
+      "name,area,site,latitude,longitude,timeZone,coastal,tideStation,tideTimeOffsetMinutes,"
+      "tideHeightRatio";
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -62,18 +71,19 @@ TEST_F(CommandTest, PlacesListsEveryRowOnce) {
   EXPECT_EQ(err.str(), "");
   const auto lines = Rows();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(INLAND_PLACE_COUNT + COASTAL_PLACE_COUNT));
-  EXPECT_EQ(lines.front(), "0\t0\t0\tAdams A-L\tAnkeny\t4651\t11809\t8");
-  EXPECT_EQ(lines.back(), "7\t9\t13\tColumbia River area\tEllsworth\t4536\t12233\t8\t4\t707\t15");
+  EXPECT_EQ(lines.front(), "Ankeny,Adams A-L,\"0,0,0\",46.85,-118.15,8,false,,,");
+  EXPECT_EQ(lines.back(),
+            "Ellsworth,Columbia River area,\"7,9,13\",45.6,-122.55,8,true,4,427,0.15");
   int inland = 0;
   int coastal = 0;
   for (const std::string& line : lines) {
-    const int fields = CountFields(line);
-    if (line.rfind("7\t", 0) == 0) {
+    EXPECT_EQ(CountFields(line), 10) << line;
+    if (line.find(",\"7,") != std::string::npos) {
       ++coastal;
-      EXPECT_EQ(fields, 11) << line;
+      EXPECT_NE(line.find(",true,"), std::string::npos) << line;
     } else {
       ++inland;
-      EXPECT_EQ(fields, 8) << line;
+      EXPECT_EQ(line.substr(line.size() - 11), ",8,false,,,") << line;
     }
   }
   EXPECT_EQ(inland, INLAND_PLACE_COUNT);
@@ -84,11 +94,15 @@ TEST_F(CommandTest, PlacesShowsSampleRowsWithTheirFields) {
   ASSERT_EQ(Places({}), 0);
   const std::string text = out.str();
   const char* expected[] = {
-      "0\t1\t16\tAdams M-R\tRitzville\t4708\t11823\t8\n",
-      "7\t4\t6\tPuget Sound, south\tSeattle,Madsn.St,Eliot.Ba\t4736\t12220\t8\t1\t0\t100\n",
-      "7\t0\t3\tRosario Strait,north\t#Strait of Georgia ...\t0\t0\t8\t2\t0\t0\n",
-      "7\t6\t0\tAdmiralty Inlet area\tCrescent Bay\t4810\t12344\t8\t2\t-222\t80\n",
-      "7\t8\t16\tGrayland area\t.   Aberdeen\t4658\t12351\t8\t3\t0\t100\n",
+      // Degrees and minutes as decimal degrees, east positive; the offset in minutes, the
+      // ratio as a factor; a name under a coastal heading as it is shown.
+      "\nRitzville,Adams M-R,\"0,1,16\",47.13333333333333,-118.38333333333334,8,false,,,\n",
+      "\n\"Seattle,Madsn.St,Eliot.Ba\",\"Puget Sound, south\",\"7,4,6\",47.6,-122.33333333333333,8,"
+      "true,1,0,1\n",
+      "\n#Strait of Georgia ...,\"Rosario Strait,north\",\"7,0,3\",0,0,8,true,2,0,0\n",
+      "\nCrescent Bay,Admiralty Inlet area,\"7,6,0\",48.166666666666664,-123.73333333333333,8,true,"
+      "2,-142,0.8\n",
+      "\nAberdeen,Grayland area,\"7,8,16\",46.96666666666667,-123.85,8,true,3,0,1\n",
   };
   for (const char* line : expected) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -101,8 +115,11 @@ TEST_F(CommandTest, PlacesEndsWithTheSpecialPlaces) {
   ASSERT_EQ(Places({}), 0);
   const auto lines = Rows();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(INLAND_PLACE_COUNT + COASTAL_PLACE_COUNT + 2));
-  EXPECT_EQ(lines[lines.size() - 2], "7\t10\t0\t'Special' Places\tMy Cabin\t4705\t12230\t8");
-  EXPECT_EQ(lines.back(), "7\t10\t1\t'Special' Places\tFar East\t4640\t11705\t7");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "My Cabin,'Special' Places,\"7,10,0\",47.083333333333336,-122.5,8,false,,,");
+  EXPECT_EQ(
+      lines.back(),
+      "Far East,'Special' Places,\"7,10,1\",46.666666666666664,-117.08333333333333,7,false,,,");
 }
 
 TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {
@@ -114,17 +131,19 @@ TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {
   const Case cases[] = {
       {{"--search", "ritzVILLE"},
        3,
-       {"0\t1\t16\tAdams M-R\tRitzville\t4708\t11823\t8", "0\t13\t",
-        "3\t15\t"}},  // Ridgefield and Rhodesia Beach sound alike
+       {"Ritzville,Adams M-R,\"0,1,16\",", "Ridgefield,Clark O-Y,\"0,13,",
+        "Rhodesia Beach,Pacific O-W,\"3,15,"}},  // sound alike
       // Headings and rows under them are found from their first letter.
       {{"--search=bellingham"},
        5,
-       {"4\t8\t", "5\t15\t", "7\t0\t6\t", "7\t1\t9\tRosario Strait,south\t#Bellingham Bay ...",
-        "7\t1\t11\tRosario Strait,south\t.   Bellingham\t4845\t12230\t8\t2\t54\t100"}},
+       {"Blanchard,Skagit A-D,\"4,8,", "Bellingham,Whatcom A-C,\"5,15,",
+        "\"Blaine, Semiahmoo Bay\",\"Rosario Strait,north\",\"7,0,6\",",
+        "#Bellingham Bay ...,\"Rosario Strait,south\",\"7,1,9\",",
+        "Bellingham,\"Rosario Strait,south\",\"7,1,11\",48.75,-122.5,8,true,2,54,1"}},
       // Narrowed by its letters while more than 23 remain, but not cut to 23.
-      {{"--search", "Mo"}, 44, {"0\t1\t"}},
+      {{"--search", "Mo"}, 44, {"Moody,Adams M-R,\"0,1,"}},
       {{"--search", "R"}, 113, {}},
-      {{"--search", "Haro Strait"}, 1, {"7\t0\t7\tRosario Strait,north\t#Haro Strait ..."}},
+      {{"--search", "Haro Strait"}, 1, {"#Haro Strait ...,\"Rosario Strait,north\",\"7,0,7\","}},
       {{"--search", "...................."}, 0, {}},
       {{"--search", "a name longer than thirty characters"}, 0, {}},
   };

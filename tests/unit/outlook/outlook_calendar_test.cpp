@@ -200,5 +200,39 @@ TEST(WriteCalendar, EventsInTheLocalClockWithItsZone) {
   for (const std::string& line : SplitCrlf(text)) EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
+TEST(WriteCalendar, OneAllDayEventPerPrincipalPhase) {
+  MonthOutlook month;
+  month.place = "Seattle";
+  month.latitude = 4736;
+  month.longitude = 12220;
+  month.year = 1994;
+  month.month = 1;
+  // The last quarter of 1994 January 5, 00:00:32 UT is January 4, 16:01 on the Pacific clock;
+  // the full Moon of January 31 ends the month, so its event ends on February 1.
+  month.moonPhases.push_back({MoonPhase::lastQuarter, 757728032, 4, 16.0089, 8});
+  month.moonPhases.push_back({MoonPhase::fullMoon, 760035600, 31, 23.0, 8});
+  std::ostringstream out;
+  WriteCalendar(month, 0, out);
+  const std::string unfolded = Unfold(out.str());
+  const auto count = [&unfolded](const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = unfolded.find(part); at != std::string::npos;
+         at = unfolded.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count("BEGIN:VEVENT"), 2u);
+  EXPECT_EQ(count("DTSTART;VALUE=DATE:19940104"), 1u);
+  EXPECT_EQ(count("DTEND;VALUE=DATE:19940105"), 1u);
+  EXPECT_EQ(count("SUMMARY:Last quarter"), 1u);
+  EXPECT_EQ(count("DESCRIPTION:Last quarter at 16:01 (UTC-08:00) at Seattle\\; 00:01 UTC."), 1u);
+  EXPECT_EQ(count("DTSTART;VALUE=DATE:19940131"), 1u);
+  EXPECT_EQ(count("DTEND;VALUE=DATE:19940201"), 1u);
+  EXPECT_EQ(count("SUMMARY:Full Moon"), 1u);
+  // Their identifiers differ.
+  EXPECT_NE(PhaseUid(month, month.moonPhases[0]), PhaseUid(month, month.moonPhases[1]));
+}
+
 }  // namespace
 }  // namespace marshwick::outlook

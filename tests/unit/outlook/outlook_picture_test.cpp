@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/graphics.h"
@@ -72,6 +73,46 @@ TEST(OutlookPicture, BandsOverTheHoursRatingBarsAndWeekends) {
   EXPECT_GE(DayColumnLeft(0, 31), 0);
   EXPECT_LE(DayColumnRight(30, 31), 639);
   for (int i = 1; i < 31; ++i) EXPECT_EQ(DayColumnLeft(i, 31), DayColumnRight(i - 1, 31) + 1);
+}
+
+TEST(OutlookPicture, ShootingLightPhasesAndTheLegend) {
+  MonthOutlook month = SmallMonth();
+  DayOutlook& third = month.days[2];
+  third.shootingLightStart = 4.5;
+  third.shootingLightEnd = 20.5;
+  month.moonPhases.push_back({MoonPhase::fullMoon, 0, 5, 12.0, 8});
+  month.moonPhases.push_back({MoonPhase::newMoon, 0, 20, 12.0, 8});
+  platform::Graphics g;
+  std::string error;
+  ASSERT_TRUE(DrawOutlookPicture(month, g, error)) << error;
+
+  // The shooting light of the 3rd runs from 04:30 to 20:30 along the column's left side.
+  const int strip = DayColumnLeft(2, 28) + 2;
+  const int cyan = 3;
+  EXPECT_EQ(Pixel(g, strip, HourY({5 * 60})), cyan);
+  EXPECT_EQ(Pixel(g, strip, HourY({20 * 60})), cyan);
+  EXPECT_NE(Pixel(g, strip, HourY({4 * 60})), cyan);
+  EXPECT_NE(Pixel(g, strip, HourY({21 * 60})), cyan);
+  // The 4th has none.
+  EXPECT_NE(Pixel(g, DayColumnLeft(3, 28) + 2, HourY({12 * 60})), cyan);
+
+  // The full Moon of the 5th is a white disc at 12:00, the new Moon of the 20th a white ring.
+  const auto centre = [](int i) {
+    return (DayColumnLeft(i, 28) + DayColumnRight(i, 28) + 1) / 2 + 1;
+  };
+  const int noon = HourY({12 * 60});
+  EXPECT_EQ(Pixel(g, centre(4), noon), 15);
+  EXPECT_EQ(Pixel(g, centre(19), noon), 0);
+  EXPECT_EQ(Pixel(g, centre(19) + 4, noon), 15);
+
+  // The legend above the days shows every colour the picture uses for a meaning.
+  std::set<int> legend;
+  for (int y = 12; y < 32; ++y) {
+    for (int x = 0; x < 640; ++x) legend.insert(Pixel(g, x, y));
+  }
+  for (const int colour : {RatingColour(90), RatingColour(60), RatingColour(10), 1, cyan}) {
+    EXPECT_TRUE(legend.count(colour)) << colour;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,50 @@ TEST_F(DayOutlookTest, MonthsAndYears) {
     EXPECT_NE(error.find(std::to_string(year)), std::string::npos) << error;
     EXPECT_NE(error.find("1901-2099"), std::string::npos) << error;
   }
+}
+
+TEST_F(DayOutlookTest, TwilightShootingLightTransitsAndPhasesOfTheMonth) {
+  testing::SelectPlace(0, 1, 16);
+  MonthOutlook month;
+  std::string error;
+  ASSERT_TRUE(ComputeMonthOutlook(1994, 1, month, error)) << error;
+  // 1994 January on the Pacific clock: last quarter on the 4th (00:00 UT on the 5th), new
+  // Moon on the 11th, first quarter on the 19th, full Moon on the 27th.
+  ASSERT_EQ(month.moonPhases.size(), 4U);
+  const std::vector<std::pair<MoonPhase, int>> phases = {{MoonPhase::lastQuarter, 4},
+                                                         {MoonPhase::newMoon, 11},
+                                                         {MoonPhase::firstQuarter, 19},
+                                                         {MoonPhase::fullMoon, 27}};
+  for (std::size_t i = 0; i < phases.size(); ++i) {
+    EXPECT_EQ(month.moonPhases[i].phase, phases[i].first) << i;
+    EXPECT_EQ(month.moonPhases[i].day, phases[i].second) << i;
+    EXPECT_EQ(month.days[static_cast<std::size_t>(phases[i].second - 1)].moonPhase,
+              MoonPhaseName(phases[i].first));
+  }
+  EXPECT_EQ(month.days[2].moonPhase, "waning gibbous");
+  EXPECT_EQ(month.days[4].moonPhase, "waning crescent");
+  EXPECT_NEAR(month.moonPhases[0].hours, 16.0, 2.0 / 60.0);
+
+  int withoutOverhead = 0;
+  for (const DayOutlook& day : month.days) {
+    SCOPED_TRACE(day.day);
+    EXPECT_EQ(day.zone, 8);
+    ASSERT_TRUE(day.sunrise.found && day.sunset.found);
+    ASSERT_TRUE(day.civilDawn && day.civilDusk);
+    // Civil twilight lasts about 35-40 minutes in a Washington January.
+    EXPECT_GT(day.sunrise.hours - *day.civilDawn, 0.5);
+    EXPECT_LT(day.sunrise.hours - *day.civilDawn, 0.75);
+    EXPECT_GT(*day.civilDusk - day.sunset.hours, 0.5);
+    EXPECT_DOUBLE_EQ(*day.shootingLightStart, day.sunrise.hours - 0.5);
+    EXPECT_DOUBLE_EQ(*day.shootingLightEnd, day.sunset.hours + 0.5);
+    if (!day.moonOverhead) ++withoutOverhead;
+    ASSERT_TRUE(day.moonUnderfoot || day.moonOverhead);
+    if (day.moonOverhead && day.moonUnderfoot) {
+      // Half a lunar day apart, give or take the Moon's uneven motion.
+      EXPECT_NEAR(std::fabs(*day.moonOverhead - *day.moonUnderfoot), 12.4, 0.5);
+    }
+  }
+  EXPECT_EQ(withoutOverhead, 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "locations/user_profile.h"
+
 namespace marshwick {
 namespace {
 
@@ -82,6 +84,39 @@ TEST(PortDevicePath, RefusesEveryOtherName) {
   }
   EXPECT_EQ(PortDevicePath(std::string_view("F0103.DAT\0", 10)), std::nullopt);
   EXPECT_EQ(PortDevicePath(std::string_view("LPT1\0", 5)), std::nullopt);
+}
+
+// The print queue is a port of its own: it has no device, and the profile keeps it; every
+// name the profile kept before reads as before.
+TEST(PortNames, TheProfileKeepsThePrintQueueBesideTheDescribedPorts) {
+  EXPECT_EQ(PortDevicePath(kQueuePortName), std::nullopt);
+  struct Case {
+    const char* stored;
+    int printer;
+    const char* port;
+  };
+  const Case cases[] = {
+      {"A A A 124 QUEUE       LAT    LON  TimeZone \r\n", 124, "QUEUE"},
+      {"A A A  46 QUEUE       LAT    LON  TimeZone \r\n", 46, "QUEUE"},
+      {"A A A 124 F0621.DAT   LAT    LON  TimeZone \r\n", 124, "F0621.DAT"},
+      {"A A A  46 COM2        LAT    LON  TimeZone \r\n", 46, "COM2"},
+      {"A A A  46 Lwhatever   LAT    LON  TimeZone \r\n", 46, "Lwhatever"},
+      {"A A A 125 queue       LAT    LON  TimeZone \r\n", 46, "LPT1"},
+      {"A A A  46 QUEUEX      LAT    LON  TimeZone \r\n", 46, "LPT1"},
+  };
+  for (const Case& c : cases) {
+    const ProfileRecord record = ParseProfile(c.stored);
+    EXPECT_EQ(record.printerNumber, c.printer) << c.stored;
+    EXPECT_EQ(record.portName, c.port) << c.stored;
+  }
+}
+
+TEST(PortNames, ThePdfPageGoesToItsOwnPrintFile) {
+  EXPECT_EQ(PdfPrintFileName("F0621.DAT"), "F0621.PDF");
+  EXPECT_EQ(PortDevicePath("F0621.PDF"), "F0621.PDF");
+  for (const char* kept : {"LPT1", "COM2", "QUEUE", "F0621.PDF", "F1301.DAT"}) {
+    EXPECT_EQ(PdfPrintFileName(kept), kept);
+  }
 }
 
 }  // namespace

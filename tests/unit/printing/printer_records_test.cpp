@@ -171,7 +171,7 @@ TEST(TemplateInterpreter, AnUndefinedFormatSendsNothingAndFailsTheDump) {
 // Only the one record with an undefined format is refused; every other record of the table
 // sends all its templates.
 TEST(TemplateInterpreter, EveryRecordButOneCanBeSent) {
-  for (int printer = 0; printer < kPrinterCount; ++printer) {
+  for (int printer = 0; printer < kPrinterTableCount; ++printer) {
     CapturedOutput output;
     testing::SelectPrinter(printer);
     EXPECT_EQ(RecordCanBeSent(), printer != 85) << printer;

@@ -87,7 +87,7 @@ TEST_F(PrinterDialogueTest, EachPageOpensNineColumnsFurtherWithItsArrowsOnTheBot
       {0, 22, 23, 0x6F, 0xEE},
       {1, 22, 23, 0xEE, 0xEE},
       {4, 22, 23, 0xEE, 0xEE},
-      {5, 14, 15, 0xEE, 0x6F},
+      {5, 15, 16, 0xEE, 0x6F},  // with the PDF page after the described models
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
@@ -153,7 +153,7 @@ TEST_F(PrinterDialogueTest, AChoiceOrEscapeClosesEveryWindow) {
       {"lower-case letters", {'b', 'e'}, 1, "COM1"},
       {"Up wraps to the page's last name", {up, platform::key::kEnter, 'H'}, 21, "COM4"},
       {"the last page",
-       {right, right, right, right, right, up, platform::key::kEnter, 'G'},
+       {right, right, right, right, right, up, up, platform::key::kEnter, 'G'},
        123,
        "COM3"},
       {"Right on the last page does nothing",
@@ -165,10 +165,14 @@ TEST_F(PrinterDialogueTest, AChoiceOrEscapeClosesEveryWindow) {
        {platform::key::kEnter, down, down, down, platform::key::kEnter},
        0,
        "COM1"},
-      {"port Up wraps to the file",
+      {"port Up wraps to the printer queue",
        {platform::key::kEnter, up, platform::key::kEnter},
        0,
-       "F0103.DAT"},
+       "QUEUE"},
+      {"the PDF page on the printer queue",
+       {right, right, right, right, right, up, platform::key::kEnter, 'K'},
+       124,
+       "QUEUE"},
       {"the file entry", {right, 'K', 'J'}, 32, "F0103.DAT"},
       {"Escape on the first page", {platform::key::kEscape}, 7, "COM3"},
       {"Escape two pages on", {right, right, platform::key::kEscape}, 7, "COM3"},
@@ -205,7 +209,8 @@ TEST_F(PrinterDialogueTest, ThePortMenuOffersThePrintFileOfThePredictionDate) {
     EXPECT_EQ(ScreenRow(5, 24, 20), " A. LPT1" + std::string(12, ' '));
     EXPECT_EQ(ScreenRow(8, 23, 3), "\xC3\xC4\xC4");  // the separator
     EXPECT_EQ(ScreenRow(14, 24, 20), " J. F0103.DAT" + std::string(7, ' '));
-    EXPECT_EQ(ScreenRow(15, 27, 14),
+    EXPECT_EQ(ScreenRow(15, 24, 20), " K. Printer queue" + std::string(3, ' '));
+    EXPECT_EQ(ScreenRow(16, 27, 14),
               "\xC4\xB4"
               "ESC Aborts"
               "\xC3\xC4");
@@ -264,7 +269,8 @@ TEST_F(PrinterDialogueTest, TheBannerNamesTheChosenModelAndPort) {
       {46, "LPT1", " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 "},
       {123, "F0103.DAT",
        " \x10 Printer output styled for Toshiba PageLaser 12 \xAF F0103.DAT \x11 "},
-      {124, "LPT1", ""},
+      {124, "QUEUE", " \x10 Printer output styled for PDF page (any printer) \xAF QUEUE \x11 "},
+      {125, "LPT1", ""},
       {-1, "LPT1", ""},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,157 @@
+#include "output/record_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "locations/place_database.h"
+#include "output/place_record.h"
+
+namespace marshwick::output {
+namespace {
+
+std::string Printf17(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+TEST(RecordWriter, NumbersHaveTheDigitsOfPrintf17) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                24.0,
+                                5.1945399898618874,
+                                1e-7,
+                                1e22,
+                                1e-300,
+                                DBL_MAX,
+                                DBL_MIN,
+                                -122.33333333333333,
+                                0.1,
+                                85.66717529296875};
+  std::mt19937_64 random(22);
+  std::uniform_real_distribution<double> hours(0.0, 24.0);
+  for (int i = 0; i < 2000; ++i) values.push_back(hours(random));
+  for (const double value : values) {
+    EXPECT_EQ(NumberText(value), Printf17(value)) << Printf17(value);
+    EXPECT_EQ(std::strtod(NumberText(value).c_str(), nullptr), value);
+  }
+  EXPECT_EQ(Float(10.2248974F).json, "10.2248974");
+  EXPECT_EQ(Fixed(-0.04, 1).json, "0.0");  // no "-0.0"
+  EXPECT_EQ(Fixed(28.984104, 5).json, "28.98410");
+}
+
+TEST(RecordWriter, LocalTimesAreIsoWithTheZonesOffset) {
+  struct Case {
+    int year, month, day;
+    double hours;
+    int zone;
+    const char* iso;
+    const char* clock;
+  };
+  const Case cases[] = {
+      {1994, 6, 21, 5.1945399898618874, 7, "1994-06-21T05:12-07:00", "05:12"},
+      {1994, 1, 4, 11.2177, 8, "1994-01-04T11:13-08:00", "11:13"},
+      {1994, 6, 21, 0.004, 7, "1994-06-21T00:00-07:00", "00:00"},
+      // A time that rounds to the midnight ending the date is the next date's 00:00.
+      {1994, 6, 30, 23.997, 7, "1994-07-01T00:00-07:00", "00:00"},
+      {1994, 12, 31, 23.999, 8, "1995-01-01T00:00-08:00", "00:00"},
+      {2024, 2, 28, 23.9999, 8, "2024-02-29T00:00-08:00", "00:00"},
+      {2023, 2, 28, 23.9999, 8, "2023-03-01T00:00-08:00", "00:00"},
+      {2026, 3, 1, 12.5, -1, "2026-03-01T12:30+01:00", "12:30"},
+  };
+  for (const Case& c : cases) {
+    const Value value = LocalTime(c.year, c.month, c.day, c.hours, c.zone);
+    EXPECT_EQ(value.csv, c.iso);
+    EXPECT_EQ(value.json, std::string("\"") + c.iso + "\"");
+    EXPECT_EQ(value.text, c.clock);
+  }
+}
+
+TEST(RecordWriter, StringsAndCsvFieldsAreQuotedWhereNeeded) {
+  EXPECT_EQ(JsonString("a\"b\\c\nd\x01"), "\"a\\\"b\\\\c\\u000ad\\u0001\"");
+  const std::array<std::array<const char*, 2>, 6> cases = {{
+      {"plain", "plain"},
+      {"Seattle,Madsn.St", "\"Seattle,Madsn.St\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {" padded", "\" padded\""},
+      {"", ""},
+  }};
+  for (const auto& [text, field] : cases) EXPECT_EQ(CsvField(text), field) << text;
+}
+
+struct Row {
+  int number;
+  const char* name;
+  bool present;
+};
+
+const auto kFields = std::to_array<Field<Row>>({
+    {"number", "No", 3, [](const Row& r) { return Integer(r.number); }},
+    {"name", "Name", -6, [](const Row& r) { return String(r.name); }},
+    {"hidden", nullptr, 0, [](const Row& r) { return Number(r.number / 4.0); }},
+    {"when", "When", 5,
+     [](const Row& r) { return r.present ? LocalTime(1994, 6, 21, 6.5, 7) : Null("--:--"); }},
+});
+
+// One declaration writes the three forms.
+TEST(RecordWriter, OneDeclarationWritesTextCsvAndJson) {
+  const std::vector<Row> rows = {{1, "a,b", true}, {22, "c", false}};
+  const RowDocument<Row>::Members head = {{"year", Integer(1994)}};
+  EXPECT_EQ(RowDocument<Row>(Format::kJson, kFields).Whole(head, "rows", "Title\n", rows),
+            "{\"year\": 1994, \"rows\": [\n"
+            "  {\"number\": 1, \"name\": \"a,b\", \"hidden\": 0.25, "
+            "\"when\": \"1994-06-21T06:30-07:00\"},\n"
+            "  {\"number\": 22, \"name\": \"c\", \"hidden\": 5.5, \"when\": null}\n]}\n");
+  EXPECT_EQ(RowDocument<Row>(Format::kCsv, kFields).Whole(head, "rows", "Title\n", rows),
+            "number,name,hidden,when\n1,\"a,b\",0.25,1994-06-21T06:30-07:00\n22,c,5.5,\n");
+  EXPECT_EQ(RowDocument<Row>(Format::kText, kFields).Whole(head, "rows", "Title\n", rows, "end\n"),
+            "Title\n No  Name     When\n  1  a,b     06:30\n 22  c       --:--\nend\n");
+  // No rows: still a document.
+  EXPECT_EQ(RowDocument<Row>(Format::kJson, kFields).Whole({}, {}, {}, {}), "[\n]\n");
+  EXPECT_EQ(RowDocument<Row>(Format::kJson, kFields).Whole(head, "rows", {}, {}),
+            "{\"year\": 1994, \"rows\": [\n]}\n");
+  EXPECT_EQ(CsvHeader<Row>(kFields, "item"), "itemNumber,itemName,itemHidden,itemWhen");
+}
+
+TEST(PlaceRecord, DecimalDegreesEastPositiveAndTheTideOfCoastalRows) {
+  CurrentSite seattle;
+  seattle.regionIndex = 7;
+  seattle.areaIndex = 4;
+  seattle.placeIndex = 6;
+  FillSiteFromIndices(seattle);
+  const PlaceRecord record = MakePlaceRecord(seattle);
+  EXPECT_EQ(record.site, "7,4,6");
+  EXPECT_EQ(record.latitude, 47.6);
+  EXPECT_EQ(record.longitude, -(122.0 + 20.0 / 60.0));
+  EXPECT_TRUE(record.coastal);
+  EXPECT_EQ(record.tideStation, 1);
+
+  CurrentSite crescent = seattle;
+  crescent.areaIndex = 6;
+  crescent.placeIndex = 0;
+  FillSiteFromIndices(crescent);
+  const PlaceRecord bay = MakePlaceRecord(crescent);
+  EXPECT_EQ(bay.tideTimeOffsetMinutes, -142);  // stored as -2:22
+  EXPECT_EQ(bay.tideHeightRatio, 0.8);
+
+  // A position of one's own has no site, and a 0 longitude is never -0.
+  CurrentSite own = seattle;
+  own.placeName = "47 36'N 122 20'W";
+  own.longitude = 0;
+  const Value object = PlaceObject(own);
+  EXPECT_NE(object.json.find("\"site\": null, \"latitude\": 47.6, \"longitude\": 0,"),
+            std::string::npos)
+      << object.json;
+}
+
+}  // namespace
+}  // namespace marshwick::output

@@ -1,0 +1,131 @@
+// Printing on a machine of today: the PDF page through the file port, and a failed print's
+// reason in words the user can act on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/machine.h"
+#include "printing/port_output.h"
+#include "printing/printer_selection.h"
+#include "printing/raster_dump.h"
+
+namespace marshwick {
+namespace {
+
+// A folder of its own as the current folder while it lives.
+class InTemporaryFolder {
+ public:
+  InTemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "marshwick-print-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  ~InTemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(folder_, ec);
+  }
+  InTemporaryFolder(const InTemporaryFolder&) = delete;
+  InTemporaryFolder& operator=(const InTemporaryFolder&) = delete;
+  const std::filesystem::path& Path() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class PrintToday : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetPc();
+    platform::Pc().video.SetMode(18);
+    Dump = DumpState{};
+  }
+  void TearDown() override { PrinterSelection = saved_; }
+  PrinterSelectionRecord saved_ = PrinterSelection;
+};
+
+TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {
+  const InTemporaryFolder folder;
+  PrinterSelection = {kPdfPrinterNumber, "F0621.DAT"};
+  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1) << PrintFailureReason();
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "F0621.DAT"));
+  const std::string pdf = FileText(folder.Path() / "F0621.PDF");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/Title (Ankeny, 21 June 1994)"), std::string::npos);
+  // The same chart gives the same bytes: the page carries no time of its making.
+  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1);
+  EXPECT_EQ(FileText(folder.Path() / "F0621.PDF"), pdf);
+  EXPECT_EQ(pdf.find("CreationDate"), std::string::npos);
+}
+
+TEST_F(PrintToday, AFailedPrintSaysWhy) {
+  const InTemporaryFolder folder;
+  const ScopedVariable lpt1("MARSHWICK_LPT1", (folder.Path() / "no-such-device").c_str());
+  const ScopedVariable server("CUPS_SERVER", (folder.Path() / "no-scheduler.sock").c_str());
+  const ScopedVariable queue("MARSHWICK_QUEUE", "nowhere");
+  std::filesystem::create_directory(folder.Path() / "F0621.DAT");
+  struct Case {
+    int printer;
+    const char* port;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {46, "LPT1", "LPT1 is not connected"},
+      {kPdfPrinterNumber, "LPT1", "LPT1 is not connected"},
+      {46, "F0621.DAT", "F0621.DAT cannot be created: Is a directory"},
+      {85, "LPT1", "this printer's description cannot be sent"},
+      {46, "QUEUE",
+       "the print system (CUPS) does not answer at " +
+           (folder.Path() / "no-scheduler.sock").string()},
+      {46, "NOWHERE", "NOWHERE is not a printer port"},
+  };
+  for (const Case& c : cases) {
+    PrinterSelection = {static_cast<std::int16_t>(c.printer), c.port};
+    EXPECT_EQ(PrintChart(639, 479), 0) << c.port;
+    EXPECT_EQ(PrintFailureReason(), c.reason) << c.printer << " " << c.port;
+  }
+}
+
+}  // namespace
+}  // namespace marshwick
