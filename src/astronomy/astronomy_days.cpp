@@ -119,6 +119,7 @@ int ZoneAt(int standardZone, std::int64_t localStandardSeconds) {
 struct PlacedEvent {
   bool onDate = false;  // found, and its instant lies within the date
   double hours = 0.0;   // the clock reading of the instant
+  int zoneShift = 0;    // the zone of that reading less the day's zone
 };
 
 PlacedEvent PlaceEvent(const DateClock& clock, int searchZone, bool found, double hours) {
@@ -133,25 +134,35 @@ PlacedEvent PlaceEvent(const DateClock& clock, int searchZone, bool found, doubl
   const auto seconds = static_cast<std::int64_t>(std::lround(standardHours * 60.0)) * 60;
   const int zone = ZoneAt(clock.standardZone, clock.dayCount * kSecondsPerDay + seconds);
   // Unchanged when the search's zone is the one in force at the instant.
-  return {true, hours + (searchZone - zone)};
+  return {true, hours + (searchZone - zone), zone - clock.dayZone};
 }
+
+// A switch date's rise and set, with the zones their readings are on.
+struct SwitchDateEvents {
+  DayRiseSetResult result;
+  int riseZoneShift = 0;
+  int setZoneShift = 0;
+};
 
 // The rise and set of one body on a switch date: the search in the day's zone where it finds
 // the event within the date, otherwise the search in the other zone of the date.
-DayRiseSetResult SwitchDateRiseSet(const DateClock& clock, const DayRiseSetResult& other,
+SwitchDateEvents SwitchDateRiseSet(const DateClock& clock, const DayRiseSetResult& other,
                                    int otherZone, const DayRiseSetResult& own) {
   if (own.status.Has(RiseSetStatus::neverRises) || own.status.Has(RiseSetStatus::neverSets)) {
-    return own;
+    return {own};
   }
-  DayRiseSetResult result;
+  SwitchDateEvents events;
+  DayRiseSetResult& result = events.result;
   const auto choose = [&](bool ownFound, double ownHours, bool otherFound, double otherHours,
-                          unsigned notFound, double& hours) {
+                          unsigned notFound, double& hours, int& zoneShift) {
     const PlacedEvent first = PlaceEvent(clock, clock.dayZone, ownFound, ownHours);
     const PlacedEvent second = PlaceEvent(clock, otherZone, otherFound, otherHours);
     if (first.onDate) {
       hours = first.hours;
+      zoneShift = first.zoneShift;
     } else if (second.onDate) {
       hours = second.hours;
+      zoneShift = second.zoneShift;
     } else {
       result.status.flags |= notFound;
     }
@@ -160,11 +171,11 @@ DayRiseSetResult SwitchDateRiseSet(const DateClock& clock, const DayRiseSetResul
       other.status.Has(RiseSetStatus::neverRises) || other.status.Has(RiseSetStatus::neverSets);
   choose(!own.status.Has(RiseSetStatus::riseNotFound), own.riseHours,
          !otherNever && !other.status.Has(RiseSetStatus::riseNotFound), other.riseHours,
-         RiseSetStatus::riseNotFound, result.riseHours);
+         RiseSetStatus::riseNotFound, result.riseHours, events.riseZoneShift);
   choose(!own.status.Has(RiseSetStatus::setNotFound), own.setHours,
          !otherNever && !other.status.Has(RiseSetStatus::setNotFound), other.setHours,
-         RiseSetStatus::setNotFound, result.setHours);
-  return result;
+         RiseSetStatus::setNotFound, result.setHours, events.setZoneShift);
+  return events;
 }
 
 }  // namespace
@@ -196,12 +207,16 @@ AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite&
   AstronomyDay day;
   day.illumination = MoonIlluminationAt(context, dayNumber);
   const DayRiseSetResult sun = DayRiseSet(context, Body::Sun, dayNumber, observer, clock.dayZone);
-  StoreEvents(SwitchDateRiseSet(clock, otherSun, otherZone, sun), day.events.sunrise,
-              day.events.sunset);
+  const SwitchDateEvents sunEvents = SwitchDateRiseSet(clock, otherSun, otherZone, sun);
+  StoreEvents(sunEvents.result, day.events.sunrise, day.events.sunset);
+  day.events.sunriseZoneShift = sunEvents.riseZoneShift;
+  day.events.sunsetZoneShift = sunEvents.setZoneShift;
   const DayRiseSetResult moon = DayRiseSet(context, Body::Moon, dayNumber, observer, clock.dayZone);
   day.nearness = NearnessOf(context.lastMoonParallax);
-  StoreEvents(SwitchDateRiseSet(clock, otherMoon, otherZone, moon), day.events.moonrise,
-              day.events.moonset);
+  const SwitchDateEvents moonEvents = SwitchDateRiseSet(clock, otherMoon, otherZone, moon);
+  StoreEvents(moonEvents.result, day.events.moonrise, day.events.moonset);
+  day.events.moonriseZoneShift = moonEvents.riseZoneShift;
+  day.events.moonsetZoneShift = moonEvents.setZoneShift;
   return day;
 }
 

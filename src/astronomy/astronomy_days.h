@@ -23,6 +23,13 @@ struct DayEventTimes {
   double sunset = 24.0;
   double moonrise = 0.0;
   double moonset = 24.0;
+  // Hours by which the zone each time reads on lies west of the date's zone: 0 but on the
+  // dates the clock changes, where an event before the change reads on the old time (+1 on
+  // standard time before the spring change, -1 on daylight time before the autumn one).
+  int sunriseZoneShift = 0;
+  int sunsetZoneShift = 0;
+  int moonriseZoneShift = 0;
+  int moonsetZoneShift = 0;
 };
 
 struct AstronomyDays {

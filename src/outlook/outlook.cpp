@@ -35,11 +35,11 @@ int DayOfYear(int year, int month, int day) {
 }
 
 // A rise of 0.0 or a set of 24.0 means the search found none.
-EventTime Rise(double hours) {
-  return {hours != 0.0, hours};
+EventTime Rise(double hours, int zoneShift) {
+  return {hours != 0.0, hours, zoneShift};
 }
-EventTime Set(double hours) {
-  return {hours != 24.0, hours};
+EventTime Set(double hours, int zoneShift) {
+  return {hours != 24.0, hours, zoneShift};
 }
 
 }  // namespace
@@ -255,10 +255,10 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   }
 
   const DayEventTimes& events = DayEvents[1];
-  outlook.sunrise = Rise(events.sunrise);
-  outlook.sunset = Set(events.sunset);
-  outlook.moonrise = Rise(events.moonrise);
-  outlook.moonset = Set(events.moonset);
+  outlook.sunrise = Rise(events.sunrise, events.sunriseZoneShift);
+  outlook.sunset = Set(events.sunset, events.sunsetZoneShift);
+  outlook.moonrise = Rise(events.moonrise, events.moonriseZoneShift);
+  outlook.moonset = Set(events.moonset, events.moonsetZoneShift);
   outlook.moonIllumination = MoonIllumination[1];
   const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
   const MoonLight light = MoonLightOn(year, month, day, zone);
@@ -295,7 +295,8 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
       TideTurn turn;
       turn.high = point.high;
       turn.column = column;
-      turn.time = MinutesAt(start + minutes * 60);
+      turn.clock = start + minutes * 60;
+      turn.time = MinutesAt(turn.clock);
       turn.heightFeet = static_cast<double>(point.height) * ratio;
       outlook.tides.push_back(turn);
     }

@@ -43,6 +43,7 @@ struct TideTurn {
   ClockMinutes time;
   int column = 0;
   double heightFeet = 0.0;  // above the station datum, after the place's height ratio
+  std::int64_t clock = 0;   // the chart clock of the turn, to the minute (0: its column's)
 };
 
 // An event hour as the astronomy gives it; found is false for a rise or set that the search
@@ -50,6 +51,7 @@ struct TideTurn {
 struct EventTime {
   bool found = false;
   double hours = 0.0;
+  int zoneShift = 0;  // hours the zone of the reading lies west of the date's (see DayEventTimes)
 };
 
 // A principal phase of the Moon that falls in the month, on the local clock.

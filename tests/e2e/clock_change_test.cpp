@@ -58,8 +58,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 // For every switch date of the years and the dates beside it, each event the almanac gives
-// must be a true event of that local date, at its clock reading (a reading the clock skips
-// matches nothing), and each true event of the date must be given, except within half an
+// must be a true event of that local date, told at the clock reading and offset the clock
+// keeps at its instant (a reading the clock skips has none), and each true event of the date
+// must be given, except within half an
 // hour of midnight, where the method may find it on the other date. The time-zone database
 // says where each date begins and ends.
 TEST(ClockChanges, EventsReadOnTheTrueClockOfTheirDate) {
@@ -106,18 +107,17 @@ for name in sys.argv[1:]:
         if not any(switches(d + dt.timedelta(days=k)) for k in (-1, 0, 1)):
             continue
         for event, body, kind in EVENTS:
-            text, truth = row[event + 'Text'], true_events(d, body, kind)
+            text, truth = row[event], true_events(d, body, kind)
             checked += 1
             if text:
-                h, m = int(text[:2]), int(text[3:])
-                ok = False
-                for fold in (0, 1):
-                    local = dt.datetime(d.year, d.month, d.day, h, m, tzinfo=LA, fold=fold)
-                    back = local.astimezone(UTC).astimezone(LA)
-                    if (back.hour, back.minute) != (h, m):
-                        continue  # a reading the clock skips
-                    ok = ok or any(abs((local.astimezone(UTC) - t).total_seconds()) <= 240
-                                   for t in truth)
+                # The clock time with its offset: the offset must be the one the clock keeps
+                # at that instant (none for a reading the clock skips), and the instant a true
+                # event of the date.
+                told = dt.datetime.fromisoformat(text)
+                on_clock = told.astimezone(LA)
+                ok = (told.date() == d and on_clock.utcoffset() == told.utcoffset() and
+                      (on_clock.hour, on_clock.minute) == (told.hour, told.minute) and
+                      any(abs((told - t).total_seconds()) <= 240 for t in truth))
             else:
                 ok = all(abs((t - midnight(d)).total_seconds()) < 1800 or
                          abs((midnight(d + dt.timedelta(days=1)) - t).total_seconds()) < 1800
@@ -182,6 +182,8 @@ ical.icalcomponent_free(root)
 la = ZoneInfo('America/Los_Angeles')
 for e in icalendar.Calendar.from_ical(data).walk('VEVENT'):
     s, t = e.decoded('DTSTART'), e.decoded('DTEND')
+    if not str(e['SUMMARY']).startswith('Fishing'):
+        continue  # the Moon's phases, as whole days
     ls, lt = s.astimezone(la), t.astimezone(la)
     print(ls.strftime('%Y-%m-%d %H:%M %Z'), lt.strftime('%H:%M %Z'),
           int((t - s).total_seconds() // 60), str(e['UID']))

@@ -183,6 +183,28 @@ TEST_F(AstronomyDaysTest, EventsOfTheSwitchNightsReadOnTheClockOfTheirInstant) {
   }
 }
 
+// Each such event says which clock it reads on: the old time before the change.
+TEST_F(AstronomyDaysTest, EventsBeforeTheChangeSayTheyReadOnTheOldTime) {
+  struct Case {
+    int year;
+    std::int16_t month, day;
+    int DayEventTimes::*shift;
+    int expected;
+  };
+  const Case cases[] = {
+      {2007, 2, 11, &DayEventTimes::moonriseZoneShift, 1},  // 1:50 standard time
+      {2007, 2, 11, &DayEventTimes::moonsetZoneShift, 0},   // 10:28 daylight time
+      {2027, 10, 7, &DayEventTimes::moonsetZoneShift, -1},  // 1:03 daylight time
+      {2027, 10, 7, &DayEventTimes::sunriseZoneShift, 0},   // 7:03 standard time
+      {1994, 5, 21, &DayEventTimes::moonriseZoneShift, 0},  // no change that day
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const AstronomyDays days = Compute(seattle_, c.month, c.day);
+    EXPECT_EQ(days.events[1].*c.shift, c.expected) << c.year << "-" << c.month + 1 << "-" << c.day;
+  }
+}
+
 // Every other date keeps the result of a search in its one zone.
 TEST_F(AstronomyDaysTest, DatesWithoutAChangeOfTheClockAreOneSearch) {
   const testing::ScopedPredictionYear year(2026);
