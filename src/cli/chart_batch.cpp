@@ -8,9 +8,11 @@
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
 #include "cli/command_line.h"
+#include "cli/place_argument.h"
 #include "cli/table_output.h"
 #include "date/date_selection.h"
 #include "date/prediction_date.h"
+#include "locations/place_database.h"
 #include "locations/site.h"
 #include "output/place_record.h"
 #include "output/record_writer.h"
@@ -46,7 +48,18 @@ bool PrepareChart(const PlaceOptions& place, const DateOption& date, const Chart
   }
   int month = 0;
   int day = 1;
-  if (!place.Select(error) || !date.Take(month, day, error)) return false;
+  // Where places share a name, the one whose kind has the display state asked for.
+  const PlaceNeed need = state < 0    ? PlaceNeed::kAny
+                         : state >= 2 ? PlaceNeed::kCoastal
+                                      : PlaceNeed::kInland;
+  if (!place.Select(error, need) || !date.Take(month, day, error)) return false;
+  if (state >= 2 && !IsCoastalSite()) {
+    error = Utf8Name(Site.placeName) +
+            " is not a coastal place, whose display states 2 and 3 "
+            "are; " +
+            NearestCoastalHint();
+    return false;
+  }
   PrepareDaysInMonth();
   PredictionDate.month = static_cast<std::int16_t>(month);
   PredictionDate.day = static_cast<std::int16_t>(day);
@@ -75,7 +88,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
                    "curve above the chart's base line at each of its 640 columns.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           [--csv|--json]");
-  PlaceOptions place(line);
+  PlaceOptions place(line, true);
   DateOption date(line);
   ChartOptions chart(line);
   FormatOptions formats(line, true, true);
@@ -125,7 +138,7 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   CommandLine line("chart", "The chart exactly as the screen shows it, as a PNG picture.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           --png FILE");
-  PlaceOptions place(line);
+  PlaceOptions place(line, true);
   DateOption date(line);
   ChartOptions chart(line);
   std::string png;

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <ctime>
 #include <ostream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "cli/date_argument.h"
 #include "cli/place_argument.h"
 #include "date/prediction_date.h"
+#include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 
@@ -149,13 +151,48 @@ int CommandLine::Fail(std::ostream& err, const std::string& message) const {
   return 2;
 }
 
-PlaceOptions::PlaceOptions(CommandLine& line) : line_(line) {
+void MoveCommandFirst(std::vector<std::string>& args,
+                      const std::vector<std::string_view>& commandNames) {
+  // The options that take no value; every other option takes the argument after it unless
+  // it is written --opt=value.
+  static constexpr std::string_view kFlags[] = {
+      "--csv",    "--json",     "--ics",      "--all",  "--coastal", "--nearest-coastal",
+      "--window", "--terminal", "--headless", "--mono", "--version", "--help",
+      "-h"};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 1 && arg[0] == '-') {
+      const bool flag = std::find(std::begin(kFlags), std::end(kFlags), arg) != std::end(kFlags);
+      if (!flag && arg.find('=') == std::string::npos) ++i;  // its value
+      continue;
+    }
+    if (i == 0) return;
+    if (std::find(commandNames.begin(), commandNames.end(), arg) != commandNames.end()) {
+      std::rotate(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                  args.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+    return;
+  }
+}
+
+PlaceOptions::PlaceOptions(CommandLine& line, bool nearestCoastal) : line_(line) {
   line.AddValue("--site", site_, "R,A,P", "the place by its region, area and place numbers");
   line.AddValue("--place", place_, "NAME", "the place by its name");
   line.AddValue("--coords", coords_, "LAT,LON[,ZONE]", "a place of your own (see below)");
+  if (nearestCoastal) {
+    line.AddFlag("--nearest-coastal", nearestCoastal_,
+                 "for a place without a tide, the nearest coastal place");
+  }
 }
 
-bool PlaceOptions::Select(std::string& error) const {
+bool PlaceOptions::Select(std::string& error, PlaceNeed need) const {
+  if (nearestCoastal_ && need == PlaceNeed::kAny) need = PlaceNeed::kCoastal;
+  if (!SelectChosen(error, need)) return false;
+  if (nearestCoastal_ && !IsCoastalSite()) SelectNearestCoastal();
+  return true;
+}
+
+bool PlaceOptions::SelectChosen(std::string& error, PlaceNeed need) const {
   const bool site = line_.Given("--site");
   const bool place = line_.Given("--place");
   const bool coords = line_.Given("--coords");
@@ -164,14 +201,14 @@ bool PlaceOptions::Select(std::string& error) const {
     return false;
   }
   if (site) return SelectPlace("--site", site_, error);
-  if (place) return SelectPlace("--place", place_, error);
+  if (place) return SelectPlace("--place", place_, error, need);
   if (coords) return SelectPlace("--coords", coords_, error);
   error = "a place is needed: --site R,A,P, --place NAME or --coords LAT,LON[,ZONE]";
   return false;
 }
 
 DateOption::DateOption(CommandLine& line) : line_(line) {
-  line.AddValue("--date", date_, "MM-DD", "the day; YYYY-MM-DD chooses the year too");
+  line.AddValue("--date", date_, "MM-DD", "the day, YYYY-MM-DD (its year too) or today");
 }
 
 bool DateOption::Given() const {
@@ -231,9 +268,13 @@ bool FormatOptions::Take(TableFormat& format, std::string& error) const {
 void AddPlaceHelp(CommandLine& line) {
   line.AddFooter(
       "PLACE is --site R,A,P (region, area and place numbers as 'marshwick places'\n"
-      "lists them), --place NAME (as stored or shown, in any case), or --coords\n"
-      "LAT,LON[,ZONE]: degrees * 100 + minutes, north and west, and the time zone in\n"
-      "hours west of Greenwich (8, the Pacific zone, by default).\n");
+      "lists them), --place NAME (as stored or shown, or its part before the first\n"
+      "comma, in any case, with or without accents; where places share a name, the\n"
+      "one the command can use), or --coords LAT,LON[,ZONE]: decimal degrees, west\n"
+      "negative (47.6062,-122.3321) or with letters (47.6062N,122.3321W), degrees and\n"
+      "minutes (47 36N 122 20W, 47\u00b036\u2032N 122\u00b020\u2032W), or as stored, degrees *\n"
+      "100 + minutes north and west (4736,12220); ZONE is the time zone in hours\n"
+      "west of Greenwich (8, the Pacific zone, by default).\n");
 }
 
 void AddClockHelp(CommandLine& line) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/place_argument.h"
+
 namespace marshwick::cli {
 
 // The width that --help keeps to.
@@ -55,23 +57,37 @@ class CommandLine {
   std::string year_;
 };
 
+// Moves the command to the front of args when options stand before it
+// ("--year 2026 events --site 7,4,6" becomes "events --year 2026 --site 7,4,6"): the first
+// argument that is neither an option nor an option's value, when it is a command's name.
+void MoveCommandFirst(std::vector<std::string>& args,
+                      const std::vector<std::string_view>& commandNames);
+
 // The place, chosen by one of --site R,A,P, --place NAME and --coords LAT,LON[,ZONE].
 class PlaceOptions {
  public:
-  explicit PlaceOptions(CommandLine& line);
+  // nearestCoastal: the command needs a tide and offers --nearest-coastal, which takes the
+  // coastal place nearest to the place given when that has no tide of its own.
+  explicit PlaceOptions(CommandLine& line, bool nearestCoastal = false);
   // The parser writes into the object: it stays where it was made.
   PlaceOptions(const PlaceOptions&) = delete;
   PlaceOptions& operator=(const PlaceOptions&) = delete;
-  // Selects the place given as the current Site; false with a message when none, more than
-  // one or a bad one is given.
-  bool Select(std::string& error) const;
+  // Selects the place given as the current Site, preferring among the bearers of a shared
+  // name those that fit need; false with a message when none, more than one or a bad one is
+  // given.
+  [[nodiscard]] bool Select(std::string& error, PlaceNeed need = PlaceNeed::kAny) const;
+  // Whether --nearest-coastal was given.
+  bool NearestCoastal() const { return nearestCoastal_; }
 
  private:
+  bool SelectChosen(std::string& error, PlaceNeed need) const;
+
   CommandLine& line_;
   std::string site_, place_, coords_;
+  bool nearestCoastal_ = false;
 };
 
-// --date MM-DD, a day of the prediction year.
+// --date MM-DD, a day of the prediction year (or today).
 class DateOption {
  public:
   explicit DateOption(CommandLine& line);

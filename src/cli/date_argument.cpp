@@ -1,6 +1,8 @@
 #include "cli/date_argument.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <string_view>
 
@@ -55,12 +57,20 @@ bool CheckYearRange(int year, std::string_view option, std::string& error) {
 }  // namespace
 
 bool ParseDateText(std::string_view text, int& month, int& day, std::string& error) {
+  if (text == "today") {
+    const platform::LocalTime today =
+        platform::Clock::MachineLocal(static_cast<std::int64_t>(std::time(nullptr)));
+    month = today.month - 1;
+    PrepareDaysInMonth();
+    day = std::min(today.day, DaysInMonth[today.month - 1]);
+    return true;
+  }
   const auto dash = text.find('-');
   int m = 0;
   int d = 0;
   if (dash == std::string_view::npos || !ParseNumber(text.substr(0, dash), m) ||
       !ParseNumber(text.substr(dash + 1), d)) {
-    error = "--date needs MM-DD or YYYY-MM-DD, not '" + std::string(text) + "'";
+    error = "--date needs MM-DD, YYYY-MM-DD or today, not '" + std::string(text) + "'";
     return false;
   }
   if (m < 1 || m > 12) {
@@ -94,8 +104,43 @@ bool ParseYearValue(std::string_view text, std::int64_t now, int& year, std::str
   return true;
 }
 
+namespace {
+
+// --date today and --month this or next as the date or month they mean at now.
+void ReplaceToday(std::vector<std::string>& args, std::int64_t now) {
+  const platform::LocalTime today = platform::Clock::MachineLocal(now);
+  char text[16];
+  const OptionValue date = FindOption(args, "--date");
+  if (date.index < args.size() && date.taken > 0) {
+    std::string& value = args[date.index + date.taken - 1];
+    if (std::string_view(value).substr(date.offset) == "today") {
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", today.year, today.month, today.day);
+      value = value.substr(0, date.offset) + text;
+    }
+  }
+  const OptionValue month = FindOption(args, "--month");
+  if (month.index < args.size() && month.taken > 0) {
+    std::string& value = args[month.index + month.taken - 1];
+    const std::string_view word = std::string_view(value).substr(month.offset);
+    if (word == "this" || word == "next") {
+      int year = today.year;
+      int number = today.month;
+      if (word == "next" && ++number > 12) {
+        number = 1;
+        ++year;
+      }
+      std::snprintf(text, sizeof text, "%04d-%02d", year, number);
+      value = value.substr(0, month.offset) + text;
+    }
+  }
+}
+
+}  // namespace
+
 bool TakeYearArgument(std::vector<std::string>& args, std::string& error) {
   SetPredictionYear(PREDICTION_YEAR);
+  // --date today and --month this or next are the machine's local date, year included.
+  ReplaceToday(args, static_cast<std::int64_t>(std::time(nullptr)));
   int year = 0;
   bool yearGiven = false;
   const OptionValue option = FindOption(args, "--year");

@@ -196,6 +196,9 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     }
   }
   SetPredictionYear(year);
+  // A run of a year of the user's choosing may walk into the next and the previous year in
+  // the date dialogue; the default run keeps to 1994.
+  AllowYearChange(!options.year.empty());
 
   // The program's parts, wired here once: the chart prints on the selected printer, and the
   // main loop calls the dialogues and that chart.
@@ -279,7 +282,15 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   return status;
 }
 
+std::vector<std::string_view> CommandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& command : kCommands) names.emplace_back(command.name);
+  return names;
+}
+
 int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  // Options may stand before the command as well as after it.
+  MoveCommandFirst(args, CommandNames());
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     for (const Command& command : kCommands) {
       if (args[0] != command.name) continue;

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -26,5 +27,7 @@ struct InteractiveOptions {
 
 int RunInteractive(const InteractiveOptions& options, std::ostream& err);
 int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+// The names of the batch commands.
+std::vector<std::string_view> CommandNames();
 
 }  // namespace marshwick::cli

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/interactive.h"
 #include "platform/program_ending.h"
 #include "platform/standard_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  marshwick::cli::MoveCommandFirst(args, marshwick::cli::CommandNames());
   // Errors name the command they come from.
   std::string who = "marshwick";
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') who += " " + args[0];

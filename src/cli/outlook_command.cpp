@@ -71,7 +71,7 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]");
   PlaceOptions place(line);
   std::string monthText, png;
-  line.AddValue("--month", monthText, "YYYY-MM", "the month");
+  line.AddValue("--month", monthText, "YYYY-MM", "the month, or this or next (the machine's)");
   bool csv = false, json = false, ics = false;
   line.AddFlag("--csv", csv, "comma-separated values with a header line");
   line.AddFlag("--json", json, "JSON");

@@ -70,7 +70,7 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "shown as the page they print. Printer 124 is a one-page PDF of the chart.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           --printer N --output FILE|--queue NAME|--preview FILE.png");
-  PlaceOptions place(line);
+  PlaceOptions place(line, true);
   DateOption date(line);
   ChartOptions chart(line);
   std::string printer, output, queue, preview;

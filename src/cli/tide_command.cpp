@@ -10,6 +10,7 @@
 #include "chart/tide.h"
 #include "cli/chart_commands.h"
 #include "cli/command_line.h"
+#include "cli/place_argument.h"
 #include "cli/table_output.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
@@ -59,7 +60,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
                    "The tide of a coastal place as the chart draws it: the height at each of\n"
                    "the chart's columns 1-638, with the column's clock time.",
                    "PLACE --date MM-DD [--csv|--json]");
-  PlaceOptions place(line);
+  PlaceOptions place(line, true);
   DateOption date(line);
   FormatOptions formats(line, true, true);
   AddPlaceHelp(line);
@@ -72,12 +73,14 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int month = 0;
   int day = 1;
   TableFormat format = TableFormat::kText;
-  if (!place.Select(error) || !date.Take(month, day, error) || !formats.Take(format, error)) {
+  if (!place.Select(error, PlaceNeed::kCoastal) || !date.Take(month, day, error) ||
+      !formats.Take(format, error)) {
     return line.Fail(err, error);
   }
   const std::string name = Utf8Name(Site.placeName);
   if (!IsCoastalSite() || Site.tideStation == nullptr) {
-    return line.Fail(err, name + " is not a coastal place; only coastal places have tides");
+    return line.Fail(err, name + " is not a coastal place; only coastal places have tides; " +
+                              NearestCoastalHint());
   }
 
   // The chart's own set-up: mean sea level first, then the constituents for the date.

@@ -36,6 +36,22 @@ int MonthLength() {
   return DaysInMonth[PredictionDate.month];
 }
 
+// Moves the date into the year after (step 1) or before (step -1) when the run may change
+// its year and that year can be chosen: to January or December, day as given.
+bool ChangeYear(int step, int month, int day) {
+  if (!YearChangeAllowed() || !SetPredictionYear(PredictionYear() + step)) return false;
+  PredictionDate.month = static_cast<std::int16_t>(month);
+  PredictionDate.day = static_cast<std::int16_t>(day);
+  return true;
+}
+
+// The calendar's title: the month, and its year where the year can change.
+std::string CalendarTitle() {
+  std::string title = MonthNames[PredictionDate.month];
+  if (YearChangeAllowed()) title += " " + std::to_string(PredictionYear());
+  return title;
+}
+
 void DrawDay(int day, int attribute) {
   const int cell = PredictionDate.firstWeekday + day - 1;
   char text[8];
@@ -84,7 +100,7 @@ void DrawCalendar() {
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
   const int normal = PickListColours.normal;
   SetCursorPos(12, 49);
-  PutString(CentreInField(MonthNames[PredictionDate.month], 22), normal);
+  PutString(CentreInField(CalendarTitle(), 22), normal);
   SetCursorPos(13, 49);
   PutString(kWeekdayHeader, normal);
   const int length = MonthLength();
@@ -114,7 +130,11 @@ void CalendarMove(int direction) {
     case 1:
       if (date.day < 8) {
         if (date.month == 0) {
-          date.day = 1;
+          if (ChangeYear(-1, 11, 31 + date.day - 7)) {
+            redraw();
+          } else {
+            date.day = 1;
+          }
         } else {
           --date.month;
           date.day = static_cast<std::int16_t>(MonthLength() + date.day - 7);
@@ -128,7 +148,11 @@ void CalendarMove(int direction) {
       if (date.day < MonthLength()) {
         ++date.day;
       } else if (date.month == 11) {
-        date.day = 31;
+        if (ChangeYear(1, 0, 1)) {
+          redraw();
+        } else {
+          date.day = 31;
+        }
       } else {
         ++date.month;
         date.day = 1;
@@ -139,7 +163,11 @@ void CalendarMove(int direction) {
       if (date.day < MonthLength() - 6) {
         date.day = static_cast<std::int16_t>(date.day + 7);
       } else if (date.month == 11) {
-        date.day = 31;
+        if (ChangeYear(1, 0, date.day + 7 - 31)) {
+          redraw();
+        } else {
+          date.day = 31;
+        }
       } else {
         date.day = static_cast<std::int16_t>(date.day + 7 - MonthLength());
         ++date.month;
@@ -152,11 +180,28 @@ void CalendarMove(int direction) {
           --date.month;
           date.day = static_cast<std::int16_t>(MonthLength());
           redraw();
+        } else if (ChangeYear(-1, 11, 31)) {
+          redraw();
         }
       } else {
         --date.day;
       }
       break;
+    case 5:
+    case 6: {
+      // A month on or back, into the next or the previous year past December or January.
+      if (!YearChangeAllowed()) break;
+      const int step = direction == 5 ? 1 : -1;
+      const int month = date.month + step;
+      if (month < 0 || month > 11) {
+        if (!ChangeYear(step, month < 0 ? 11 : 0, date.day)) break;
+      } else {
+        date.month = static_cast<std::int16_t>(month);
+      }
+      date.day = static_cast<std::int16_t>(std::min<int>(date.day, MonthLength()));
+      redraw();
+      break;
+    }
     default:
       break;
   }
@@ -170,6 +215,7 @@ void SelectDate(const std::function<void()>& drawBanners) {
   if (!menu.Valid()) return;
   const std::int16_t rememberedMonth = PredictionDate.month;
   const std::int16_t rememberedDay = PredictionDate.day;
+  const int rememberedYear = PredictionYear();
 
   SetCalendarHooks({
       [] { DrawDay(PredictionDate.day, kChosenDayAttribute); },
@@ -187,6 +233,15 @@ void SelectDate(const std::function<void()>& drawBanners) {
           case platform::key::kLeft:
             CalendarMove(4);
             break;
+          case platform::key::kPgDn:
+          case platform::key::kPgUp:
+            // A month on or back where the year can change; elsewhere a stray key.
+            if (YearChangeAllowed()) {
+              CalendarMove(code == platform::key::kPgDn ? 5 : 6);
+            } else {
+              Alert();
+            }
+            break;
           default:
             CalendarMove(0);
             break;
@@ -201,6 +256,7 @@ void SelectDate(const std::function<void()>& drawBanners) {
     const int chosen = RunPickList(
         menu.Slot(), first ? PickAtOnce(PredictionDate.month) : PickFrom(PredictionDate.month));
     if (chosen < 0) {
+      SetPredictionYear(rememberedYear);
       PredictionDate.month = rememberedMonth;
       PredictionDate.day = rememberedDay;
       PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));

@@ -22,7 +22,9 @@ void PrepareDaysInMonth();
 int FirstWeekdayOf(int month);
 // Month and day from the system clock's local date, limited to the month's length.
 void SetDateToToday();
-// Direction 1 one week back, 2 one day on, 3 one week on, 4 one day back, 0 no move.
+// Direction 1 one week back, 2 one day on, 3 one week on, 4 one day back, 0 no move. Where
+// YearChangeAllowed, the walk goes on into the next and the previous year, and 5 is one
+// month on, 6 one month back (the day kept, or the month's last).
 void CalendarMove(int direction);
 void DrawCalendar();
 // The month menu and calendar dialogue of the main menu. Ends by calling drawBanners (when

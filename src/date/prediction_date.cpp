@@ -9,6 +9,7 @@ PredictionDateRecord PredictionDate;
 namespace {
 
 int predictionYear = PREDICTION_YEAR;
+bool yearChangeAllowed = false;
 
 }  // namespace
 
@@ -21,6 +22,14 @@ bool SetPredictionYear(int year) {
   predictionYear = year;
   PrepareDaysInMonth();
   return true;
+}
+
+void AllowYearChange(bool allowed) {
+  yearChangeAllowed = allowed;
+}
+
+bool YearChangeAllowed() {
+  return yearChangeAllowed;
 }
 
 }  // namespace marshwick

@@ -26,4 +26,9 @@ int PredictionYear();
 // the year lies outside kFirstPredictionYear .. kLastPredictionYear.
 bool SetPredictionYear(int year);
 
+// Whether the date dialogue may walk into the previous or the next year. A run whose year the
+// user chose may; the run of the default year keeps to that one year, as it always did.
+void AllowYearChange(bool allowed);
+bool YearChangeAllowed();
+
 }  // namespace marshwick

@@ -14,9 +14,13 @@ CalendarHooks& Hooks() {
   return hooks;
 }
 
-bool IsCalendarCode(int code) {
+// The keys the calendar walks with: the arrows, and Page Up and Page Down (extended only,
+// their codes are letters too), which the calendar may take as a month back and on.
+bool IsCalendarCode(const KeyPress& key) {
+  const int code = key.code;
   return code == platform::key::kUp || code == platform::key::kLeft ||
-         code == platform::key::kRight || code == platform::key::kDown;
+         code == platform::key::kRight || code == platform::key::kDown ||
+         (key.extended && (code == platform::key::kPgUp || code == platform::key::kPgDn));
 }
 
 void BlankField(int window, int row, int column, int width) {
@@ -91,7 +95,7 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
       }
       return {0, value};
     }
-    if (calendarMode && IsCalendarCode(key.code)) {
+    if (calendarMode && IsCalendarCode(key)) {
       if (Hooks().move) Hooks().move(key.code);
       WindowGoto(window, row, column + static_cast<int>(typed.size()));
       continue;

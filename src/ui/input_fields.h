@@ -18,7 +18,8 @@ inline constexpr char kOutOfRangeMessage[] = " Out of Range, Rekey ";
 // What the number field asks of the calendar in calendar mode; the date dialogue fills it.
 struct CalendarHooks {
   std::function<void()> drawCurrentDay;  // the calendar's current day, highlighted
-  std::function<void(int)> move;         // 72 week back, 75 day back, 77 day on, 80 week on
+  std::function<void(int)> move;         // 72 week back, 75 day back, 77 day on, 80 week on,
+                                         // 73 Page Up, 81 Page Down
   std::function<int()> currentDay;
   std::function<int()> currentMonthLength;
 };

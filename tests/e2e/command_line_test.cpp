@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -106,7 +107,57 @@ TEST(Mistakes, SayWhatIsWrongWithTheOutput) {
             "marshwick chart: cannot write nowhere/chart.png: No such file or directory\n");
 }
 
-TEST(Installation, InstallsTheProgramItsManualPageAndItsCompletion) {
+// Options before the command, the place a name gives the command, and today's date, as the
+// real program takes them.
+TEST(CommandLineHabits, TheProgramTakesOptionsBeforeTheCommandAndPlacesAsNamed) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> args, same;  // same: arguments that give the same output
+  };
+  const Case cases[] = {
+      {{"--year", "2026", "events", "--site", "7,4,6", "--date", "06-21", "--json"},
+       {"events", "--site", "7,4,6", "--date", "2026-06-21", "--json"}},
+      {{"--place=Seattle", "--csv", "tide", "--date", "06-21"},
+       {"tide", "--site", "7,4,6", "--date", "06-21", "--csv"}},
+      {{"tide", "--coords", "47 36N 122 20W", "--nearest-coastal", "--date", "06-21", "--csv"},
+       {"tide", "--site", "7,4,6", "--date", "06-21", "--csv"}},
+      {{"events", "--coords", "47.6062,-122.3321", "--date", "06-21"},
+       {"events", "--coords", "4736,12220", "--date", "06-21"}},
+  };
+  for (const Case& c : cases) {
+    const RunResult given = RunBinary(c.args, folder.Path());
+    const RunResult same = RunBinary(c.same, folder.Path());
+    ASSERT_EQ(given.status, 0) << c.args[0] << ": " << given.err;
+    EXPECT_EQ(given.out, same.out) << c.args[0];
+    EXPECT_FALSE(given.out.empty());
+  }
+  // A mistake after options that stood before the command is the command's.
+  const RunResult wrong = RunBinary({"--year", "2026", "events", "--bogus"}, folder.Path());
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err.rfind("marshwick events: unknown option '--bogus'", 0), 0u) << wrong.err;
+  // --date today is the machine's date, its year included (TZ set for the run and the test).
+  const RunResult today = RunBinary({"events", "--site", "7,4,6", "--date", "today", "--csv"},
+                                    folder.Path(), {"TZ=America/Los_Angeles"});
+  ASSERT_EQ(today.status, 0) << today.err;
+  const char* zone = std::getenv("TZ");
+  const std::string before = zone == nullptr ? "" : zone;
+  setenv("TZ", "America/Los_Angeles", 1);
+  tzset();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (zone == nullptr) {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", before.c_str(), 1);
+  }
+  tzset();
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  EXPECT_NE(today.out.find(date), std::string::npos) << date << "\n" << today.out;
+}
+
+TEST(Installation, InstallsTheProgramItsManualPageCompletionDesktopEntryAndLicence) {
   TempFolder prefix;
   int status = -1;
   const std::string log = Shell("cmake --install " + Quote(MARSHWICK_BUILD_DIR) + " --prefix " +
@@ -119,6 +170,29 @@ TEST(Installation, InstallsTheProgramItsManualPageAndItsCompletion) {
   EXPECT_TRUE(
       std::filesystem::exists(prefix.Path() / "share/bash-completion/completions/marshwick"))
       << log;
+  for (const char* file :
+       {"share/applications/marshwick.desktop", "share/icons/hicolor/scalable/apps/marshwick.svg",
+        "share/doc/marshwick/LICENSE", "share/doc/marshwick/data-sources.md"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix.Path() / file)) << file << "\n" << log;
+  }
+  // The desktop entry starts the installed program in a window, with the installed icon.
+  const std::vector<std::string> entry =
+      Lines(ReadText(prefix.Path() / "share/applications/marshwick.desktop"));
+  ASSERT_FALSE(entry.empty());
+  EXPECT_EQ(entry[0], "[Desktop Entry]");
+  auto value = [&entry](const std::string& key) {
+    for (const std::string& line : entry) {
+      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return std::string("(no " + key + ")");
+  };
+  EXPECT_EQ(value("Type"), "Application");
+  EXPECT_EQ(value("Exec"), "marshwick --window");
+  EXPECT_EQ(value("Terminal"), "false");
+  EXPECT_EQ(value("Icon"), "marshwick");
+  EXPECT_NE(ReadText(prefix.Path() / "share/icons/hicolor/scalable/apps/marshwick.svg")
+                .find("<svg xmlns=\"http://www.w3.org/2000/svg\""),
+            std::string::npos);
   const std::string version = Shell(Quote(binary.string()) + " --version", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(version.rfind("marshwick ", 0), 0u) << version;

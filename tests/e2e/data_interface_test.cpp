@@ -123,6 +123,8 @@ TEST(DataInterface, EveryCommandsJsonFollowsItsSchemaAndOneVocabulary) {
       {"almanac", {"almanac", "--site", "0,1,16", "--year", "2026"}},
       {"places", {"places"}},
       {"places", {"places", "--search", "Bellingham"}},
+      {"places", {"places", "--near", "47.6062,-122.3321", "--count", "3"}},
+      {"places", {"places", "--near", "47 36N 122 20W", "--coastal"}},
       {"tide", {"tide", "--site", "7,4,6", "--date", "04-03"}},
       {"curve", {"curve", "--site", "7,4,6", "--date", "06-21"}},
       {"ranking", {"ranking", "--date", "06-21", "--state", "2"}},

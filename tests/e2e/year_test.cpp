@@ -175,5 +175,36 @@ TEST(ChosenYear, TheLeapDayIsKeptTypedAndWalkedTo) {
   EXPECT_EQ(Cells(calendar.Text("calendar")[18], 49, 22), " 25 26 27 28 29       ");
 }
 
+// On 25 December the next January is a Page Down away in a run of a chosen year, and the
+// banners follow the year; the default run keeps to 1994, where the key is a stray one.
+TEST(ChosenYear, TheDateDialogueMovesIntoTheNextAndThePreviousYear) {
+  struct Case {
+    std::vector<std::string> year;
+    const char* keys;
+    const char* banner;
+  };
+  const Case cases[] = {
+      {{"--year", "today"}, "b PgDn Enter snap after Esc", "on January 25, 2027"},
+      {{"--year", "2026"},
+       "b Right Right Right Right Right Right Right Enter snap after Esc",
+       "on January 1, 2027"},
+      {{"--year", "2026"}, "b PgUp Enter snap after Esc", "on November 25, 2026"},
+      {{"--year", "2027"}, "b PgDn Up Up Up Up Enter snap after Esc", "on December 28, 2027"},
+      {{"--year", "2026"}, "b PgDn Esc Esc snap after Esc", "on December 25, 2026"},
+      {{}, "b PgDn Enter snap after Esc", "on December 25, 1994"},
+      {{},
+       "b Right Right Right Right Right Right Right Enter snap after Esc",
+       "on December 31, 1994"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const HeadlessRun run = RunHeadless(folder.Path(), c.keys, "2026-12-25T08:00", c.year);
+    ASSERT_EQ(run.result.status, 0) << c.keys << ": " << run.result.err;
+    ASSERT_GT(run.Text("after").size(), 2u) << c.keys;
+    EXPECT_NE(run.Text("after")[2].find(c.banner), std::string::npos)
+        << c.keys << ": " << run.Text("after")[2];
+  }
+}
+
 }  // namespace
 }  // namespace marshwick::e2e

@@ -217,5 +217,103 @@ TEST(CalendarMove, WalksToAndFromTheLeapDay) {
   }
 }
 
+// A run whose year the user chose: the calendar walks on into the next and the previous
+// year, for this test only.
+class ScopedYearChange {
+ public:
+  explicit ScopedYearChange(int year) : year_(year) { AllowYearChange(true); }
+  ~ScopedYearChange() { AllowYearChange(false); }
+  ScopedYearChange(const ScopedYearChange&) = delete;
+  ScopedYearChange& operator=(const ScopedYearChange&) = delete;
+
+ private:
+  testing::ScopedPredictionYear year_;
+};
+
+TEST(CalendarMove, GoesOnIntoTheNextAndThePreviousYearWhereTheYearCanChange) {
+  struct Case {
+    int year, month, day, direction;
+    int toYear, toMonth, toDay;
+  };
+  const Case cases[] = {
+      {2026, 11, 31, 2, 2027, 0, 1},    // December 31, one day on
+      {2026, 11, 26, 3, 2027, 0, 2},    // December 26, one week on
+      {2026, 0, 1, 4, 2025, 11, 31},    // January 1, one day back
+      {2026, 0, 3, 1, 2025, 11, 27},    // January 3, one week back
+      {2026, 11, 25, 5, 2027, 0, 25},   // Page Down past December
+      {2026, 0, 31, 6, 2025, 11, 31},   // Page Up before January
+      {2026, 0, 31, 5, 2026, 1, 28},    // a month on keeps the day within the month
+      {2024, 0, 30, 5, 2024, 1, 29},    // ... of a leap year
+      {2026, 5, 21, 6, 2026, 4, 21},    // a month back within the year
+      {2099, 11, 31, 2, 2099, 11, 31},  // the last year that can be chosen
+      {2099, 11, 20, 5, 2099, 11, 20}, {1901, 0, 1, 4, 1901, 0, 1},  // the first
+      {1901, 0, 5, 1, 1901, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const ScopedYearChange change(c.year);
+    ScriptedFrontEnd fe;
+    PredictionDate.month = static_cast<std::int16_t>(c.month);
+    PredictionDate.day = static_cast<std::int16_t>(c.day);
+    PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(c.month));
+    CalendarMove(c.direction);
+    const std::string label = std::to_string(c.year) + "-" + std::to_string(c.month + 1) + "-" +
+                              std::to_string(c.day) + " dir " + std::to_string(c.direction);
+    EXPECT_EQ(PredictionYear(), c.toYear) << label;
+    EXPECT_EQ(PredictionDate.month, c.toMonth) << label;
+    EXPECT_EQ(PredictionDate.day, c.toDay) << label;
+    EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(PredictionDate.month)) << label;
+    EXPECT_EQ(DaysInMonth[1], IsLeapYear(PredictionYear()) ? 29 : 28) << label;
+  }
+}
+
+// Page Down in the calendar: a month on where the year can change, with the calendar's title
+// naming the year; in the default run a stray key, as the walk keeps to the one year.
+// Escape in the month menu puts the year back with the month and the day.
+TEST(SelectDate, PageDownPastDecemberReachesJanuaryOfTheNextYear) {
+  constexpr int kPgDn = 81;
+  struct Case {
+    bool yearChange;
+    std::vector<int> keys;  // negative: an extended code
+    int year, month, day, tones;
+    std::string title;  // the calendar's title when the first key was read
+  };
+  const Case cases[] = {
+      {true, {-kPgDn, 13}, 2027, 0, 25, 0, "    December 2026     "},
+      {true, {-kPgDn, -kPgDn, 13}, 2027, 1, 25, 0, "    December 2026     "},
+      {true, {-kPgDn, 27, 27}, 2026, 11, 25, 0, "    December 2026     "},
+      {true, {'Q', 13}, 2026, 11, 25, 1, "    December 2026     "},  // the letter, not the key
+      {false, {-kPgDn, 13}, 1994, 11, 25, 1, "       December       "},
+  };
+  for (const Case& c : cases) {
+    const int start = c.yearChange ? 2026 : PREDICTION_YEAR;
+    const testing::ScopedPredictionYear year(start);
+    AllowYearChange(c.yearChange);
+    ScriptedFrontEnd fe;
+    SetPickListColours(0x70, 0x6E, 0x4E);
+    PrepareDaysInMonth();
+    PredictionDate.month = 11;
+    PredictionDate.day = 25;
+    std::string title;
+    fe.Look([&title] {
+      if (title.empty()) title = testing::ScreenRow(12, 49, 22);
+    });
+    for (int key : c.keys) {
+      if (key < 0) {
+        fe.Extended(-key);
+      } else {
+        fe.Key(key);
+      }
+    }
+    SelectDate({});
+    AllowYearChange(false);
+    const std::string label = ::testing::PrintToString(c.keys);
+    EXPECT_EQ(PredictionYear(), c.year) << label;
+    EXPECT_EQ(PredictionDate.month, c.month) << label;
+    EXPECT_EQ(PredictionDate.day, c.day) << label;
+    EXPECT_EQ(fe.tones, c.tones) << label;
+    EXPECT_EQ(title, c.title) << label;
+  }
+}
+
 }  // namespace
 }  // namespace marshwick

@@ -292,9 +292,9 @@ TEST_F(CommandTest, PlaceArgumentErrorsSayWhatIsWrong) {
       {{"--coords", "4700,12501"}, {"outside"}},
       {{"--coords", "4700,12000,4"}, {"time zone 4"}},
       {{"--coords", "4700,12000,11"}, {"time zone 11"}},
-      {{"--coords", "4700"}, {"LAT,LON"}},
-      {{"--coords", "47.5,120"}, {"LAT,LON"}},
-      {{"--coords", "-4700,12000"}, {"minutes"}},
+      {{"--coords", "4700"}, {"a latitude and a longitude"}},
+      {{"--coords", "47.5,120"}, {"outside", "120W"}},
+      {{"--coords", "-4700,12000"}, {"south of the equator"}},
   };
   for (const BadPlace& c : cases) {
     Reset();
