@@ -110,27 +110,22 @@ DayNumber FirstTableInstant(int month, int day) {
          0.4;
 }
 
-const AstronomyDay* AstronomyDayMemo::Find(const ObserverSite& observer, DayNumber dayNumber,
-                                           double zone) const {
+const AstronomyDay* AstronomyDayMemo::Find(const AstronomyDayKey& key) const {
   for (const Entry& entry : entries_) {
-    if (entry.dayNumber == dayNumber && entry.zone == zone &&
-        entry.observer.latitude == observer.latitude &&
-        entry.observer.eastLongitude == observer.eastLongitude) {
-      return &entry.day;
-    }
+    if (entry.key == key) return &entry.day;
   }
   return nullptr;
 }
 
-void AstronomyDayMemo::Keep(const ObserverSite& observer, DayNumber dayNumber, double zone,
-                            const AstronomyDay& day) {
-  entries_.push_back({observer, dayNumber, zone, day});
+void AstronomyDayMemo::Keep(const AstronomyDayKey& key, const AstronomyDay& day) {
+  entries_.push_back({key, day});
 }
 
 AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
                                  DayNumber dayNumber, double zone) {
+  const AstronomyDayKey key{observer, dayNumber, zone, zone, zone, zone};
   if (context.dayMemo != nullptr) {
-    if (const AstronomyDay* known = context.dayMemo->Find(observer, dayNumber, zone)) return *known;
+    if (const AstronomyDay* known = context.dayMemo->Find(key)) return *known;
   }
   AstronomyDay day;
   day.illumination = MoonIlluminationAt(context, dayNumber);
@@ -139,7 +134,7 @@ AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& 
   const DayRiseSetResult moon = DayRiseSet(context, Body::Moon, dayNumber, observer, zone);
   day.nearness = NearnessOf(context.lastMoonParallax);
   StoreEvents(moon, day.events.moonrise, day.events.moonset);
-  if (context.dayMemo != nullptr) context.dayMemo->Keep(observer, dayNumber, zone, day);
+  if (context.dayMemo != nullptr) context.dayMemo->Keep(key, day);
   return day;
 }
 
@@ -233,6 +228,15 @@ DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone) {
 AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
                                   DayNumber dayNumber, const DateClock& clock) {
   if (!clock.Switches()) return ComputeAstronomyDay(context, observer, dayNumber, clock.dayZone);
+  const AstronomyDayKey key{observer,
+                            dayNumber,
+                            static_cast<double>(clock.standardZone),
+                            static_cast<double>(clock.openingZone),
+                            static_cast<double>(clock.dayZone),
+                            static_cast<double>(clock.closingZone)};
+  if (context.dayMemo != nullptr) {
+    if (const AstronomyDay* known = context.dayMemo->Find(key)) return *known;
+  }
   const int otherZone = clock.openingZone != clock.dayZone ? clock.openingZone : clock.closingZone;
   // The other zone's searches first, so that the Moon's nearness is the day's zone's, as on
   // every other date.
@@ -252,6 +256,7 @@ AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite&
   StoreEvents(moonEvents.result, day.events.moonrise, day.events.moonset);
   day.events.moonriseZoneShift = moonEvents.riseZoneShift;
   day.events.moonsetZoneShift = moonEvents.setZoneShift;
+  if (context.dayMemo != nullptr) context.dayMemo->Keep(key, day);
   return day;
 }
 

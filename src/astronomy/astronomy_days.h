@@ -78,22 +78,37 @@ struct AstronomyDay {
   float nearness = 0.0f;
 };
 
-// Days already computed, by observer, instant and zone. A context that points to it computes
+// What a remembered day was computed for: the observer, the instant, and the zones of the
+// date's clock (all one zone on a date without a change of the clock).
+struct AstronomyDayKey {
+  ObserverSite observer;
+  DayNumber dayNumber = 0.0;
+  double standardZone = 0.0;
+  double openingZone = 0.0;
+  double dayZone = 0.0;
+  double closingZone = 0.0;
+
+  bool operator==(const AstronomyDayKey& other) const {
+    return observer.latitude == other.observer.latitude &&
+           observer.eastLongitude == other.observer.eastLongitude && dayNumber == other.dayNumber &&
+           standardZone == other.standardZone && openingZone == other.openingZone &&
+           dayZone == other.dayZone && closingZone == other.closingZone;
+  }
+};
+
+// Days already computed, by what they were computed for. A context that points to it computes
 // each of those days once: a day it asks for again is the one it computed, so the results are
 // the same as without it.
 class AstronomyDayMemo {
  public:
-  const AstronomyDay* Find(const ObserverSite& observer, DayNumber dayNumber, double zone) const;
-  void Keep(const ObserverSite& observer, DayNumber dayNumber, double zone,
-            const AstronomyDay& day);
+  const AstronomyDay* Find(const AstronomyDayKey& key) const;
+  void Keep(const AstronomyDayKey& key, const AstronomyDay& day);
   // How many days were computed and kept.
   std::size_t Size() const { return entries_.size(); }
 
  private:
   struct Entry {
-    ObserverSite observer;
-    DayNumber dayNumber = 0.0;
-    double zone = 0.0;
+    AstronomyDayKey key;
     AstronomyDay day;
   };
   std::vector<Entry> entries_;
@@ -129,6 +144,7 @@ DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone);
 // before the change read on the old time and those after it on the new; an event that falls
 // in the hour the spring change skips belongs to the date before or after, and on the autumn
 // date an event in the hour after midnight (still on daylight time) counts on this date.
+// Taken from the context's day memo when it has the date.
 AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
                                   DayNumber dayNumber, const DateClock& clock);
 
