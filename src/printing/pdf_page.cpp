@@ -9,7 +9,7 @@ namespace marshwick {
 bool RenderChartPdf(const platform::Graphics& screen, int lastColumn, int lastRow,
                     std::string_view title, std::vector<std::uint8_t>& pdf, std::string& error) {
   pdf.clear();
-  const PrintModule* module = LoadPrintModule("the PDF page", error);
+  const PrintModule* module = LoadPrintModule("PDF printing", error);
   if (module == nullptr) return false;
   // The screen's pixels in the colours the adapter shows them.
   PrintPixels picture;
