@@ -12,6 +12,7 @@ namespace marshwick {
 
 namespace {
 
+#ifdef MARSHWICK_PRINT_BUILT
 std::string PrintModulePath() {
   const char* chosen = std::getenv(kPrintModuleVariable);
   if (chosen != nullptr && *chosen != '\0') return chosen;
@@ -26,6 +27,7 @@ std::string PrintModulePath() {
   }
   return beside.string();
 }
+#endif
 
 struct LoadedModule {
   const PrintModule* module = nullptr;
