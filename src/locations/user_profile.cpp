@@ -542,6 +542,10 @@ void RepairSiteIndices() {
   Site.placeIndex = static_cast<std::int16_t>(place);
 }
 
+void ForgetLoadedProfile() {
+  loadedRecord = ProfileRecord{};
+}
+
 ProfileLoad LoadProfile(const std::string& path) {
   ClearSpecialPlaces();
   PrinterSelection = PrinterSelectionRecord{};

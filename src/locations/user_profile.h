@@ -80,5 +80,8 @@ struct ProfileSaveOptions {
 std::string ProfileText();
 // Brings Site's three indices onto a row that can be chosen.
 void RepairSiteIndices();
+// Forgets the profile as LoadProfile read it: a save then merges against an empty profile,
+// as in a run that has loaded none.
+void ForgetLoadedProfile();
 
 }  // namespace marshwick

@@ -207,8 +207,6 @@ TEST_F(AstronomyDaysTest, LongitudeMinutesCountWestward) {
 }
 
 TEST_F(AstronomyDaysTest, SharedTablesComeFromSiteAndPredictionDate) {
-  const CurrentSite savedSite = Site;
-  const PredictionDateRecord savedDate = PredictionDate;
   Site = Place(4658, 11730, 8);
   PredictionDate.month = 7;
   PredictionDate.day = 15;
@@ -217,8 +215,6 @@ TEST_F(AstronomyDaysTest, SharedTablesComeFromSiteAndPredictionDate) {
   ComputeAstronomyDays(context, start);
   AstronomyDays expected;
   ComputeAstronomyDays(Site, PredictionDate, start, expected);
-  Site = savedSite;
-  PredictionDate = savedDate;
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     EXPECT_EQ(DayEvents[i].sunrise, expected.events[i].sunrise);
     EXPECT_EQ(DayEvents[i].sunset, expected.events[i].sunset);

@@ -23,18 +23,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// Keeps the shared tide state of one test from the next.
 class TideTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedSite_ = Site;
-    savedDate_ = PredictionDate;
-  }
-  void TearDown() override {
-    Site = savedSite_;
-    PredictionDate = savedDate_;
-  }
-
   std::vector<float> Heights(int count) const {
     std::vector<float> heights;
     for (int i = 0; i < count; ++i) heights.push_back(NextTideHeight(localMSL));
@@ -43,10 +33,6 @@ class TideTest : public ::testing::Test {
 
   // The chart's mean sea level, which every height includes.
   float localMSL = 0.0F;
-
- private:
-  CurrentSite savedSite_;
-  PredictionDateRecord savedDate_;
 };
 
 // A station with only the given constituents (index from 0, amplitude, epoch).

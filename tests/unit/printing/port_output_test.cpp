@@ -31,7 +31,6 @@ TEST(PortOutput, ADumpIsWrittenInWholeBuffers) {
 }
 
 TEST(PortOutput, NothingIsTakenBeforeABufferExists) {
-  Dump = DumpState{};
   PutByte(1);
   EXPECT_EQ(Dump.output.fillCount, 0);
 }
@@ -121,7 +120,6 @@ class PrintFileTest : public ::testing::Test {
 
 TEST_F(PrintFileTest, APrintFileIsCreatedOrEmptiedInTheCurrentFolder) {
   std::ofstream("F0315.DAT") << "an older print";
-  Dump = DumpState{};
   ASSERT_TRUE(OpenOutput("F0315.DAT"));
   CloseOutput();
   EXPECT_EQ(std::filesystem::file_size(folder_ / "F0315.DAT"), 0u);
@@ -131,7 +129,6 @@ TEST_F(PrintFileTest, APrintFileIsCreatedOrEmptiedInTheCurrentFolder) {
 }
 
 TEST_F(PrintFileTest, OtherNamesAndOtherKindsOfFileAreRefused) {
-  Dump = DumpState{};
   std::filesystem::create_directory(folder_ / "sub");
   for (const char* name :
        {"../F0315.DAT", "/tmp/F0315.DAT", "sub/F0315.DAT", "F1332.DAT", "userpro.fil", ""}) {

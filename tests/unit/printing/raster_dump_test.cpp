@@ -38,9 +38,7 @@ constexpr std::array<std::uint8_t, 16> kChartInks = {0, 0, 0, 0, 0, 0, 0, 0,
 class DumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedSelection_ = PrinterSelection;
     platform::ResetPc();
-    Dump = DumpState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "marshwick-dump-XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
@@ -52,7 +50,6 @@ class DumpTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
     SetOutputWriterForTesting({});
-    PrinterSelection = savedSelection_;
   }
 
   static void Pixel(int x, int y, int colour) { platform::Pc().graphics.PutPixel(x, y, colour); }
@@ -89,7 +86,6 @@ class DumpTest : public ::testing::Test {
   }
 
   std::filesystem::path path_;
-  PrinterSelectionRecord savedSelection_;
 };
 
 TEST_F(DumpTest, EightPinBandsUnrotated) {
