@@ -171,6 +171,7 @@ void Graphics::Open() {
     video_->SetMode(mode);
   }
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  textRuns_.clear();
   ++generation_;
   open_ = true;
   colour_ = MaxColour();
@@ -254,6 +255,7 @@ std::uint32_t Graphics::ShownColour(int value) const {
 
 void Graphics::ClearDevice() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  textRuns_.clear();
   ++generation_;
   currentX_ = currentY_ = 0;
 }
@@ -441,6 +443,13 @@ void Graphics::Bar(int left, int top, int right, int bottom) {
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
     std::fill(row + left, row + right + 1, value);
   }
+  // Twice the middle, so that it stays a whole number.
+  std::erase_if(textRuns_, [&](const TextRun& run) {
+    const int middleX2 = run.left + run.right;
+    const int middleY2 = run.top + run.bottom;
+    return middleX2 >= 2 * left && middleX2 <= 2 * right && middleY2 >= 2 * top &&
+           middleY2 <= 2 * bottom;
+  });
 }
 
 void Graphics::PutPixel(int x, int y, int colour) {
@@ -516,11 +525,105 @@ int Graphics::TextWidth(std::string_view text) const {
 void Graphics::OutTextXY(int x, int y, std::string_view text) {
   if (text.empty()) return;
   ++generation_;
+  TextRun run = MakeTextRun(x, y, text);
+  // The pixels the drawing may touch: the box, with room for the stroked fonts' descenders
+  // and marks beyond their capitals, and for rounding. Those it changes are what the
+  // text's letters cover.
+  const int reach = 2 + (run.font == gfx::kDefaultFont
+                             ? 0
+                             : (std::min(run.bottom - run.top, run.right - run.left) + 1) / 2);
+  const int left = std::max(run.left - reach, 0);
+  const int right = std::min(run.right + reach, MaxX());
+  const int top = std::max(run.top - reach, 0);
+  const int bottom = std::min(run.bottom + reach, MaxY());
+  std::vector<std::uint8_t> before;
+  if (left <= right && top <= bottom) {
+    before.reserve(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1));
+    for (int py = top; py <= bottom; ++py) {
+      const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(py) * width_;
+      before.insert(before.end(), row + left, row + right + 1);
+    }
+  }
   if (DesignOf(font_) != nullptr) {
     DrawStrokedText(x, y, text);
   } else {
     DrawBitmapText(x, y, text);
   }
+  std::size_t i = 0;
+  for (int py = top; py <= bottom && left <= right; ++py) {
+    for (int px = left; px <= right; ++px, ++i) {
+      const std::size_t offset = static_cast<std::size_t>(py) * width_ + px;
+      if (pixels_[offset] != before[i]) {
+        run.ink.push_back({static_cast<std::uint32_t>(offset), before[i], pixels_[offset]});
+      }
+    }
+  }
+  AddTextRun(std::move(run));
+}
+
+TextRun Graphics::MakeTextRun(int x, int y, std::string_view text) const {
+  TextRun run;
+  run.x = x;
+  run.y = y;
+  run.font = DesignOf(font_) != nullptr ? font_ : gfx::kDefaultFont;
+  run.direction = direction_;
+  run.size = textSize_;
+  run.colour = Stored(colour_);
+  run.horizontal = justifyHorizontal_;
+  run.vertical = justifyVertical_;
+  run.text = std::string(text);
+  // The text's frame as the drawing lays it out: u along it, v down across it.
+  int width = 0;
+  int height = 0;
+  int u0 = 0;
+  int v0 = 0;
+  if (const StrokeDesign* design = DesignOf(font_)) {
+    const StrokeScale scale =
+        ScaleFor(*design, textSize_, userMultX_, userDivX_, userMultY_, userDivY_);
+    width = Round(AdvanceUnits(*design->data, text) * scale.x);
+    height = Round(scale.height);
+    u0 = justifyHorizontal_ == gfx::kCentreText  ? -width / 2
+         : justifyHorizontal_ == gfx::kRightText ? -width
+                                                 : 0;
+    v0 = justifyVertical_ == gfx::kCentreText   ? -height / 2
+         : justifyVertical_ == gfx::kBottomText ? -height
+                                                : 0;
+  } else {
+    const int cell = 8 * std::max(textSize_, 1);
+    width = cell * static_cast<int>(text.size());
+    height = cell;
+    u0 = justifyHorizontal_ == gfx::kCentreText  ? -width / 2
+         : justifyHorizontal_ == gfx::kRightText ? -width
+                                                 : 0;
+    v0 = justifyVertical_ == gfx::kCentreText   ? -cell / 2
+         : justifyVertical_ == gfx::kBottomText ? -cell + 1
+                                                : 0;
+  }
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  TextPoint(x, y, u0, v0, ax, ay);
+  TextPoint(x, y, u0 + std::max(width, 1) - 1, v0 + std::max(height, 1) - 1, bx, by);
+  run.left = std::min(ax, bx);
+  run.right = std::max(ax, bx);
+  run.top = std::min(ay, by);
+  run.bottom = std::max(ay, by);
+  return run;
+}
+
+void Graphics::AddTextRun(TextRun run) {
+  // A text that keeps being drawn without being cleared must not grow the list without end.
+  constexpr std::size_t kMostRuns = 1024;
+  // The same text drawn again at the same place is one text; what the first drawing covered
+  // stays known under the second.
+  const auto same = std::find_if(textRuns_.begin(), textRuns_.end(), [&](const TextRun& old) {
+    return old.text == run.text && old.left == run.left && old.top == run.top &&
+           old.right == run.right && old.bottom == run.bottom;
+  });
+  if (same != textRuns_.end()) {
+    run.ink.insert(run.ink.begin(), same->ink.begin(), same->ink.end());
+    textRuns_.erase(same);
+  }
+  if (textRuns_.size() >= kMostRuns) textRuns_.erase(textRuns_.begin());
+  textRuns_.push_back(std::move(run));
 }
 
 void Graphics::DrawBitmapText(int x, int y, std::string_view text) {

@@ -79,6 +79,39 @@ inline constexpr int kInvalidFontNum = -14;
 // The 16 PC colours as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> kPcPalette;
 
+// A pixel a text changed: where (the index in the framebuffer), what it was before, and what
+// the text made it.
+struct InkPixel {
+  std::uint32_t offset = 0;
+  std::uint8_t before = 0;
+  std::uint8_t after = 0;
+
+  friend bool operator==(const InkPixel&, const InkPixel&) = default;
+};
+
+// A text as the library drew it: the point and the style it was drawn with, the box of
+// pixels its capitals take, and the pixels its letters changed. Front ends that cannot show the
+// picture finely enough for its words to be read (a terminal's symbols) write these as characters,
+// and snapshots list them.
+struct TextRun {
+  int x = 0;  // the point given, which the justification aligns the text to
+  int y = 0;
+  // The box, inclusive, that the text takes by its width and capital height; the stroked
+  // fonts' descenders reach below it.
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int font = 0;  // gfx font number
+  int direction = 0;
+  int size = 1;        // the text size; 0 is the user scale
+  int colour = 0;      // the pixel value its letters have
+  int horizontal = 0;  // justification
+  int vertical = 0;
+  std::string text;  // code page 437
+  // In the order they were set; a pixel the text set again is listed again.
+  std::vector<InkPixel> ink;
+
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
 class Graphics {
  public:
   // The text video whose mode Open and Close switch (none for a stand-alone library).
@@ -150,6 +183,10 @@ class Graphics {
   std::uint32_t ShownColour(int value) const;
   // Grows whenever a pixel changes, so that front ends know when to show the picture again.
   std::uint64_t Generation() const { return generation_; }
+  // The texts on the picture, in the order they were drawn. Clearing the device forgets them
+  // all; a bar forgets those whose box has its middle under the bar (the status line and the
+  // readout are cleared so). Lines and pixels drawn over a text leave it in the list.
+  const std::vector<TextRun>& TextRuns() const { return textRuns_; }
 
  private:
   std::uint8_t Stored(int colour) const;
@@ -167,6 +204,9 @@ class Graphics {
   void DrawLine(int x1, int y1, int x2, int y2, unsigned pattern, int thickness, bool skipFirst);
   void DrawBitmapText(int x, int y, std::string_view text);
   void DrawStrokedText(int x, int y, std::string_view text);
+  // The run of a text drawn at (x, y) in the present style, without its ink.
+  TextRun MakeTextRun(int x, int y, std::string_view text) const;
+  void AddTextRun(TextRun run);
   // Maps a point of the text's own frame (u along the text, v downwards across it) to the
   // screen for the current direction.
   void TextPoint(int originX, int originY, int u, int v, int& x, int& y) const;
@@ -179,6 +219,7 @@ class Graphics {
   int height_ = 480;
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480, 0);
   std::uint64_t generation_ = 0;
+  std::vector<TextRun> textRuns_;
   int colour_ = 15;
   int writeMode_ = gfx::kCopyPut;
   int lineStyle_ = gfx::kSolidLine;

@@ -1,6 +1,7 @@
 // The chart in the interactive program, through the headless front end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +42,13 @@ TEST(HeadlessChart, TheChartIsShownAndTheTextScreenComesBackHoweverItIsLeft) {
     const platform::RgbImage chart = Picture(run, "chart");
     EXPECT_EQ(chart.width, 640) << leave;
     EXPECT_EQ(chart.height, 480) << leave;
-    EXPECT_FALSE(std::filesystem::exists(run.snaps / "chart.txt")) << leave;
+    // Beside the picture, its texts: one a line, the text last.
+    const std::vector<std::string> texts = run.Text("chart");
+    EXPECT_NE(std::find_if(
+                  texts.begin(), texts.end(),
+                  [](const std::string& line) { return line.ends_with("\tMarshwick Prediction"); }),
+              texts.end())
+        << leave;
     EXPECT_EQ(run.Text("after"), run.Text("before")) << leave;
     // Only the menu's highlight moved: from C to A.
     auto before = run.Attributes("before");
@@ -71,6 +78,19 @@ TEST(HeadlessChart, TheCursorMovesAndTheReadoutFollows) {
   // The jump of ten columns removes the line at 637 and draws one at 627.
   EXPECT_GT(Differences(left, jump, 627, 100, 627, 400), 100);
   EXPECT_GT(Differences(left, jump, 637, 100, 637, 400), 100);
+  // The texts beside the pictures have the readout, and only the last one: column 1 is 16:00
+  // standard time, 17:00 on June's clock, and each column six minutes more.
+  const auto readouts = [&](const std::string& snap) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.Text(snap)) {
+      // the readout's point is (605, 18)
+      if (line.starts_with("605\t18\t")) found.push_back(line.substr(line.rfind('\t') + 1));
+    }
+    return found;
+  };
+  EXPECT_EQ(readouts("start"), std::vector<std::string>{});
+  EXPECT_EQ(readouts("left"), std::vector<std::string>{"8:36"});
+  EXPECT_EQ(readouts("jump"), std::vector<std::string>{"7:36"});
 }
 
 TEST(HeadlessChart, TogglingTwiceDrawsTheFirstPictureAgain) {

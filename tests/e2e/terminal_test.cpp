@@ -1,6 +1,6 @@
-// The interactive program in a real terminal: tmux runs a shell in a pane of 100 x 30, the
-// program is started from it with --terminal, and the pane's contents (with attributes) are
-// read back while keys are sent.
+// The interactive program in a real terminal: tmux runs a shell in a pane (100 x 30 unless a
+// test says otherwise), the program is started from it with --terminal, and the pane's
+// contents (with attributes) are read back while keys are sent.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,7 @@ bool StyleOf(const std::vector<StyledLine>& lines, const std::string& text, Styl
 // A tmux server of our own (its socket in a temporary directory) with one pane running sh.
 class TmuxPane {
  public:
-  TmuxPane() {
+  explicit TmuxPane(int columns = 100, int rows = 30) {
     std::string pattern = (std::filesystem::temp_directory_path() / "marshwick-e2e-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) return;
     directory_ = pattern;
@@ -165,8 +166,8 @@ class TmuxPane {
                                             << "set -g default-terminal tmux-256color\n"
                                             << "set -g history-limit 100\n";
     const CommandResult started =
-        Tmux("new-session -d -s e2e -x 100 -y 30 -c " + Quote(directory_.string()) +
-             " \"env -u COLORTERM PS1='$ ' sh\"");
+        Tmux("new-session -d -s e2e -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " -c " + Quote(directory_.string()) + " \"env -u COLORTERM PS1='$ ' sh\"");
     ok_ = started.status == 0;
   }
   ~TmuxPane() {
@@ -423,8 +424,8 @@ TEST(TerminalEndToEnd, ChartIsShownInSymbolsAndTheMenuComesBackExactly) {
     }
   }
   EXPECT_GT(coloured, 600) << "the picture is in the terminal's 256 colours";
-  // The picture keeps the 4:3 screen's shape: 30 rows of 8 x 16 cells are 80 columns, in the
-  // middle of the 100.
+  // The chart takes the place of the PC's 80 x 25 screen, scaled evenly as far as the
+  // terminal allows: 1.2 times, 96 columns by 30 rows, in the middle of the 100.
   size_t left = std::u32string::npos, right = 0;
   for (const StyledLine& line : styled) {
     const std::u32string cells = Cells(line.text);
@@ -433,8 +434,8 @@ TEST(TerminalEndToEnd, ChartIsShownInSymbolsAndTheMenuComesBackExactly) {
     left = std::min(left, first);
     right = std::max(right, cells.find_last_not_of(U' '));
   }
-  EXPECT_EQ(left, 10u) << screen;
-  EXPECT_EQ(right, 89u) << screen;
+  EXPECT_EQ(left, 2u) << screen;
+  EXPECT_EQ(right, 97u) << screen;
 
   // The cursor moves with the keys, and what the program last drew is shown once it waits:
   // forty steps left and forty back give the finished chart again.
@@ -822,6 +823,362 @@ TEST(TerminalEndToEnd, TheTerminalLoadsNoWindowAndAMissingDisplayFallsBackToIt) 
       pane.WaitFor([](const std::string& s) { return Contains(s, "\nsecond-status-2="); }, screen))
       << screen;
   EXPECT_TRUE(Contains(screen, "\nsecond-status-2=0")) << screen;
+}
+
+// ---- The chart's words in any terminal ----
+
+// The screen's lines as cells.
+std::vector<std::u32string> ScreenRows(const std::string& screen) {
+  std::vector<std::u32string> rows;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) rows.push_back(Cells(line));
+  return rows;
+}
+
+std::u32string U32(const std::string& ascii) {
+  return std::u32string(ascii.begin(), ascii.end());
+}
+
+// The first row holding text, or -1.
+int RowWith(const std::vector<std::u32string>& rows, const std::string& text, int from = 0) {
+  for (int r = std::max(from, 0); r < static_cast<int>(rows.size()); ++r) {
+    if (rows[static_cast<size_t>(r)].find(U32(text)) != std::u32string::npos) return r;
+  }
+  return -1;
+}
+
+// Whether a row holds the words in this order, each as a word of its own (not part of a
+// longer number or word).
+bool InOrder(const std::u32string& row, const std::vector<std::string>& words) {
+  size_t from = 0;
+  for (const std::string& word : words) {
+    for (;;) {
+      const size_t at = row.find(U32(word), from);
+      if (at == std::u32string::npos) return false;
+      const auto alone = [](char32_t c) {
+        return !(std::isalnum(static_cast<int>(c & 0x7F)) && c < 0x80) && c != U':';
+      };
+      const bool before = at == 0 || alone(row[at - 1]);
+      const size_t end = at + word.size();
+      const bool after = end >= row.size() || alone(row[end]);
+      from = end;
+      if (before && after) break;
+    }
+  }
+  return true;
+}
+
+// One day of `marshwick events`: the clock texts as the chart writes them (7:05, not 07:05)
+// and the illumination as the chart's summary truncates it.
+struct DayEvents {
+  std::string date;                                // YYYY-MM-DD
+  std::string sunrise, sunset, moonrise, moonset;  // empty when the event does not happen
+  int illuminated = 0;
+};
+
+// The events of the place and date, read from the command's CSV by the names of its columns,
+// so that a change of the CSV's layout does not matter: the column named for an event (or
+// for its text) whose value holds a clock time (HH:MM, or an ISO time) gives its time.
+std::vector<DayEvents> EventsOf(const std::string& place, const std::string& date) {
+  const CommandResult result = RunShell(Quote(MARSHWICK_BINARY) + " events --place " +
+                                        Quote(place) + " --date " + date + " --csv 2>&1");
+  std::vector<std::vector<std::string>> table;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        fields.push_back(field);
+        field.clear();
+      } else if (c != '\r') {
+        field += c;
+      }
+    }
+    fields.push_back(field);
+    table.push_back(fields);
+  }
+  std::vector<DayEvents> days;
+  if (table.size() < 2) return days;
+  const auto key = [](std::string name) {
+    std::string k;
+    for (const char c : name) {
+      if (std::isalnum(static_cast<unsigned char>(c))) k += static_cast<char>(std::tolower(c));
+    }
+    return k;
+  };
+  const std::vector<std::string>& header = table[0];
+  const auto clock = [](const std::string& value) -> std::string {
+    for (size_t i = 0; i + 5 <= value.size(); ++i) {
+      if (std::isdigit(static_cast<unsigned char>(value[i])) &&
+          std::isdigit(static_cast<unsigned char>(value[i + 1])) && value[i + 2] == ':' &&
+          std::isdigit(static_cast<unsigned char>(value[i + 3])) &&
+          std::isdigit(static_cast<unsigned char>(value[i + 4]))) {
+        const int hour = std::stoi(value.substr(i, 2));
+        return std::to_string(hour) + ":" + value.substr(i + 3, 2);
+      }
+    }
+    return "";
+  };
+  for (size_t r = 1; r < table.size(); ++r) {
+    const std::vector<std::string>& row = table[r];
+    if (row.size() != header.size()) continue;
+    DayEvents day;
+    for (size_t c = 0; c < header.size(); ++c) {
+      const std::string name = key(header[c]);
+      const std::string& value = row[c];
+      if (name == "date") day.date = value.substr(0, 10);
+      for (auto [event, slot] : {std::pair{"sunrise", &day.sunrise},
+                                 {"sunset", &day.sunset},
+                                 {"moonrise", &day.moonrise},
+                                 {"moonset", &day.moonset}}) {
+        if ((name == event || name == std::string(event) + "text") && slot->empty()) {
+          *slot = clock(value);
+        }
+      }
+      if (name == "moonillumination" && !value.empty()) {
+        day.illuminated = static_cast<int>(std::stod(value));
+      }
+    }
+    days.push_back(day);
+  }
+  return days;
+}
+
+// The chart's day caption of a date: am Tue Jun 21 pm.
+std::string DayCaption(const std::string& date) {
+  static const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int year = std::stoi(date.substr(0, 4));
+  const unsigned month = static_cast<unsigned>(std::stoi(date.substr(5, 2)));
+  const unsigned day = static_cast<unsigned>(std::stoi(date.substr(8, 2)));
+  const std::chrono::weekday weekday{std::chrono::sys_days{
+      std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}}};
+  return std::string("am ") + kWeekdays[weekday.c_encoding()] + " " + kMonths[month - 1] + " " +
+         date.substr(8, 2) + " pm";
+}
+
+// The chart's words on the screen agree with the events of its place and date: the sun's
+// and the moon's rise and set times of the chosen date and the next on rows of their own
+// (moon above sun), the illumination line below them, and the day captions.
+void ExpectTheChartsWords(const std::string& screen, const std::string& date) {
+  const std::vector<std::u32string> rows = ScreenRows(screen);
+  const int header = RowWith(rows, "Chart of ");
+  ASSERT_GE(header, 0) << screen;
+  const std::u32string& headerRow = rows[static_cast<size_t>(header)];
+  const size_t nameAt = headerRow.find(U32("Chart of ")) + 9;
+  const size_t nameEnd = headerRow.find(U32(" Predictions {"), nameAt);
+  ASSERT_NE(nameEnd, std::u32string::npos) << screen;
+  std::string place;
+  for (size_t i = nameAt; i < nameEnd; ++i) place += static_cast<char>(headerRow[i]);
+  const std::vector<DayEvents> days = EventsOf(place, date);
+  ASSERT_EQ(days.size(), 4u) << "events of " << place;
+  const DayEvents& first = days[1];
+  const DayEvents& second = days[2];
+  ASSERT_EQ(first.date, "1994-" + date);
+
+  EXPECT_GE(RowWith(rows, "Marshwick Prediction"), 0) << screen;
+  const int captions = RowWith(rows, DayCaption(first.date));
+  EXPECT_GT(captions, header) << DayCaption(first.date) << "\n" << screen;
+  EXPECT_EQ(RowWith(rows, DayCaption(second.date)), captions) << screen;
+
+  const int summary = RowWith(rows, "Moon is ");
+  ASSERT_GT(summary, 0) << screen;
+  const std::string summaryText(rows[static_cast<size_t>(summary)].begin(),
+                                rows[static_cast<size_t>(summary)].end());
+  std::vector<std::string> percents;
+  for (size_t at = summaryText.find("Moon is "); at != std::string::npos;
+       at = summaryText.find("Moon is ", at + 1)) {
+    const size_t sign = summaryText.find("% illuminated", at);
+    ASSERT_NE(sign, std::string::npos) << summaryText;
+    size_t digits = sign;
+    while (digits > at && std::isdigit(static_cast<unsigned char>(summaryText[digits - 1])))
+      --digits;
+    percents.push_back(summaryText.substr(digits, sign - digits));
+  }
+  EXPECT_EQ(percents, (std::vector<std::string>{std::to_string(first.illuminated),
+                                                std::to_string(second.illuminated)}))
+      << summaryText;
+
+  // The sun's row has its legend; the moon's is the nearest row above with a Rise or Set.
+  const int sun = RowWith(rows, "SUN", captions + 1);
+  ASSERT_GT(sun, 0) << screen;
+  EXPECT_LT(sun, summary);
+  EXPECT_TRUE(InOrder(
+      rows[static_cast<size_t>(sun)],
+      {"Rise", first.sunrise, first.sunset, "Set", "Rise", second.sunrise, second.sunset, "Set"}))
+      << first.sunrise << " " << first.sunset << " " << second.sunrise << " " << second.sunset
+      << "\n"
+      << screen;
+  int moon = sun - 1;
+  while (moon > captions && !InOrder(rows[static_cast<size_t>(moon)], {"Rise"}) &&
+         !InOrder(rows[static_cast<size_t>(moon)], {"Set"})) {
+    --moon;
+  }
+  ASSERT_GT(moon, captions) << screen;
+  // The moon's times of the two days, in the order they happen.
+  std::vector<std::pair<double, std::string>> moonTimes;
+  for (int d = 1; d <= 2; ++d) {
+    const DayEvents& day = days[static_cast<size_t>(d)];
+    for (const std::string& time : {day.moonrise, day.moonset}) {
+      if (time.empty()) continue;
+      const double hours =
+          d * 24 + std::stoi(time) + std::stoi(time.substr(time.find(':') + 1)) / 60.0;
+      moonTimes.emplace_back(hours, time);
+    }
+  }
+  // On 21 June the chart's first band starts at the day before's moonrise (17:57), just
+  // inside the left edge, where the chart moves the word Rise over the time: the word's
+  // letters on the band are unseen on the PC, and the time must read whole here too.
+  if (date == "06-21" && !days[0].moonrise.empty()) moonTimes.emplace_back(0.0, days[0].moonrise);
+  std::sort(moonTimes.begin(), moonTimes.end());
+  std::vector<std::string> moonWords;
+  for (const auto& [hours, time] : moonTimes) moonWords.push_back(time);
+  EXPECT_FALSE(moonWords.empty());
+  EXPECT_TRUE(InOrder(rows[static_cast<size_t>(moon)], moonWords)) << screen;
+}
+
+// The cursor's time readout on the title's row: the clock reading of the cursor's column.
+// Column 1 is 16:00 standard time, 17:00 on June's clock, and each column six minutes more.
+void ExpectReadout(const TmuxPane& pane, int column, std::string& screen) {
+  const int minutes = (17 * 60 + (column - 1) * 6) % (24 * 60);
+  const std::string readout = std::to_string(minutes / 60) + ":" + (minutes % 60 < 10 ? "0" : "") +
+                              std::to_string(minutes % 60);
+  const bool shown = pane.WaitFor(
+      [&](const std::string& s) {
+        const std::vector<std::u32string> rows = ScreenRows(s);
+        const int title = RowWith(rows, "Marshwick Prediction");
+        return title >= 0 && InOrder(rows[static_cast<size_t>(title)], {"Marshwick", readout});
+      },
+      screen, std::chrono::seconds(60));
+  EXPECT_TRUE(shown) << "readout " << readout << " for column " << column << "\n" << screen;
+}
+
+struct TerminalSize {
+  int columns, rows;
+  const char* term;
+};
+
+class TerminalChartWords : public ::testing::TestWithParam<TerminalSize> {};
+
+// Waits for the finished chart: its prompt is a text of its own.
+bool WaitForChart(const TmuxPane& pane, std::string& screen) {
+  return pane.WaitFor(
+      [](const std::string& s) { return Contains(s, "Arrows move cursor, P prints"); }, screen,
+      std::chrono::seconds(240));
+}
+
+TEST_P(TerminalChartWords, TheChartReadsAsTheEventsOfItsPlaceAndDate) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  const TerminalSize size = GetParam();
+  TmuxPane pane(size.columns, size.rows);
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  std::string shellFlags, screen;
+  std::string environment = std::string("TERM=") + size.term + " ";
+  // For the Linux console curses loads the console's mouse library, which keeps a little
+  // memory to the end: leaks are not looked for there.
+  if (std::string(size.term) == "linux") {
+    environment += "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      StartProgram(pane, shellFlags, screen, " --clock 1994-06-21T12:00", environment));
+  // The menus are the PC's 80 x 25 in the middle of the terminal: the main screen's top left
+  // corner is where centring puts it.
+  const std::vector<std::u32string> menu = ScreenRows(screen);
+  const auto corner = std::find_if(menu.begin(), menu.end(), [](const std::u32string& row) {
+    return row.find(U"\u2554\u2550") != std::u32string::npos;
+  });
+  ASSERT_NE(corner, menu.end()) << screen;
+  EXPECT_EQ(corner - menu.begin(), (size.rows - 25) / 2) << screen;
+  EXPECT_EQ(corner->find(U'\u2554'), static_cast<size_t>((size.columns - 80) / 2)) << screen;
+  pane.Keys("c");
+  ASSERT_TRUE(WaitForChart(pane, screen)) << screen;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheChartsWords(screen, "06-21"));
+  const std::vector<std::u32string> rows = ScreenRows(screen);
+  if (size.rows > 25) {
+    // The picture grows with the terminal: its last words are below the 25th row.
+    EXPECT_GT(RowWith(rows, "Moon is "), 30) << screen;
+  }
+
+  // The readout follows the cursor: five steps left, then thirty more (plain arrows: the
+  // Linux console has no Ctrl with them).
+  pane.Keys("Left Left Left Left Left");
+  ExpectReadout(pane, 633, screen);
+  std::string thirty;
+  for (int i = 0; i < 30; ++i) thirty += " Left";
+  pane.Keys(thirty);
+  ExpectReadout(pane, 603, screen);
+  const std::vector<std::u32string> after = ScreenRows(screen);
+  const int title = RowWith(after, "Marshwick Prediction");
+  ASSERT_GE(title, 0) << screen;
+  EXPECT_FALSE(InOrder(after[static_cast<size_t>(title)], {"8:12"}))
+      << "the earlier readout is gone\n"
+      << screen;
+
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  pane.Keys("Escape");
+  if (std::string(size.term) == "linux") {
+    // The Linux console has no alternate screen to give the shell's screen back from.
+    ASSERT_TRUE(pane.WaitFor(HasExited, screen)) << screen;
+    EXPECT_TRUE(Contains(screen, "\nexit-status=0")) << screen;
+  } else {
+    ExpectShellBack(pane, shellFlags);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalChartWords,
+                         ::testing::Values(TerminalSize{80, 25, "xterm-256color"},
+                                           TerminalSize{120, 40, "xterm-256color"},
+                                           TerminalSize{80, 25, "linux"},
+                                           TerminalSize{120, 40, "linux"}),
+                         [](const ::testing::TestParamInfo<TerminalSize>& param) {
+                           std::string name = std::to_string(param.param.columns) + "x" +
+                                              std::to_string(param.param.rows) + "_" +
+                                              param.param.term;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// Without the picture module the chart's words are still there, and the notice that says
+// why the picture is missing fits the 80 columns.
+TEST(TerminalEndToEnd, WithoutThePictureModuleTheChartsWordsAreShown) {
+  if (TmuxMissing()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane(80, 25);
+  ASSERT_TRUE(pane.Ok()) << "tmux did not start";
+  // The program alone in a folder of its own, without marshwick-chafa.so beside it.
+  const std::filesystem::path alone = pane.Directory() / "alone";
+  std::filesystem::create_directory(alone);
+  // A second name of the same file where the file system allows, else a copy: the program
+  // looks for the module beside the name it was started by.
+  std::error_code linked;
+  std::filesystem::create_hard_link(MARSHWICK_BINARY, alone / "marshwick", linked);
+  if (linked) std::filesystem::copy_file(MARSHWICK_BINARY, alone / "marshwick");
+  std::string screen;
+  pane.Type("echo MARKER-$((6 * 7))");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor([](const std::string& s) { return Contains(s, "\nMARKER-42"); }, screen))
+      << screen;
+  const std::string shellFlags = pane.Flags();
+  pane.Type("alone/marshwick --terminal --clock 1994-06-21T12:00; echo exit-status=$?");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  pane.Keys("c");
+  ASSERT_TRUE(WaitForChart(pane, screen)) << screen;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheChartsWords(screen, "06-21"));
+  const std::vector<std::u32string> rows = ScreenRows(screen);
+  const int notice = RowWith(rows, "marshwick-chafa.so");
+  ASSERT_GE(notice, 0) << screen;
+  EXPECT_TRUE(InOrder(rows[static_cast<size_t>(notice)], {"could", "not", "be", "loaded."}))
+      << screen;
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor(HasMenu, screen)) << screen;
+  pane.Keys("Escape");
+  ExpectShellBack(pane, shellFlags);
 }
 
 }  // namespace

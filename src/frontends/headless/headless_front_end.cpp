@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
 
@@ -349,6 +351,30 @@ void HeadlessFrontEnd::Tone(int /*hertz*/) {
   ++tones_;
 }
 
+std::string PictureTexts(const platform::Graphics& graphics) {
+  static constexpr const char* kFonts[] = {"default", "triplex", "small", "sans-serif"};
+  static constexpr const char* kHorizontal[] = {"left", "centre", "right"};
+  static constexpr const char* kVertical[] = {"bottom", "centre", "top"};
+  std::string text =
+      "x\ty\tleft\ttop\tright\tbottom\tcolour\tfont\tsize\tdirection\tjustify\ttext\n";
+  for (const platform::TextRun& run : graphics.TextRuns()) {
+    const auto name = [](const auto& names, int value) -> std::string {
+      return value >= 0 && static_cast<std::size_t>(value) < std::size(names)
+                 ? names[static_cast<std::size_t>(value)]
+                 : std::to_string(value);
+    };
+    for (const int value : {run.x, run.y, run.left, run.top, run.right, run.bottom, run.colour}) {
+      text += std::to_string(value) + '\t';
+    }
+    text += name(kFonts, run.font) + '\t' + std::to_string(run.size) + '\t' +
+            (run.direction == platform::gfx::kVerticalDirection ? "vertical" : "horizontal") +
+            '\t' + name(kHorizontal, run.horizontal) + ',' + name(kVertical, run.vertical) + '\t';
+    // Control bytes become their PC glyphs, so that a text stays on its line.
+    text += platform::Cp437ToUtf8(run.text) + '\n';
+  }
+  return text;
+}
+
 void HeadlessFrontEnd::Snap(const std::string& name) {
   auto write = [&](const std::string& extension, const std::string& content) {
     const std::filesystem::path path = outputFolder_ / (name + extension);
@@ -363,6 +389,7 @@ void HeadlessFrontEnd::Snap(const std::string& name) {
         failure_.empty()) {
       failure_ = error;
     }
+    write(".txt", PictureTexts(pc_.graphics));
     return;
   }
   write(".txt", ScreenText(pc_.video));

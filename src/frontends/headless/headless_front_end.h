@@ -1,6 +1,7 @@
 // The headless front end: no display. Input comes from a script, and `snap NAME` writes the
 // screen to NAME.txt (25 rows as UTF-8) and NAME.attr (25 rows of 80 hexadecimal attributes)
-// in the output folder, or in graphics mode the picture to NAME.png. Delays take no real
+// in the output folder, or in graphics mode the picture to NAME.png and its texts to NAME.txt
+// (see PictureTexts). Delays take no real
 // time. When the script runs out the program is asked to end as on Quit. SIGTERM and SIGHUP
 // ask it to end in order, and so does SIGINT, as in every front end
 // (the script's Ctrl+C key is the break request).
@@ -52,6 +53,10 @@ std::pair<int, bool> KeyFromName(const std::string& name);
 // The screen's text rows as UTF-8 and its attributes as hexadecimal rows.
 std::string ScreenText(const platform::TextVideo& video);
 std::string ScreenAttributes(const platform::TextVideo& video);
+// The texts on the graphics picture, one a line in the order they were drawn, after a header
+// line: x, y, the box (left, top, right, bottom), colour, font, size, direction,
+// justification (horizontal,vertical) and the text in UTF-8, separated by tabs.
+std::string PictureTexts(const platform::Graphics& graphics);
 
 class HeadlessFrontEnd : public platform::FrontEnd {
  public:

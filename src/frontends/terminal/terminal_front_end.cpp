@@ -27,6 +27,7 @@
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/mouse_tracker.h"
 #include "frontends/terminal/picture_fit.h"
+#include "frontends/terminal/picture_text.h"
 #include "frontends/terminal/screen_text.h"
 #include "frontends/terminal/terminal_picture.h"
 #include "frontends/terminal/terminal_signals.h"
@@ -161,6 +162,10 @@ struct TerminalFrontEnd::State {
   bool imageOnScreen = false;  // a sixel or kitty image that curses knows nothing of
   FramePacer frames{kGraphicsFrameInterval};
   int cursorRow = -1, cursorColumn = -1, cursorVisibility = -1;
+  // Where the PC's text screen stands: centred in a larger terminal.
+  int textTop = 0, textLeft = 0;
+  // The symbols' picture with the letters of its texts taken out, rows laid out for them.
+  std::vector<std::uint8_t> laidOut;
 
   int deadReads = 0;
   Clock::time_point lastBell{};
@@ -384,6 +389,13 @@ class Session {
       return;
     }
     LeaveGraphics();
+    const int top = (rows - platform::kTextRows) / 2;
+    const int left = (columns - platform::kTextColumns) / 2;
+    if (top != s_.textTop || left != s_.textLeft) {
+      s_.textTop = top;
+      s_.textLeft = left;
+      RedrawAll();
+    }
     if (!pc_.video.DisplayEnabled()) return;
 
     bool changed = false;
@@ -395,7 +407,7 @@ class Session {
             memory[offset + 1] == s_.shown[offset + 1]) {
           continue;
         }
-        DrawCell(row, column, memory[offset], memory[offset + 1]);
+        DrawCell(s_.textTop + row, s_.textLeft + column, memory[offset], memory[offset + 1]);
         s_.shown[offset] = memory[offset];
         s_.shown[offset + 1] = memory[offset + 1];
         changed = true;
@@ -410,7 +422,7 @@ class Session {
     if (changed || row != s_.cursorRow || column != s_.cursorColumn ||
         visibility != s_.cursorVisibility) {
       if (visibility != 0) {
-        wmove(stdscr, row, column);
+        wmove(stdscr, s_.textTop + row, s_.textLeft + column);
       } else {
         wmove(stdscr, 0, 0);
       }
@@ -541,7 +553,10 @@ class Session {
     if (s_.graphicsChosen) return;
     s_.graphicsChosen = true;
     const PictureModule* module = LoadPictureModule(s_.pictureError);
-    if (module == nullptr) return;
+    if (module == nullptr) {
+      s_.graphics = {PixelMode::kSymbols, s_.depth};  // the words alone
+      return;
+    }
     TerminalGraphics terminal = module->detectTerminalGraphics(environ);
     terminal.cellSizeUnknown = !TerminalCellPixels(fileno(s_.out)).has_value();
     s_.graphics = ChooseGraphics(s_.requestedPixels, terminal, s_.depth);
@@ -568,8 +583,15 @@ class Session {
     doupdate();
 
     const CellPixels cell = TerminalCellPixels(fileno(s_.out)).value_or(CellPixels{});
-    // An image that reached the bottom row would scroll the screen.
-    s_.pictureBox = FitPicture(columns, rows, cell, pixels);
+    // An image that reached the bottom row would scroll the screen. Symbols take the PC
+    // screen's place with their words, as the menus do; without a picture the last row is
+    // left for the notice that says why.
+    if (pixels) {
+      s_.pictureBox = FitPicture(columns, rows, cell, true);
+    } else {
+      s_.pictureBox = FitTextScreen(columns, rows);
+      if (!s_.picture) s_.pictureBox.rows = std::max(s_.pictureBox.rows - 1, 1);
+    }
     PictureLayout layout;
     layout.mode = s_.graphics.mode;
     layout.columns = s_.pictureBox.columns;
@@ -598,18 +620,10 @@ class Session {
     for (int value = 0; value < 16; ++value) {
       view.colours[static_cast<size_t>(value)] = graphics.ShownColour(value);
     }
-    if (!s_.picture) {
-      const std::string notice = "The picture cannot be shown: " + s_.pictureError;
-      mvwaddnstr(stdscr, 0, 0, notice.c_str(), getmaxx(stdscr));
-      wnoutrefresh(stdscr);
-      doupdate();
-      return;
-    }
-    TerminalPicture& picture = *s_.picture;
-    picture.Draw(view);
     const CellBox& box = s_.pictureBox;
-
-    if (s_.graphics.mode != PixelMode::kSymbols) {
+    if (s_.picture && s_.graphics.mode != PixelMode::kSymbols) {
+      TerminalPicture& picture = *s_.picture;
+      picture.Draw(view);
       std::string bytes = kSaveCursor;
       bytes += "\033[" + std::to_string(box.top + 1) + ";" + std::to_string(box.left + 1) + "H";
       if (s_.graphics.mode == PixelMode::kKitty) bytes += kKittyDeleteImages;  // the last frame
@@ -620,23 +634,72 @@ class Session {
       return;
     }
 
+    // Symbols: the picture in rows laid out for its words, then the words.
+    const PictureTextLayout layout =
+        LayOutPictureText(graphics.TextRuns(), view.width, view.height, box);
+    s_.laidOut = PictureForText(graphics.Pixels(), view.width, view.height, graphics.TextRuns(),
+                                layout.rowEdges, kSymbolCellPixels);
+    werase(stdscr);
     const bool colour = s_.graphics.colours != ColourDepth::kMonochrome;
-    for (int row = 0; row < box.rows; ++row) {
-      for (int column = 0; column < box.columns; ++column) {
-        const SymbolCell cell = picture.CellAt(column, row);
-        auto glyph = static_cast<wchar_t>(cell.character);
-        if (glyph < 0x20 || (glyph >= 0x80 && (!s_.utf8 || wcwidth(glyph) != 1))) glyph = L' ';
-        const CellStyle style =
-            colour ? PictureStyle(NearestPcColour(view.colours[cell.foreground & 0x0F]),
-                                  NearestPcColour(view.colours[cell.background & 0x0F]),
-                                  s_.graphics.colours)
-                   : CellStyle{};
-        PutCell(box.top + row, box.left + column, glyph, style);
+    if (s_.picture && !s_.laidOut.empty()) {
+      PictureView laidOut = view;
+      laidOut.height = box.rows * kSymbolCellPixels;
+      laidOut.pixels = s_.laidOut.data();
+      TerminalPicture& picture = *s_.picture;
+      picture.Draw(laidOut);
+      for (int row = 0; row < box.rows; ++row) {
+        for (int column = 0; column < box.columns; ++column) {
+          const SymbolCell cell = picture.CellAt(column, row);
+          auto glyph = static_cast<wchar_t>(cell.character);
+          if (glyph < 0x20 || (glyph >= 0x80 && (!s_.utf8 || wcwidth(glyph) != 1))) glyph = L' ';
+          const CellStyle style =
+              colour ? PictureStyle(NearestPcColour(view.colours[cell.foreground & 0x0F]),
+                                    NearestPcColour(view.colours[cell.background & 0x0F]),
+                                    s_.graphics.colours)
+                     : CellStyle{};
+          PutCell(box.top + row, box.left + column, glyph, style);
+        }
       }
+    } else if (!s_.picture) {
+      // The words can be read without the picture; the notice says why it is missing and
+      // fits the narrowest screen.
+      const std::string notice =
+          "No picture: marshwick-chafa.so, beside the program, could not be loaded.";
+      mvwaddnstr(stdscr, box.top + box.rows, box.left, notice.c_str(),
+                 std::max(getmaxx(stdscr) - box.left, 0));
     }
+    DrawTexts(layout, view);
     wmove(stdscr, 0, 0);
     wnoutrefresh(stdscr);
     doupdate();
+  }
+
+  // The picture's texts as characters, in their colours on the paper under them.
+  void DrawTexts(const PictureTextLayout& layout, const PictureView& view) {
+    const CellBox& box = s_.pictureBox;
+    const int columns = getmaxx(stdscr);
+    const bool colour = s_.graphics.colours != ColourDepth::kMonochrome;
+    for (const PlacedText& text : layout.texts) {
+      const int ink = NearestPcColour(view.colours[static_cast<size_t>(text.colour & 0x0F)]);
+      for (size_t i = 0; i < text.text.size(); ++i) {
+        const int column = text.column + static_cast<int>(i);
+        if (column < 0 || column >= columns) continue;
+        int paper = 0;
+        if (column >= box.left && column < box.left + box.columns && !s_.laidOut.empty()) {
+          const int x0 = (column - box.left) * view.width / box.columns;
+          const int x1 = (column - box.left + 1) * view.width / box.columns;
+          const int y0 = (text.row - box.top) * kSymbolCellPixels;
+          paper = PaperUnder(s_.laidOut, view.width, x0, x1, y0, y0 + kSymbolCellPixels);
+        }
+        if (paper == text.colour) continue;  // unseen on the PC too
+        const CellStyle style =
+            colour ? PictureStyle(ink, NearestPcColour(view.colours[static_cast<size_t>(paper)]),
+                                  s_.graphics.colours)
+                   : CellStyle{};
+        const auto byte = static_cast<std::uint8_t>(text.text[i]);
+        PutCell(text.row, column, s_.glyphs[byte], style, s_.alternate[byte]);
+      }
+    }
   }
 
   // Back from the picture to the text cells: everything is drawn again.

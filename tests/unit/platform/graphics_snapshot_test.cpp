@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,15 @@
 namespace marshwick::platform {
 namespace {
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 // The machine's graphics adapter drives its video mode, and a headless snapshot in
-// graphics mode is the picture as a PNG file.
+// graphics mode is the picture as a PNG file with its texts listed beside it.
 TEST(GraphicsSnapshot, TheMachinesVideoFollowsItsGraphicsAndSnapshotsBecomePictures) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
@@ -25,6 +34,9 @@ TEST(GraphicsSnapshot, TheMachinesVideoFollowsItsGraphicsAndSnapshotsBecomePictu
   EXPECT_EQ(pc.video.Mode(), kModeEga);
   pc.graphics.SetColour(gfx::kYellow);
   pc.graphics.Line(1, 71, 638, 71);
+  pc.graphics.SetColour(gfx::kLightMagenta);
+  pc.graphics.SetTextJustify(gfx::kCentreText, gfx::kTopText);
+  pc.graphics.OutTextXY(319, 340, "Moon is 45% illuminated   \xB3\tx");
 
   std::vector<frontends::ScriptStep> steps;
   std::string error;
@@ -34,7 +46,10 @@ TEST(GraphicsSnapshot, TheMachinesVideoFollowsItsGraphicsAndSnapshotsBecomePictu
     pc.WaitForInput();
     EXPECT_EQ(frontEnd.Failure(), "");
   }
-  EXPECT_FALSE(std::filesystem::exists(folder / "chart.txt"));
+  EXPECT_EQ(ReadText(folder / "chart.txt"),
+            "x\ty\tleft\ttop\tright\tbottom\tcolour\tfont\tsize\tdirection\tjustify\ttext\n"
+            "319\t340\t203\t340\t434\t347\t13\tdefault\t1\thorizontal\tcentre,top\t"
+            "Moon is 45% illuminated   \u2502\u25CBx\n");
   RgbImage image;
   ASSERT_TRUE(ReadPng((folder / "chart.png").string(), image, error)) << error;
   EXPECT_EQ(image.height, 350);
