@@ -139,7 +139,7 @@ TEST(StalledPort, AReaderThatGoesAwayIsAFailedWrite) {
 TEST(StalledPort, ADumpToAPortThatTakesNothingFailsWithThePrintersTimeOut) {
   StalledFifo fifo;
   ASSERT_TRUE(fifo.Ready());
-  SetPortTimeOutForTesting(200);
+  Dump.output.portTimeOutMilliseconds = 200;
   const ScopedOutputFile file(fifo.Path());
   ASSERT_TRUE(OpenOutput("LPT1"));
   ObtainOutputBuffer();
@@ -147,7 +147,6 @@ TEST(StalledPort, ADumpToAPortThatTakesNothingFailsWithThePrintersTimeOut) {
   FlushOutput();
   ReleaseOutputBuffer();
   CloseOutput();
-  SetPortTimeOutForTesting(0);
   EXPECT_EQ(Dump.dumpError, kDumpPortTimeOut);
   EXPECT_EQ(PrintFailureMessage(), PrinterStatusMessage(platform::kPrinterTimeOut).value());
   EXPECT_EQ(PrintFailureMessage(), "Printer is not on line.");

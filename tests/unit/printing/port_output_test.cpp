@@ -68,11 +68,10 @@ TEST(PrinterStatus, FaultsFromTheStatusByte) {
 TEST(PrinterStatus, OnlyParallelPortsAreAsked) {
   std::vector<int> asked;
   std::optional<std::uint8_t> answer = 0x28;
-  SetPrinterPortQueryForTesting([&](int port) {
+  Dump.output.portQuery = [&](int port) {
     asked.push_back(port);
     return answer;
-  });
-  const std::string saved = PrinterSelection.portName;
+  };
   for (const char* port : {"COM2", "F0315.DAT", "LPT4", "XYZ"}) {
     PrinterSelection.portName = port;
     EXPECT_FALSE(GetPrinterStatusMessage()) << port;
@@ -83,8 +82,6 @@ TEST(PrinterStatus, OnlyParallelPortsAreAsked) {
   answer = std::nullopt;  // a port that cannot be asked is not checked
   EXPECT_FALSE(GetPrinterStatusMessage());
   EXPECT_EQ(asked, (std::vector<int>{1, 1}));
-  SetPrinterPortQueryForTesting({});
-  PrinterSelection.portName = saved;
 
   Dump.dumpError = 0;
   EXPECT_EQ(QueryPrinterPort(3), 0);

@@ -49,7 +49,6 @@ class DumpTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    SetOutputWriterForTesting({});
   }
 
   static void Pixel(int x, int y, int colour) { platform::Pc().graphics.PutPixel(x, y, colour); }
@@ -360,10 +359,10 @@ TEST_F(DumpTest, FailuresKeepTheirCode) {
 
   // A short write loses the rest of the dump.
   std::size_t writes = 0;
-  SetOutputWriterForTesting([&writes](const std::uint8_t*, std::size_t size) {
+  Dump.output.writer = [&writes](const std::uint8_t*, std::size_t size) {
     ++writes;
     return size - 1;
-  });
+  };
   PrintWholeScreen(46, 18, 0);
   EXPECT_EQ(Dump.dumpError, kDumpShortWrite);
   EXPECT_EQ(writes, 1u);
