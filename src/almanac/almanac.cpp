@@ -193,7 +193,8 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
   // The chosen date is the second day of its chart's table.
   const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
   const AstronomyDay day =
-      ComputeAstronomyDay(context, observer, FirstTableInstant(date.month, date.day) + 1.0, zone);
+      ComputeAstronomyDate(context, observer, FirstTableInstant(date.month, date.day) + 1.0,
+                           DateClockOf(site.timeZone, DateDayCount(date.month, date.day, 0), zone));
   DayReport report;
   report.year = PredictionYear();
   report.month = date.month + 1;

@@ -108,6 +108,124 @@ AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& 
   return day;
 }
 
+namespace {
+
+// The zone in force at a local standard time of the place's clock.
+int ZoneAt(int standardZone, std::int64_t localStandardSeconds) {
+  return DaylightSavingInForce(localStandardSeconds) ? standardZone - 1 : standardZone;
+}
+
+// One event of a search made in a zone, placed on the date's clock.
+struct PlacedEvent {
+  bool onDate = false;  // found, and its instant lies within the date
+  double hours = 0.0;   // the clock reading of the instant
+  int zoneShift = 0;    // the zone of that reading less the day's zone
+};
+
+PlacedEvent PlaceEvent(const DateClock& clock, int searchZone, bool found, double hours) {
+  if (!found) return {};
+  // Hours after the date's midnight of standard time, and the date's bounds on that scale.
+  const double standardHours = hours - (clock.standardZone - searchZone);
+  const double opens = -(clock.standardZone - clock.openingZone);
+  const double closes = 24.0 - (clock.standardZone - clock.closingZone);
+  if (standardHours < opens || standardHours >= closes) return {};
+  // The clock is read at the minute the event is told at: an event a few seconds before the
+  // spring change, told as 2:00, reads 3:00 on the new time, as the clock does.
+  const auto seconds = static_cast<std::int64_t>(std::lround(standardHours * 60.0)) * 60;
+  const int zone = ZoneAt(clock.standardZone, clock.dayCount * kSecondsPerDay + seconds);
+  // Unchanged when the search's zone is the one in force at the instant.
+  return {true, hours + (searchZone - zone), zone - clock.dayZone};
+}
+
+// A switch date's rise and set, with the zones their readings are on.
+struct SwitchDateEvents {
+  DayRiseSetResult result;
+  int riseZoneShift = 0;
+  int setZoneShift = 0;
+};
+
+// The rise and set of one body on a switch date: the search in the day's zone where it finds
+// the event within the date, otherwise the search in the other zone of the date.
+SwitchDateEvents SwitchDateRiseSet(const DateClock& clock, const DayRiseSetResult& other,
+                                   int otherZone, const DayRiseSetResult& own) {
+  if (own.status.Has(RiseSetStatus::neverRises) || own.status.Has(RiseSetStatus::neverSets)) {
+    return {own};
+  }
+  SwitchDateEvents events;
+  DayRiseSetResult& result = events.result;
+  const auto choose = [&](bool ownFound, double ownHours, bool otherFound, double otherHours,
+                          unsigned notFound, double& hours, int& zoneShift) {
+    const PlacedEvent first = PlaceEvent(clock, clock.dayZone, ownFound, ownHours);
+    const PlacedEvent second = PlaceEvent(clock, otherZone, otherFound, otherHours);
+    if (first.onDate) {
+      hours = first.hours;
+      zoneShift = first.zoneShift;
+    } else if (second.onDate) {
+      hours = second.hours;
+      zoneShift = second.zoneShift;
+    } else {
+      result.status.flags |= notFound;
+    }
+  };
+  const bool otherNever =
+      other.status.Has(RiseSetStatus::neverRises) || other.status.Has(RiseSetStatus::neverSets);
+  choose(!own.status.Has(RiseSetStatus::riseNotFound), own.riseHours,
+         !otherNever && !other.status.Has(RiseSetStatus::riseNotFound), other.riseHours,
+         RiseSetStatus::riseNotFound, result.riseHours, events.riseZoneShift);
+  choose(!own.status.Has(RiseSetStatus::setNotFound), own.setHours,
+         !otherNever && !other.status.Has(RiseSetStatus::setNotFound), other.setHours,
+         RiseSetStatus::setNotFound, result.setHours, events.setZoneShift);
+  return events;
+}
+
+}  // namespace
+
+DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone) {
+  // A date opens at its midnight on the clock in force then: an hour before the midnight of
+  // standard time while daylight saving holds.
+  const auto openingZone = [timeZone](std::int64_t count) {
+    return ZoneAt(timeZone, count * kSecondsPerDay - 3600);
+  };
+  DateClock clock;
+  clock.standardZone = timeZone;
+  clock.dayCount = dayCount;
+  clock.openingZone = openingZone(dayCount);
+  clock.dayZone = dayZone;
+  clock.closingZone = openingZone(dayCount + 1);
+  return clock;
+}
+
+AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
+                                  DayNumber dayNumber, const DateClock& clock) {
+  if (!clock.Switches()) return ComputeAstronomyDay(context, observer, dayNumber, clock.dayZone);
+  const int otherZone = clock.openingZone != clock.dayZone ? clock.openingZone : clock.closingZone;
+  // The other zone's searches first, so that the Moon's nearness is the day's zone's, as on
+  // every other date.
+  const DayRiseSetResult otherSun = DayRiseSet(context, Body::Sun, dayNumber, observer, otherZone);
+  const DayRiseSetResult otherMoon =
+      DayRiseSet(context, Body::Moon, dayNumber, observer, otherZone);
+  AstronomyDay day;
+  day.illumination = MoonIlluminationAt(context, dayNumber);
+  const DayRiseSetResult sun = DayRiseSet(context, Body::Sun, dayNumber, observer, clock.dayZone);
+  const SwitchDateEvents sunEvents = SwitchDateRiseSet(clock, otherSun, otherZone, sun);
+  StoreEvents(sunEvents.result, day.events.sunrise, day.events.sunset);
+  day.events.sunriseZoneShift = sunEvents.riseZoneShift;
+  day.events.sunsetZoneShift = sunEvents.setZoneShift;
+  const DayRiseSetResult moon = DayRiseSet(context, Body::Moon, dayNumber, observer, clock.dayZone);
+  day.nearness = NearnessOf(context.lastMoonParallax);
+  const SwitchDateEvents moonEvents = SwitchDateRiseSet(clock, otherMoon, otherZone, moon);
+  StoreEvents(moonEvents.result, day.events.moonrise, day.events.moonset);
+  day.events.moonriseZoneShift = moonEvents.riseZoneShift;
+  day.events.moonsetZoneShift = moonEvents.setZoneShift;
+  return day;
+}
+
+std::int64_t DateDayCount(int month, int day, int offset) {
+  using namespace std::chrono;
+  const sys_days date = year{PredictionYear()} / (month + 1) / day;
+  return (date + days{offset}).time_since_epoch().count();
+}
+
 void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
                           const PredictionDateRecord& date, std::int64_t chartStartTime,
                           AstronomyDays& days) {
@@ -115,8 +233,9 @@ void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
   DayNumber d = FirstTableInstant(date.month, date.day);
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    const AstronomyDay day =
-        ComputeAstronomyDay(context, observer, d, DayZone(site.timeZone, chartStartTime, i));
+    const DateClock clock = DateClockOf(site.timeZone, DateDayCount(date.month, date.day, i - 1),
+                                        DayZone(site.timeZone, chartStartTime, i));
+    const AstronomyDay day = ComputeAstronomyDate(context, observer, d, clock);
     days.events[u] = day.events;
     days.illumination[u] = day.illumination;
     days.nearness[u] = day.nearness;

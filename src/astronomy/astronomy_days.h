@@ -23,6 +23,13 @@ struct DayEventTimes {
   double sunset = 24.0;
   double moonrise = 0.0;
   double moonset = 24.0;
+  // Hours by which the zone each time reads on lies west of the date's zone: 0 but on the
+  // dates the clock changes, where an event before the change reads on the old time (+1 on
+  // standard time before the spring change, -1 on daylight time before the autumn one).
+  int sunriseZoneShift = 0;
+  int sunsetZoneShift = 0;
+  int moonriseZoneShift = 0;
+  int moonsetZoneShift = 0;
 };
 
 struct AstronomyDays {
@@ -74,6 +81,37 @@ struct AstronomyDay {
 // nearness after its search.
 AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
                                  DayNumber dayNumber, double zone);
+
+// How the clock runs through one local date: the zone (hours behind Greenwich, daylight saving
+// applied) at the midnight that opens it, the zone of the day (the one its 16:00 reading keeps),
+// and the zone at the midnight that closes it. On the nights the clocks change the opening and
+// closing zones differ, and the date lasts 23 or 25 hours.
+struct DateClock {
+  int standardZone = 8;       // the place's own zone, without daylight saving
+  std::int64_t dayCount = 0;  // days since 1970-01-01 of the date
+  int openingZone = 8;
+  int dayZone = 8;
+  int closingZone = 8;
+
+  bool Switches() const { return openingZone != dayZone || closingZone != dayZone; }
+};
+
+// The clock of the date dayCount (days since 1970-01-01) at a place timeZone hours behind
+// Greenwich, with dayZone the zone of that day as DayZone gives it.
+DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone);
+
+// Like ComputeAstronomyDay, for the date whose clock is given: each event is told on the date
+// of its own instant, at the clock reading of that instant. On a date without a change of the
+// clock this is ComputeAstronomyDay in the day's zone. On a switch date the events found
+// before the change read on the old time and those after it on the new; an event that falls
+// in the hour the spring change skips belongs to the date before or after, and on the autumn
+// date an event in the hour after midnight (still on daylight time) counts on this date.
+AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
+                                  DayNumber dayNumber, const DateClock& clock);
+
+// Days since 1970-01-01 of the date offset days after month (0 = January) and day of the
+// prediction year.
+std::int64_t DateDayCount(int month, int day, int offset);
 
 // Computes the four days for a place and chosen date.
 void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,

@@ -12,9 +12,11 @@ namespace {
 
 using output::Value;
 
-Value EventTime(const DayReport& r, double hours) {
+// An event's time with the offset of the clock it reads on: the date's zone, or on a date the
+// clock changes, the old one for an event before the change.
+Value EventTime(const DayReport& r, double hours, int zoneShift) {
   if (!IsEventTime(hours)) return output::Null("--:--");
-  return output::LocalTime(r.year, r.month, r.day, hours, r.zone);
+  return output::LocalTime(r.year, r.month, r.day, hours, r.zone + zoneShift);
 }
 Value EventHours(double hours) {
   return IsEventTime(hours) ? output::Number(hours) : output::Null();
@@ -40,14 +42,14 @@ const auto kDayFields = std::to_array<output::Field<DayReport>>({
     {"date", "Date", -10,
      [](const DayReport& r) { return output::String(output::DateText(r.year, r.month, r.day)); }},
     {"zone", "Zone", 4, [](const DayReport& r) { return output::Integer(r.zone); }},
-    {"sunrise", "Sunrise", 7, [](const DayReport& r) { return EventTime(r, r.events.sunrise); }},
+    {"sunrise", "Sunrise", 7, [](const DayReport& r) { return EventTime(r, r.events.sunrise, r.events.sunriseZoneShift); }},
     {"sunriseHours", nullptr, 0, [](const DayReport& r) { return EventHours(r.events.sunrise); }},
-    {"sunset", "Sunset", 6, [](const DayReport& r) { return EventTime(r, r.events.sunset); }},
+    {"sunset", "Sunset", 6, [](const DayReport& r) { return EventTime(r, r.events.sunset, r.events.sunsetZoneShift); }},
     {"sunsetHours", nullptr, 0, [](const DayReport& r) { return EventHours(r.events.sunset); }},
-    {"moonrise", "Moonrise", 8, [](const DayReport& r) { return EventTime(r, r.events.moonrise); }},
+    {"moonrise", "Moonrise", 8, [](const DayReport& r) { return EventTime(r, r.events.moonrise, r.events.moonriseZoneShift); }},
     {"moonriseHours", nullptr, 0,
      [](const DayReport& r) { return EventHours(r.events.moonrise); }},
-    {"moonset", "Moonset", 7, [](const DayReport& r) { return EventTime(r, r.events.moonset); }},
+    {"moonset", "Moonset", 7, [](const DayReport& r) { return EventTime(r, r.events.moonset, r.events.moonsetZoneShift); }},
     {"moonsetHours", nullptr, 0, [](const DayReport& r) { return EventHours(r.events.moonset); }},
     {"moonIllumination", "Illumination", 12, [](const DayReport& r) { return Percent(r.illumination); }},
     {"moonLitFraction", "Lit", 4, [](const DayReport& r) { return output::Share(r.litFraction); }},

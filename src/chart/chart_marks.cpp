@@ -1,10 +1,13 @@
 // What the chart draws during and after the column sweep: legends, tide plot and marks, hour
 // marks and midnight lines, the moon and sun bands with their times, the scales, and the
 // activity curve.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "astronomy/astronomy_days.h"
 #include "astronomy/clock_text.h"
@@ -50,7 +53,7 @@ struct EventTexts {
   int timeX = 0;
   std::string time;
   int wordX = 0;
-  std::string_view word;
+  std::string_view word;  // empty when it is left out
 
   EventTexts(const ChartState& chart, int timeAt, std::string timeText, int wordAt,
              std::string_view wordText)
@@ -60,7 +63,6 @@ struct EventTexts {
     timeX = timeAt + timeShift;
     wordX = wordAt + timeShift;
     wordX += InwardShift(chart, wordX, word);
-    wordMoved = wordX != wordAt + timeShift;
   }
   // Draws the time in black. A time moved inward may stand partly beside its band, where
   // black would not show: the band's colour is laid under it first, so it reads whole.
@@ -74,14 +76,17 @@ struct EventTexts {
     G().SetColour(kBlack);
     G().OutTextXY(timeX, y, time);
   }
-  // Draws the word; true when it had to move on its own (it may then lie over a time).
-  bool DrawWord(int y) const {
-    G().OutTextXY(wordX, y, word);
-    return wordMoved;
+  // Moves the time aside; the band's colour is then laid under it.
+  void ShiftTime(int dx) {
+    timeX += dx;
+    timeMoved = timeMoved || dx != 0;
+  }
+  // Draws the word, unless it is left out.
+  void DrawWord(int y) const {
+    if (!word.empty()) G().OutTextXY(wordX, y, word);
   }
 
  private:
-  bool wordMoved = false;
   bool timeMoved = false;
 };
 
@@ -99,14 +104,164 @@ MoonTexts PlaceMoonTexts(const ChartState& chart, int riseColumn, int riseDay, i
            setColumn + 16, "Set"}};
 }
 
+// The columns a centred text covers.
+BandText SpanOf(int x, std::string_view text) {
+  const int width = G().TextWidth(text);
+  BandText span;
+  span.left = x - width / 2;
+  span.right = span.left + width;
+  return span;
+}
+
+bool Overlaps(const BandText& a, const BandText& b) {
+  return a.left < b.right && b.left < a.right;
+}
+
+bool OverlapsAny(const BandText& span, const std::vector<BandText>& drawn) {
+  for (const BandText& other : drawn) {
+    if (Overlaps(span, other)) return true;
+  }
+  return false;
+}
+
+bool InsideFrame(const ChartState& chart, const BandText& span) {
+  return span.left >= 1 && span.right <= chart.ScreenLastColumn - 1;
+}
+
+// Whether a span lies wholly beside the band, where a word in the band's colour shows.
+bool BesideBand(const ChartState& chart, int row, const BandText& span) {
+  for (int x = span.left; x < span.right; ++x) {
+    if (chart.bandLit[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)]) return false;
+  }
+  return true;
+}
+
+// Where a word can stand on its row without touching a text drawn there or one of the
+// event's times: its own place if it is free; otherwise the word shortened to its first
+// letter, as near its place as a free gap beside the band allows; otherwise nowhere (left
+// out).
+void FitWord(const ChartState& chart, int row, EventTexts& texts,
+             const std::vector<BandText>& obstacles) {
+  if (texts.word.empty()) return;
+  const BandText own = SpanOf(texts.wordX, texts.word);
+  if (!OverlapsAny(own, obstacles)) return;
+  const std::string_view letter = texts.word.substr(0, 1);
+  constexpr int kReach = 24;  // pixels the letter may move from the word's place
+  for (int step = 0; step <= 2 * kReach; ++step) {
+    const int x = texts.wordX + (step % 2 == 0 ? step / 2 : -(step + 1) / 2);
+    const BandText span = SpanOf(x, letter);
+    // A gap of a few pixels, so that the letter does not read as part of a time.
+    constexpr int kGap = 3;
+    BandText apart = span;
+    apart.left -= kGap;
+    apart.right += kGap;
+    if (InsideFrame(chart, span) && !OverlapsAny(apart, obstacles) &&
+        BesideBand(chart, row, span)) {
+      texts.word = letter;
+      texts.wordX = x;
+      return;
+    }
+  }
+  texts.word = {};
+}
+
+// Covers a word drawn earlier with what lies under it: the band where it is lit, black
+// elsewhere.
+void EraseWord(const ChartState& chart, int row, const BandText& word, int textY, int bandTop,
+               int bandBottom, int bandColour) {
+  const int textBottom = textY + G().TextHeight("H") - 1;
+  for (int x = std::max(word.left, 0); x < word.right && x < kChartColumns; ++x) {
+    G().SetColour(kBlack);
+    G().Line(x, std::min(textY, bandTop), x, std::max(textBottom, bandBottom));
+    if (chart.bandLit[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)]) {
+      G().SetColour(bandColour);
+      G().Line(x, bandTop, x, bandBottom);
+    }
+  }
+}
+
+// Records the event's times on the row. A time takes the place of an earlier word it would
+// cover: the word is erased and fitted again, shortened or left out.
+void RecordTimes(ChartState& chart, int row, const std::array<EventTexts*, 2>& events, int textY,
+                 int bandTop, int bandBottom, int bandColour) {
+  std::vector<BandText>& drawn = chart.bandTexts[static_cast<std::size_t>(row)];
+  std::vector<BandText> times;
+  for (EventTexts* e : events) {
+    if (e->time.empty()) continue;
+    // A time that would touch another time (the rise and set times of a short stretch at
+    // the screen's edge) moves aside, away from it and into the frame.
+    BandText span = SpanOf(e->timeX, e->time);
+    constexpr int kGap = 2;
+    for (const std::vector<BandText>* others : {&drawn, &times}) {
+      for (const BandText& other : *others) {
+        if (other.word || !Overlaps(span, other)) continue;
+        const bool right = span.left + span.right >= other.left + other.right;
+        int dx = right ? other.right + kGap - span.left : other.left - kGap - span.right;
+        if (span.left + dx < 1 || span.right + dx > chart.ScreenLastColumn - 1) {
+          dx = right ? other.left - kGap - span.right : other.right + kGap - span.left;
+        }
+        e->ShiftTime(dx);
+        span = SpanOf(e->timeX, e->time);
+      }
+    }
+    times.push_back(span);
+  }
+  std::vector<BandText> displaced;
+  for (auto it = drawn.begin(); it != drawn.end();) {
+    if (it->word && OverlapsAny(*it, times)) {
+      displaced.push_back(*it);
+      it = drawn.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  drawn.insert(drawn.end(), times.begin(), times.end());
+  for (const BandText& word : displaced) {
+    EraseWord(chart, row, word, textY, bandTop, bandBottom, bandColour);
+    EventTexts again(chart, 0, std::string(), word.x, word.text);
+    again.wordX = word.x;
+    FitWord(chart, row, again, drawn);
+    if (again.word.empty()) continue;
+    G().SetColour(bandColour);  // the words are drawn in their band's colour
+    G().OutTextXY(again.wordX, textY, again.word);
+    BandText span = SpanOf(again.wordX, again.word);
+    span.word = true;
+    span.x = again.wordX;
+    span.text = std::string(again.word);
+    drawn.push_back(span);
+  }
+}
+
+// Fits the event's words to the row and records them.
+void FitAndRecordWords(ChartState& chart, int row, const std::array<EventTexts*, 2>& events) {
+  std::vector<BandText>& drawn = chart.bandTexts[static_cast<std::size_t>(row)];
+  for (EventTexts* e : events) {
+    FitWord(chart, row, *e, drawn);
+    if (e->word.empty()) continue;
+    BandText span = SpanOf(e->wordX, e->word);
+    span.word = true;
+    span.x = e->wordX;
+    span.text = std::string(e->word);
+    drawn.push_back(span);
+  }
+}
+
 int LowerBy200LineOffset(ChartState& chart, int y) {
   return chart.DisplayMode == 0 ? y + 5 : y;
 }
 
 }  // namespace
 
+void ClearBandTexts(ChartState& chart) {
+  for (auto& texts : chart.bandTexts) texts.clear();
+  for (auto& lit : chart.bandLit) lit.fill(false);
+}
+
 void DrawLegends(ChartState& chart) {
   const ChartLayoutRow& layout = chart.Layout();
+  ClearBandTexts(chart);
+  // The sun's legends stand on its band's row.
+  for (const int x : {54, 586}) chart.bandTexts[1].push_back(SpanOf(x, "SUN"));
   G().SetColour(kYellow);
   G().OutTextXY(58, layout.moonLegendY, "MOON");
   G().OutTextXY(582, layout.moonLegendY, "MOON");
@@ -174,54 +329,59 @@ void DrawHourMark(ChartState& chart, int x, int hour, int dayIndex) {
 }
 
 void MarkMoonUp(ChartState& chart, int x) {
+  chart.bandLit[0][static_cast<std::size_t>(x)] = true;
   G().SetColour(kYellow);
   G().Line(x, chart.Layout().moonBandTop, x, chart.Layout().moonBandBottom);
 }
 
 void DrawMoonTimes(ChartState& chart, int riseColumn, int riseDay, int setColumn, int setDay) {
-  const MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
+  MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
   const ChartLayoutRow& layout = chart.Layout();
   G().SetWriteMode(kCopyPut);
+  RecordTimes(chart, 0, {&m.rise, &m.set}, layout.moonTextY, layout.moonBandTop,
+              layout.moonBandBottom, kYellow);
   m.rise.DrawTime(layout.moonTextY, layout.moonBandTop, layout.moonBandBottom, kYellow);
   m.set.DrawTime(layout.moonTextY, layout.moonBandTop, layout.moonBandBottom, kYellow);
 }
 
 void DrawMoonWords(ChartState& chart, int riseColumn, int riseDay, int setColumn, int setDay) {
-  const MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
-  const int y = chart.Layout().moonTextY;
+  MoonTexts m = PlaceMoonTexts(chart, riseColumn, riseDay, setColumn, setDay);
+  const ChartLayoutRow& layout = chart.Layout();
+  const int y = layout.moonTextY;
+  // Words that would touch another text are shortened or left out; the times, drawn and
+  // recorded already, stay where they are.
+  FitAndRecordWords(chart, 0, {&m.rise, &m.set});
   G().SetWriteMode(kCopyPut);
   G().SetColour(kYellow);
-  bool moved = m.rise.DrawWord(y);
-  moved = m.set.DrawWord(y) || moved;
-  // A word moved inward on its own may lie over the band's times: they are drawn again on
-  // top, so that no value is spoilt.
-  if (moved) DrawMoonTimes(chart, riseColumn, riseDay, setColumn, setDay);
+  m.rise.DrawWord(y);
+  m.set.DrawWord(y);
   G().SetWriteMode(kXorPut);
 }
 
 void MarkSunUp(ChartState& chart, int x) {
+  chart.bandLit[1][static_cast<std::size_t>(x)] = true;
   G().SetColour(kLightRed);
   G().Line(x, chart.Layout().sunBandTop, x, chart.Layout().sunBandBottom);
 }
 
 void DrawSunTexts(ChartState& chart, int riseColumn, int setColumn, int dayIndex) {
   const int y = chart.Layout().sunTextY;
-  const EventTexts rise(chart, riseColumn + 16, FormatClockTime(DayEvents[dayIndex].sunrise),
-                        riseColumn - 26, "Rise");
-  const EventTexts set(chart, setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset),
-                       setColumn + 16, "Set");
+  EventTexts rise(chart, riseColumn + 16, FormatClockTime(DayEvents[dayIndex].sunrise),
+                  riseColumn - 26, "Rise");
+  EventTexts set(chart, setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset), setColumn + 16,
+                 "Set");
   const ChartLayoutRow& layout = chart.Layout();
   const auto drawTimes = [&] {
     rise.DrawTime(y, layout.sunBandTop, layout.sunBandBottom, kLightRed);
     set.DrawTime(y, layout.sunBandTop, layout.sunBandBottom, kLightRed);
   };
   G().SetWriteMode(kCopyPut);
+  RecordTimes(chart, 1, {&rise, &set}, y, layout.sunBandTop, layout.sunBandBottom, kLightRed);
+  FitAndRecordWords(chart, 1, {&rise, &set});
   drawTimes();
   G().SetColour(kLightRed);
-  bool moved = rise.DrawWord(y);
-  moved = set.DrawWord(y) || moved;
-  // As for the moon: the times stay whole over a word moved inward.
-  if (moved) drawTimes();
+  rise.DrawWord(y);
+  set.DrawWord(y);
   G().SetWriteMode(kXorPut);
 }
 

@@ -69,6 +69,8 @@ void SweepChartColumns(ChartState& chart);
 
 // ---- Scales, marks and plots ----
 
+// Forgets the band texts and lit columns of the last drawing.
+void ClearBandTexts(ChartState& chart);
 void DrawLegends(ChartState& chart);
 void MarkTideFlow(ChartState& chart, int x, int v);
 void MarkHighLowWater(ChartState& chart, int x);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marshwick {
 
@@ -77,6 +78,16 @@ struct ColumnReading {
 
 class ChartPrinter;
 
+// A text drawn on a band's row: its columns [left, right), and for a word, where it stands
+// and what it reads, so that it can be taken back when a later time needs its place.
+struct BandText {
+  int left = 0;
+  int right = 0;
+  bool word = false;
+  int x = 0;         // the centre it was drawn at
+  std::string text;  // the word as drawn
+};
+
 // Everything one chart keeps while it is drawn and shown; the chart's operations receive it.
 // It outlives single charts: the smoothing's work arrays persist from chart to chart.
 struct ChartState {
@@ -110,6 +121,10 @@ struct ChartState {
   std::array<float, kChartColumns> ActivityCurve{};
   std::array<double, kChartColumns> smoothInput{};
   std::array<double, kChartColumns> smoothOutput{};
+  // The texts drawn on the moon's (0) and the sun's (1) band rows in this sweep, and the
+  // columns where each band is lit, so that no text is drawn over another.
+  std::array<std::vector<BandText>, 2> bandTexts;
+  std::array<std::array<bool, kChartColumns>, 2> bandLit{};
 
   // Interaction: the cursor, and the printer of the print step (none: P does nothing).
   int cursorColumn = 638;

@@ -77,6 +77,7 @@ void OpenChartGraphics(ChartState& chart) {
   chart.ScreenTextHeight = G().TextHeight("H");
   chart.ScreenLastColumn = G().MaxX();
   chart.ScreenLastRow = G().MaxY();
+  ClearBandTexts(chart);
   SetInitialDisplayState(chart);
 }
 

@@ -53,9 +53,9 @@ float TideStartHours(int month, int day, int tideTimeOffset) {
   if (IsLeapYear(PredictionYear()) && month > 1) ++dayOfYear;
   // The chart starts 8 hours before midnight of the chosen date on the place's clock; the
   // station's clock is the place's less the offset.
-  float hours = static_cast<float>(24.0 * dayOfYear - 8.0 - TideOffsetHours(tideTimeOffset));
-  if (hours < 0.0F) hours += 24.0F;
-  return hours;
+  // On 1 January the start lies before the year's midnight: the harmonic sum runs backwards
+  // as well as forwards, so the chart shows the evening of 31 December, not of 1 January.
+  return static_cast<float>(24.0 * dayOfYear - 8.0 - TideOffsetHours(tideTimeOffset));
 }
 
 void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day) {
@@ -79,7 +79,10 @@ void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, i
     const float phase =
         static_cast<float>(static_cast<double>(constituent.speed) * static_cast<double>(start) +
                            static_cast<double>(argument));
-    entry.phase = static_cast<float>(std::fmod(static_cast<double>(phase), kTurn));
+    double reduced = std::fmod(static_cast<double>(phase), kTurn);
+    if (reduced < 0.0) reduced += kTurn;  // a start before the year's midnight
+    entry.phase = static_cast<float>(reduced);
+    if (entry.phase >= static_cast<float>(kTurn)) entry.phase = 0.0F;
   }
 }
 

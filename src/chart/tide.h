@@ -40,7 +40,8 @@ float TideScaleTop(const TideStation& station, int tideHeightRatio);
 // A place's time offset (hours * 100 + minutes, signed) in hours.
 double TideOffsetHours(int tideTimeOffset);
 // Hours from 1 January of the prediction year, 00:00 station standard time, to the chart
-// start for the chosen date (month 0-11) at a place with the given time offset.
+// start for the chosen date (month 0-11) at a place with the given time offset; negative for
+// a chart that starts on 31 December.
 float TideStartHours(int month, int day, int tideTimeOffset);
 
 // Prepares the constituents of Site's station for the chart of PredictionDate. A place

@@ -6,6 +6,13 @@
 namespace marshwick {
 namespace {
 
+// Four rows lie one degree further west than they were first entered: "Shelton, Oakland Bay"
+// 123 05' W, "Burns Point, Totten Inlet" 123 03' W, "Rocky Point, Eld Inlet" 123 01' W and
+// "Ilwaco, Baker Bay" 124 02' W. A slip of one digit had put them 16-37 km east of the water
+// they are named for, with sun and moon times about 4 minutes early; the inland Shelton and
+// Ilwaco and the tide stations of these names stand where the rows now put them. Every other
+// row is as first entered.
+
 // clang-format off
 constexpr CoastalPlace kRosarioStraitNorth[] = {
     {"#San Juan Channel ...", 0, 0, 0, 0},
@@ -72,9 +79,9 @@ constexpr CoastalPlace kPugetSoundNorth[] = {
     {"Allyn, Case Inlet", 4723, 12249, 36, 121},
     {"Walkers Lndg,Pickering Ps", 4717, 12256, 45, 121},
     {"Arcadia,Pickering Passage", 4712, 12256, 44, 122},
-    {"Shelton, Oakland Bay", 4713, 12205, 133, 118},
-    {"Burns Point, Totten Inlet", 4707, 12203, 49, 127},
-    {"Rocky Point, Eld Inlet", 4704, 12201, 47, 125},
+    {"Shelton, Oakland Bay", 4713, 12305, 133, 118},
+    {"Burns Point, Totten Inlet", 4707, 12303, 49, 127},
+    {"Rocky Point, Eld Inlet", 4704, 12301, 47, 125},
     {"Dofflemeyer Pt,Boston Hrb", 4708, 12254, 51, 124},
     {"Olympia, Budd Inlet", 4703, 12254, 38, 122},
 };
@@ -162,7 +169,7 @@ constexpr CoastalPlace kGraylandArea[] = {
 
 constexpr CoastalPlace kColumbiaRiver[] = {
     {"Columbia R entry, N jetty", 4616, 12404, -52, 91},
-    {"Ilwaco, Baker Bay", 4618, 12302, -6, 91},
+    {"Ilwaco, Baker Bay", 4618, 12402, -6, 91},
     {"Chinook, Baker Bay", 4616, 12357, -41, 98},
     {"Hungry Harbor", 4616, 12351, -2, 100},
     {"Harrington Point", 4616, 12339, 36, 89},

@@ -35,15 +35,11 @@ int DayOfYear(int year, int month, int day) {
 }
 
 // A rise of 0.0 or a set of 24.0 means the search found none.
-EventTime Rise(double hours) {
-  return {hours != 0.0, hours};
+EventTime Rise(double hours, int zoneShift) {
+  return {hours != 0.0, hours, zoneShift};
 }
-EventTime Set(double hours) {
-  return {hours != 24.0, hours};
-}
-
-ClockMinutes MinutesOf(const ColumnReading& reading) {
-  return {reading.hour * 60 + reading.minute};
+EventTime Set(double hours, int zoneShift) {
+  return {hours != 24.0, hours, zoneShift};
 }
 
 }  // namespace
@@ -91,6 +87,73 @@ std::vector<TurningPoint> FindTurningPoints(const std::vector<float>& heights) {
   return points;
 }
 
+namespace {
+
+// The vertex of the least-squares parabola through heights[from..to], or the middle of
+// [first, last] when the fit has no vertex of the right kind inside it.
+double FittedTurn(const std::vector<float>& heights, int first, int last, bool high) {
+  const int from = std::max(first - 2, 0);
+  const int to = std::min(last + 2, static_cast<int>(heights.size()) - 1);
+  const double middle = (first + last) / 2.0;
+  // Sums of powers of x (centred on the middle) and of x^k * h.
+  double s[5] = {};
+  double t[3] = {};
+  for (int i = from; i <= to; ++i) {
+    const double x = i - middle;
+    const auto h = static_cast<double>(heights[static_cast<std::size_t>(i)]);
+    double p = 1.0;
+    for (int k = 0; k < 5; ++k) {
+      s[k] += p;
+      if (k < 3) t[k] += p * h;
+      p *= x;
+    }
+  }
+  // Normal equations for h = a + b x + c x^2, solved by Cramer's rule.
+  const auto det3 = [](double a, double b, double c, double d, double e, double f, double g,
+                       double h, double i) {
+    return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  };
+  const double d = det3(s[0], s[1], s[2], s[1], s[2], s[3], s[2], s[3], s[4]);
+  if (d == 0.0) return middle;
+  const double b = det3(s[0], t[0], s[2], s[1], t[1], s[3], s[2], t[2], s[4]) / d;
+  const double c = det3(s[0], s[1], t[0], s[1], s[2], t[1], s[2], s[3], t[2]) / d;
+  if ((high && c >= 0.0) || (!high && c <= 0.0)) return middle;
+  const double vertex = middle - b / (2.0 * c);
+  return vertex < first || vertex > last ? middle : vertex;
+}
+
+}  // namespace
+
+std::vector<TideTurnPoint> FindTideTurns(const std::vector<float>& heights, double noise) {
+  const std::vector<TurningPoint> points = FindTurningPoints(heights);
+  const auto heightAt = [&](std::size_t i) {
+    return heights[static_cast<std::size_t>(points[i].index)];
+  };
+  std::vector<TideTurnPoint> turns;
+  for (std::size_t first = 0; first < points.size();) {
+    std::size_t last = first;
+    while (last + 1 < points.size() && std::fabs(static_cast<double>(heightAt(last + 1)) -
+                                                 static_cast<double>(heightAt(last))) < noise) {
+      ++last;
+    }
+    const std::size_t count = last - first + 1;
+    if (count == 1) {
+      turns.push_back(
+          {static_cast<double>(points[first].index), points[first].high, heightAt(first)});
+    } else if (count % 2 == 1) {
+      const bool high = points[first].high;
+      float extreme = heightAt(first);
+      for (std::size_t i = first; i <= last; i += 2) {
+        extreme = high ? std::max(extreme, heightAt(i)) : std::min(extreme, heightAt(i));
+      }
+      turns.push_back(
+          {FittedTurn(heights, points[first].index, points[last].index, high), high, extreme});
+    }
+    first = last + 1;
+  }
+  return turns;
+}
+
 const char* WeekdayName(int weekday) {
   static constexpr std::array<const char*, 7> kNames = {"Sun", "Mon", "Tue", "Wed",
                                                         "Thu", "Fri", "Sat"};
@@ -106,7 +169,26 @@ int WeekdayOf(int year, int month, int day) {
 std::string FormatMinutes(ClockMinutes time) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d", time.Hour(), time.Minute());
-  return text;
+  std::string result = text;
+  if (time.repeatedHour) result += time.daylight ? "PDT" : "PST";
+  return result;
+}
+
+ClockMinutes MinutesAt(std::int64_t clock) {
+  const LocalClockReading t = ReadLocalClock(clock);
+  ClockMinutes minutes;
+  minutes.minutes = t.hour * 60 + t.minute;
+  // The same reading an hour before or after: the clock went back in between.
+  for (const std::int64_t other : {clock - 3600, clock + 3600}) {
+    const LocalClockReading o = ReadLocalClock(other);
+    if (o.day == t.day && o.hour == t.hour && o.minute == t.minute) minutes.repeatedHour = true;
+  }
+  minutes.daylight = t.daylightSaving;
+  return minutes;
+}
+
+int PeriodMinutes(const BestPeriod& period) {
+  return static_cast<int>((period.endClock - period.startClock) / 60);
 }
 
 std::string FormatEventTime(double hours) {
@@ -138,12 +220,10 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   const auto start = ChartStartClock(month - 1, day);
   const int dateDay = DayOfYear(year, month, day);
   std::vector<int> columns;
-  std::vector<ColumnReading> readings;
   for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
     const ColumnReading reading = ReadColumnClock(ColumnClock(start, x));
     if (reading.dayOfYear != dateDay) continue;
     columns.push_back(x);
-    readings.push_back(reading);
   }
 
   outlook = DayOutlook{};
@@ -165,19 +245,20 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
     period.lastColumn = columns[static_cast<std::size_t>(last)];
     period.startClock = ColumnClock(start, period.firstColumn);
     period.endClock = ColumnClock(start, period.lastColumn + 1);
-    period.start = MinutesOf(readings[static_cast<std::size_t>(first)]);
+    period.start = MinutesAt(period.startClock);
     // The end is the clock reading one column on: the next date's midnight reads 24:00, and
-    // across the spring change of the clock the end reads on the new time.
-    const ColumnReading end = ReadColumnClock(ColumnClock(start, period.lastColumn + 1));
-    period.end = end.dayOfYear == dateDay ? MinutesOf(end) : ClockMinutes{24 * 60};
+    // across a change of the clock the end reads on the new time (marked, in the repeated
+    // hour, so that it still reads after the start).
+    const ColumnReading end = ReadColumnClock(period.endClock);
+    period.end = end.dayOfYear == dateDay ? MinutesAt(period.endClock) : ClockMinutes{24 * 60};
     outlook.periods.push_back(period);
   }
 
   const DayEventTimes& events = DayEvents[1];
-  outlook.sunrise = Rise(events.sunrise);
-  outlook.sunset = Set(events.sunset);
-  outlook.moonrise = Rise(events.moonrise);
-  outlook.moonset = Set(events.moonset);
+  outlook.sunrise = Rise(events.sunrise, events.sunriseZoneShift);
+  outlook.sunset = Set(events.sunset, events.sunsetZoneShift);
+  outlook.moonrise = Rise(events.moonrise, events.moonriseZoneShift);
+  outlook.moonset = Set(events.moonset, events.moonsetZoneShift);
   outlook.moonIllumination = MoonIllumination[1];
   const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
   const MoonLight light = MoonLightOn(year, month, day, zone);
@@ -205,14 +286,18 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
     }
     heights[0] = heights[1];  // column 0 has no height; it never turns
     const double ratio = Site.tideHeightRatio / 100.0;
-    for (const TurningPoint& point : FindTurningPoints(heights)) {
-      const auto it = std::find(columns.begin(), columns.end(), point.index);
-      if (it == columns.end()) continue;
+    for (const TideTurnPoint& point : FindTideTurns(heights, kTideNoiseFeet)) {
+      const auto column = static_cast<int>(std::lround(point.column));
+      if (std::find(columns.begin(), columns.end(), column) == columns.end()) continue;
+      // The turn's instant to the minute: a column's clock, or between columns for a turn
+      // fitted through slack water.
+      const auto minutes = std::lround((point.column - CHART_FIRST_COLUMN) * kColumnMinutes);
       TideTurn turn;
       turn.high = point.high;
-      turn.column = point.index;
-      turn.time = MinutesOf(readings[static_cast<std::size_t>(it - columns.begin())]);
-      turn.heightFeet = static_cast<double>(heights[static_cast<std::size_t>(point.index)]) * ratio;
+      turn.column = column;
+      turn.clock = start + minutes * 60;
+      turn.time = MinutesAt(turn.clock);
+      turn.heightFeet = static_cast<double>(point.height) * ratio;
       outlook.tides.push_back(turn);
     }
   }

@@ -19,8 +19,12 @@ inline constexpr double kBestPeriodShare = 0.75;
 inline constexpr int kColumnMinutes = 6;
 
 // A clock time of the date: minutes after its midnight (1440 is the midnight that ends it).
+// When the clocks go back the hour after 1:00 is read twice, first on daylight time and then
+// on standard time; a reading in that hour says which of the two it is.
 struct ClockMinutes {
   int minutes = 0;
+  bool repeatedHour = false;  // the reading occurs twice on the date
+  bool daylight = false;      // and this one is on daylight time (the first of the two)
   int Hour() const { return minutes / 60; }
   int Minute() const { return minutes % 60; }
 };
@@ -39,6 +43,7 @@ struct TideTurn {
   ClockMinutes time;
   int column = 0;
   double heightFeet = 0.0;  // above the station datum, after the place's height ratio
+  std::int64_t clock = 0;   // the chart clock of the turn, to the minute (0: its column's)
 };
 
 // An event hour as the astronomy gives it; found is false for a rise or set that the search
@@ -46,6 +51,7 @@ struct TideTurn {
 struct EventTime {
   bool found = false;
   double hours = 0.0;
+  int zoneShift = 0;  // hours the zone of the reading lies west of the date's (see DayEventTimes)
 };
 
 // A principal phase of the Moon that falls in the month, on the local clock.
@@ -134,12 +140,34 @@ struct TurningPoint {
 };
 std::vector<TurningPoint> FindTurningPoints(const std::vector<float>& heights);
 
+// Heights of the chart's table method wobble by about a hundredth of a foot; a reversal of
+// the tide smaller than that is the table's rounding, not a turn.
+inline constexpr double kTideNoiseFeet = 0.01;
+
+// The turns of the tide as the outlook lists them: the chart's turning points, where a run of
+// them lies within noise of each other in height (slack water read through the table's
+// rounding) taken together. Such a run of an odd count is one turn of its first point's kind,
+// at the vertex of a parabola fitted to its columns and two on either side, with the most
+// extreme height of that kind; a run of an even count is no turn at all. column is fractional.
+struct TideTurnPoint {
+  double column = 0.0;
+  bool high = false;
+  float height = 0.0F;
+};
+std::vector<TideTurnPoint> FindTideTurns(const std::vector<float>& heights, double noise);
+
 // "Sun" .. "Sat".
 const char* WeekdayName(int weekday);
 // Weekday (0 = Sunday) of a date of the Gregorian calendar.
 int WeekdayOf(int year, int month, int day);
-// "HH:MM"; 1440 gives "24:00".
+// "HH:MM"; 1440 gives "24:00". A reading in the repeated hour carries its zone in the same
+// word, so that lists split at spaces keep working: "01:18PDT", "01:06PST".
 std::string FormatMinutes(ClockMinutes time);
+// The reading of a chart clock value as minutes of its date, with the repeated hour marked.
+ClockMinutes MinutesAt(std::int64_t clock);
+// Minutes from the start of a period to its end: its true length, also across a change of the
+// clock.
+int PeriodMinutes(const BestPeriod& period);
 // "HH:MM" of an event hour, rounded as the chart rounds it.
 std::string FormatEventTime(double hours);
 

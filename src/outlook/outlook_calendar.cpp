@@ -191,9 +191,11 @@ std::string EventUid(const MonthOutlook& outlook, const DayOutlook& day, const B
   const std::string place = outlook.place + "|" + outlook.area + "|" +
                             std::to_string(outlook.latitude) + "|" +
                             std::to_string(outlook.longitude);
+  // The second reading of the repeated hour is told apart from the first by an S.
+  const char* secondReading = period.start.repeatedHour && !period.start.daylight ? "S" : "";
   char text[96];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d-%016llx@marshwick", day.year, day.month,
-                day.day, period.start.Hour(), period.start.Minute(),
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%s-%016llx@marshwick", day.year, day.month,
+                day.day, period.start.Hour(), period.start.Minute(), secondReading,
                 static_cast<unsigned long long>(Fnv1a(place)));
   return text;
 }
@@ -268,8 +270,15 @@ void WriteCalendar(const MonthOutlook& outlook, std::int64_t stamp, std::ostream
       Line(out, "BEGIN:VEVENT");
       Line(out, "UID:" + EventUid(outlook, day, period));
       Line(out, "DTSTAMP:" + UtcStamp(stamp));
-      Line(out, "DTSTART" + zone + LocalStamp(ReadClock(period.startClock)));
-      Line(out, "DTEND" + zone + LocalStamp(ReadClock(period.endClock)));
+      // A local time in the hour the clock reads twice would mean its first reading: a
+      // period that touches that hour is given in UTC, start and end alike.
+      if (period.start.repeatedHour || period.end.repeatedHour) {
+        Line(out, "DTSTART:" + UtcStamp(period.startClock));
+        Line(out, "DTEND:" + UtcStamp(period.endClock));
+      } else {
+        Line(out, "DTSTART" + zone + LocalStamp(ReadClock(period.startClock)));
+        Line(out, "DTEND" + zone + LocalStamp(ReadClock(period.endClock)));
+      }
       Line(out, "SUMMARY:" +
                     EscapeText("Fishing: best period (rating " + std::to_string(day.rating) + ")"));
       Line(out, "LOCATION:" + location);

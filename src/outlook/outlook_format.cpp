@@ -60,7 +60,8 @@ int EventZone(const DayOutlook& day) {
 }
 output::Value EventValue(const DayOutlook& day, const EventTime& event) {
   if (!event.found || !IsEventTime(event.hours)) return output::Null("--:--");
-  return output::LocalTime(day.year, day.month, day.day, event.hours, EventZone(day));
+  return output::LocalTime(day.year, day.month, day.day, event.hours,
+                           EventZone(day) + event.zoneShift);
 }
 output::Value EventHours(const EventTime& event) {
   return event.found && IsEventTime(event.hours) ? output::Number(event.hours) : output::Null();
@@ -73,8 +74,10 @@ const auto kPeriodFields = std::to_array<output::Field<BestPeriod>>({
     {"endHours", nullptr, 0, [](const BestPeriod& p) { return ChartHours(p.endClock); }},
 });
 
-// The chart clock of a tide turn's column on its date's chart.
+// The chart clock of a tide turn on its date's chart: its column's, or the minute between
+// columns of a turn fitted through slack water.
 std::int64_t TideClock(const DayOutlook& day, const TideTurn& tide) {
+  if (tide.clock != 0) return tide.clock;
   return ColumnClock(ChartStartClock(day.month - 1, day.day), tide.column);
 }
 

@@ -212,8 +212,14 @@ bool DrawOutlookPicture(const MonthOutlook& outlook, platform::Graphics& g, std:
     // Best periods as bands over their hours, beside it.
     g.SetFillStyle(kSolidFill, RatingColour(day.rating));
     for (const BestPeriod& period : day.periods) {
+      // A period that runs into the repeated hour ends at a reading before its start: its
+      // band keeps the period's length.
+      ClockMinutes end = period.end;
+      if (end.minutes <= period.start.minutes) {
+        end.minutes = std::min(period.start.minutes + PeriodMinutes(period), 24 * 60);
+      }
       g.Bar(x0 + kBandLeft, HourY(period.start), x1 - 2,
-            std::max(HourY(period.start), HourY(period.end) - 1));
+            std::max(HourY(period.start), HourY(end) - 1));
     }
     // Sunrise and sunset as short white marks at the column's sides.
     g.SetColour(kWhite);

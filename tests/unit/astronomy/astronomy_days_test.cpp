@@ -137,6 +137,114 @@ TEST_F(AstronomyDaysTest, TheSwitchDaysFollowTheChosenYear) {
   }
 }
 
+// On the nights the clocks change, each event is told once, on the date of its own instant,
+// at the clock reading of that instant: standard time before the change, daylight time after
+// it in spring and the reverse in autumn. The times are the Seattle events of those nights.
+TEST_F(AstronomyDaysTest, EventsOfTheSwitchNightsReadOnTheClockOfTheirInstant) {
+  struct Case {
+    int year;
+    std::int16_t month, day;  // the switch date, day 1 of its chart
+    int dayIndex;
+    double DayEventTimes::*event;
+    double hours;  // -1: not on that date
+    CurrentSite site = Place(4736, 12220, 8);
+  };
+  const Case cases[] = {
+      // Chehalis Village: a moonrise 9 seconds before the change is told as 3:00, as the
+      // clock reads at that minute, not as 2:00, which it skips.
+      {1994, 3, 3, 1, &DayEventTimes::moonrise, 3.0, Place(4648, 12310, 8)},
+      // 2026 March 8: the moonrise at 07:21 UTC is 23:21 of March 7, and not 0:21 of March 8.
+      {2026, 2, 8, 0, &DayEventTimes::moonrise, 23 + 21 / 60.0},
+      {2026, 2, 8, 1, &DayEventTimes::moonrise, -1},
+      // Moonrises before the change, which read in the skipped hour 2:00-3:00.
+      {1994, 3, 3, 1, &DayEventTimes::moonrise, 1 + 59 / 60.0},
+      {2007, 2, 11, 1, &DayEventTimes::moonrise, 1 + 50 / 60.0},
+      // After the change, on daylight time.
+      {1994, 3, 3, 1, &DayEventTimes::moonset, 12 + 36 / 60.0},
+      // 2027 November 7: a moonset at 08:03 UTC, still 1:03 daylight time.
+      {2027, 10, 7, 1, &DayEventTimes::moonset, 1 + 3 / 60.0},
+      // 2037 November 1: a moonrise at 0:10 daylight time belongs to the date.
+      {2037, 10, 1, 1, &DayEventTimes::moonrise, 10 / 60.0},
+      {2037, 10, 1, 0, &DayEventTimes::moonrise, -1},
+      // After the autumn change, on standard time.
+      {2027, 10, 7, 1, &DayEventTimes::sunrise, 7 + 3 / 60.0},
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const AstronomyDays days = Compute(c.site, c.month, c.day);
+    const DayEventTimes& events = days.events[static_cast<std::size_t>(c.dayIndex)];
+    const double value = events.*c.event;
+    const bool rise = c.event == &DayEventTimes::moonrise || c.event == &DayEventTimes::sunrise;
+    if (c.hours < 0) {
+      EXPECT_EQ(value, rise ? 0.0 : 24.0) << c.year << "-" << c.month + 1 << "-" << c.day;
+    } else {
+      EXPECT_NEAR(value, c.hours, 0.5 / 60.0) << c.year << "-" << c.month + 1 << "-" << c.day;
+    }
+  }
+}
+
+// Each such event says which clock it reads on: the old time before the change.
+TEST_F(AstronomyDaysTest, EventsBeforeTheChangeSayTheyReadOnTheOldTime) {
+  struct Case {
+    int year;
+    std::int16_t month, day;
+    int DayEventTimes::*shift;
+    int expected;
+  };
+  const Case cases[] = {
+      {2007, 2, 11, &DayEventTimes::moonriseZoneShift, 1},  // 1:50 standard time
+      {2007, 2, 11, &DayEventTimes::moonsetZoneShift, 0},   // 10:28 daylight time
+      {2027, 10, 7, &DayEventTimes::moonsetZoneShift, -1},  // 1:03 daylight time
+      {2027, 10, 7, &DayEventTimes::sunriseZoneShift, 0},   // 7:03 standard time
+      {1994, 5, 21, &DayEventTimes::moonriseZoneShift, 0},  // no change that day
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const AstronomyDays days = Compute(seattle_, c.month, c.day);
+    EXPECT_EQ(days.events[1].*c.shift, c.expected) << c.year << "-" << c.month + 1 << "-" << c.day;
+  }
+}
+
+// Every other date keeps the result of a search in its one zone.
+TEST_F(AstronomyDaysTest, DatesWithoutAChangeOfTheClockAreOneSearch) {
+  const testing::ScopedPredictionYear year(2026);
+  for (const std::int16_t day : {std::int16_t{7}, std::int16_t{10}}) {
+    const AstronomyDays days = Compute(seattle_, 2, day);
+    const std::int64_t start = ChartStartTime(2, day, 8);
+    for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+      const DateClock clock = DateClockOf(8, DateDayCount(2, day, i - 1), DayZone(8, start, i));
+      if (clock.Switches()) continue;
+      AstronomyContext context;
+      const AstronomyDay one = ComputeAstronomyDay(context, ObserverFromStored(4736, 12220),
+                                                   FirstTableInstant(2, day) + i, clock.dayZone);
+      EXPECT_EQ(days.events[static_cast<std::size_t>(i)].moonrise, one.events.moonrise) << i;
+      EXPECT_EQ(days.events[static_cast<std::size_t>(i)].sunset, one.events.sunset) << i;
+      EXPECT_EQ(days.nearness[static_cast<std::size_t>(i)], one.nearness) << i;
+    }
+  }
+}
+
+TEST_F(AstronomyDaysTest, SwitchDatesOpenAndCloseOnTheirOwnClock) {
+  struct Case {
+    int year;
+    std::int16_t month, day;
+    int opening, dayZone, closing;
+  };
+  const Case cases[] = {
+      {2026, 2, 8, 8, 7, 7},  {2026, 10, 1, 7, 8, 8}, {2026, 2, 9, 7, 7, 7},
+      {2026, 10, 2, 8, 8, 8}, {1994, 3, 3, 8, 7, 7},  {1994, 9, 30, 7, 8, 8},
+      {1948, 2, 14, 8, 7, 7}, {1949, 0, 1, 7, 8, 8},  // 1948 kept daylight time into 1949
+  };
+  for (const Case& c : cases) {
+    const testing::ScopedPredictionYear year(c.year);
+    const DateClock clock =
+        DateClockOf(8, DateDayCount(c.month, c.day, 0), ChosenDateZone(8, c.month, c.day));
+    EXPECT_EQ(clock.openingZone, c.opening) << c.year << "-" << c.month + 1 << "-" << c.day;
+    EXPECT_EQ(clock.dayZone, c.dayZone) << c.year << "-" << c.month + 1 << "-" << c.day;
+    EXPECT_EQ(clock.closingZone, c.closing) << c.year << "-" << c.month + 1 << "-" << c.day;
+  }
+}
+
 TEST_F(AstronomyDaysTest, TheChosenYearsAstronomy) {
   // Seattle, 2026 June 21 (daylight saving): the Sun rises at 5:11 and sets at 21:11 by an
   // independent ephemeris; the method is within a minute or two of it.

@@ -176,7 +176,7 @@ TEST_F(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
       {"a sunrise time near the right edge", false, true, 630, 320},
       {"a moonrise word near the left edge", true, false, 14, 320},
       {"a moonset word near the right edge", true, false, 630, 320},
-      {"a sunrise word near the left edge", false, false, 20, 320},
+      {"a sunrise word near the left edge", false, false, 40, 320},
   };
   for (GraphicsAdapter adapter : {GraphicsAdapter::kVga, GraphicsAdapter::kCga}) {
     for (const Case& c : cases) {
@@ -224,6 +224,53 @@ TEST_F(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
       }
       EXPECT_FALSE(ink[1].empty()) << c.name;
       EXPECT_EQ(ink[0], ink[1]) << c.name << " on adapter " << static_cast<int>(adapter);
+    }
+  }
+}
+
+// No two texts of a band overlap, and none is cut at the frame: the crowded charts where a
+// moved moonset's word met the next moonrise's ("17:28 SeRise", 2 September at Neah Bay),
+// and where a word moved inward lay under its time ("Ri", 21 June at Toke Point), on every
+// adapter. A word is shortened or left out where it has no room; the times all stay.
+TEST_F(ChartDrawing, NoTwoTextsOfABandOverlap) {
+  struct Case {
+    int region, area, place, month, day;
+  };
+  const Case cases[] = {
+      {7, 7, 6, 8, 2},    // Neah Bay, 2 September
+      {7, 8, 6, 5, 21},   // Toke Point, 21 June
+      {0, 1, 16, 9, 30},  // the clocks go back
+      {0, 1, 16, 3, 3},   // they go forward
+  };
+  for (GraphicsAdapter adapter :
+       {GraphicsAdapter::kVga, GraphicsAdapter::kEga, GraphicsAdapter::kCga}) {
+    for (const Case& c : cases) {
+      const std::string name = std::to_string(c.region) + "," + std::to_string(c.area) + "," +
+                               std::to_string(c.place) + " " + std::to_string(c.month + 1) + "-" +
+                               std::to_string(c.day) + " adapter " +
+                               std::to_string(static_cast<int>(adapter));
+      testing::ScriptedFrontEnd fe;
+      std::string error;
+      OpenChartFor(chart, c.region, c.area, c.place, c.month, c.day, adapter);
+      CloseChartGraphics();
+      ASSERT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+      std::size_t times = 0;
+      for (const std::vector<BandText>& row : chart.bandTexts) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          times += row[i].word ? 0 : 1;
+          if (row[i].right > 0 && row[i].left <= chart.ScreenLastColumn) {
+            EXPECT_GE(row[i].left, 1) << name << " " << row[i].text;
+            EXPECT_LE(row[i].right, chart.ScreenLastColumn) << name << " " << row[i].text;
+          }
+          for (std::size_t j = i + 1; j < row.size(); ++j) {
+            EXPECT_FALSE(row[i].left < row[j].right && row[j].left < row[i].right)
+                << name << ": [" << row[i].left << "," << row[i].right << ") " << row[i].text
+                << " and [" << row[j].left << "," << row[j].right << ") " << row[j].text;
+          }
+        }
+      }
+      EXPECT_GE(times, 6U) << name;  // the sun's four times and the moon's
+      CloseChartGraphics();
     }
   }
 }

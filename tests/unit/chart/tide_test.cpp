@@ -136,9 +136,9 @@ TEST(TideStartHours, TurnsThePlaceClockIntoTheStationClock) {
     float hours;
   };
   const StartCase starts[] = {
-      {0, 1, 0, 16.0F},  // 8 hours before 1 January is raised by a day
-      {0, 1, -16, static_cast<float>(16 + 16 / 60.0)},
-      {0, 1, 117, static_cast<float>(16 - 1 - 17 / 60.0)},
+      {0, 1, 0, -8.0F},  // 1 January's chart starts on 31 December
+      {0, 1, -16, static_cast<float>(-8 + 16 / 60.0)},
+      {0, 1, 117, static_cast<float>(-8 - 1 - 17 / 60.0)},
       {0, 2, 0, 16.0F},
       {2, 1, 0, 24.0F * 59 - 8},
       {11, 31, 0, 24.0F * 364 - 8},
@@ -218,8 +218,7 @@ Expected HarmonicHeight(const TideStation& station, int month, int day, int offs
   static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   const int wholeHours = offset / 100;
   const double offsetHours = wholeHours + (offset - 100 * wholeHours) / 60.0;
-  double start = 24.0 * (kDaysBefore[month] + day - 1) - 8 - offsetHours;
-  if (start < 0) start += 24;
+  const double start = 24.0 * (kDaysBefore[month] + day - 1) - 8 - offsetHours;
   const double t = start + 0.1 * (column - 1);
 
   Expected e{station.words[TIDE_LOCAL_MSL_WORD] / 10.0, 1e-4};
@@ -264,13 +263,19 @@ TEST_F(TideTest, FollowsTheHarmonicSumAtEveryStation) {
   }
 }
 
-TEST_F(TideTest, FirstOfJanuaryReadsTheSameDayAsTheSecond) {
-  // Both charts start at 16:00 on 1 January of the station's clock.
-  localMSL = TideLocalMSL(TideStations[2]);
-  PrepareTideFor(TideStations[2], 0, 0, 1);
-  const std::vector<float> first = Heights(638);
-  PrepareTideFor(TideStations[2], 0, 0, 2);
-  EXPECT_EQ(first, Heights(638));
+TEST_F(TideTest, FirstOfJanuaryStartsOnTheEveningBefore) {
+  // 1 January's chart starts at 16:00 on 31 December, a day before 2 January's: its column
+  // x + 240 is 2 January's column x.
+  for (const int offset : {0, -16, 117}) {
+    localMSL = TideLocalMSL(TideStations[2]);
+    PrepareTideFor(TideStations[2], offset, 0, 1);
+    const std::vector<float> first = Heights(638);
+    PrepareTideFor(TideStations[2], offset, 0, 2);
+    const std::vector<float> second = Heights(638);
+    for (std::size_t x = 0; x + 240 < first.size(); ++x) {
+      EXPECT_NEAR(first[x + 240], second[x], 0.02) << offset << " column " << x + 1;
+    }
+  }
 }
 
 TEST_F(TideTest, PreparingAgainRestartsAtTheChartStart) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -417,6 +418,37 @@ struct StationWordCase {
   int word;
   std::int16_t values[TIDE_STATION_COUNT];
 };
+
+// Places that share their name with a published tide station stand where that station is:
+// within 3 km of its coordinates (degrees * 100 + minutes, north and west).
+TEST(CoastalTableTest, PlacesLieAtTheTideStationsOfTheirNames) {
+  struct StationCase {
+    const char* name;
+    int latitude, longitude;
+  };
+  const StationCase cases[] = {
+      {"Shelton, Oakland Bay", 4713, 12305},
+      {"Burns Point, Totten Inlet", 4707, 12303},
+      {"Rocky Point, Eld Inlet", 4704, 12300},
+      {"Ilwaco, Baker Bay", 4618, 12402},
+  };
+  const auto degrees = [](int value) { return value / 100 + (value % 100) / 60.0; };
+  for (const StationCase& c : cases) {
+    const CoastalPlace* found = nullptr;
+    for (const CoastalArea& area : CoastalAreas) {
+      for (int p = 0; p < area.placeCount; ++p) {
+        std::string_view name = area.places[p].name;
+        while (!name.empty() && (name.front() == '.' || name.front() == ' ')) name.remove_prefix(1);
+        if (name == c.name) found = &area.places[p];
+      }
+    }
+    ASSERT_NE(found, nullptr) << c.name;
+    const double north = (degrees(found->latitude) - degrees(c.latitude)) * 111.2;
+    const double west = (degrees(found->longitude) - degrees(c.longitude)) * 111.2 *
+                        std::cos(degrees(c.latitude) * 3.14159265358979 / 180.0);
+    EXPECT_LT(std::hypot(north, west), 3.0) << c.name;
+  }
+}
 
 TEST(TideStationTest, WordsHoldScaleLevelAmplitudesAndEpochs) {
   const StationWordCase cases[] = {

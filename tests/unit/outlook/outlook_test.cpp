@@ -65,6 +65,49 @@ TEST(FindTurningPoints, StrictHighsAndLowsAsTheChartMarksThem) {
   }
 }
 
+TEST(FindTideTurns, SlackWaterWobblesAreNoTurns) {
+  struct Case {
+    const char* what;
+    std::vector<float> heights;
+    std::vector<std::pair<double, bool>> turns;  // column, high
+    double tolerance;                            // of the column
+  };
+  const Case cases[] = {
+      {"clean turns stay at the chart's marks", {1, 3, 2, 0, 1}, {{1, true}, {3, false}}, 0.0},
+      // A low, a high and a low 6 minutes apart, all within the noise: one low, between them.
+      {"a wobble at the bottom is one low",
+       {7.0F, 6.8F, 6.6F, 6.562F, 6.565F, 6.563F, 6.6F, 6.8F, 7.0F},
+       {{4.0, false}},
+       1.0},
+      // A wobble on a falling slope: a high and a low within the noise, and no turn at all.
+      {"a stand on a falling tide is no turn",
+       {7.0F, 6.8F, 6.6F, 6.595F, 6.598F, 6.4F, 6.2F},
+       {},
+       0.0},
+      // A real reversal larger than the noise stays.
+      {"a small real turn stays", {7.0F, 6.9F, 6.95F, 6.9F, 6.8F}, {{1, false}, {2, true}}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<TideTurnPoint> turns = FindTideTurns(c.heights, kTideNoiseFeet);
+    ASSERT_EQ(turns.size(), c.turns.size());
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+      EXPECT_NEAR(turns[i].column, c.turns[i].first, c.tolerance);
+      EXPECT_EQ(turns[i].high, c.turns[i].second);
+    }
+  }
+  // The fitted low lies where the sampled curve is lowest, not at either false turn.
+  std::vector<float> bowl;
+  for (int i = 0; i <= 20; ++i) {
+    const double x = (i - 12.4) / 3.0;
+    bowl.push_back(static_cast<float>(5.0 + 0.004 * x * x + ((i % 2) != 0 ? 0.003 : 0.0)));
+  }
+  const std::vector<TideTurnPoint> turns = FindTideTurns(bowl, kTideNoiseFeet);
+  ASSERT_EQ(turns.size(), 1U);
+  EXPECT_FALSE(turns[0].high);
+  EXPECT_NEAR(turns[0].column, 12.4, 1.0);
+}
+
 TEST(OutlookTexts, WeekdaysTimesAndBars) {
   EXPECT_EQ(WeekdayOf(1994, 6, 1), 3);  // a Wednesday
   EXPECT_EQ(WeekdayOf(1994, 1, 1), 6);
@@ -145,6 +188,46 @@ TEST_F(DayOutlookTest, SpringChangeOfTheClockLeavesAShorterDay) {
     EXPECT_LT(p.lastColumn, 81 + 230);
     const int standardMinutes = (p.firstColumn - 81) * 6;
     EXPECT_EQ(p.start.minutes, standardMinutes < 120 ? standardMinutes : standardMinutes + 60);
+  }
+}
+
+// When the clocks go back a best period can run from the first 01:xx into the second: it
+// keeps its true length and its end reads after its start.
+TEST_F(DayOutlookTest, APeriodAcrossTheRepeatedHourKeepsItsLength) {
+  testing::SelectPlace(5, 3, 11);
+  DayOutlook day;
+  std::string error;
+  ASSERT_TRUE(ComputeDayOutlook(2000, 10, 29, day, error)) << error;
+  ASSERT_FALSE(day.periods.empty());
+  const BestPeriod& first = day.periods.front();
+  EXPECT_EQ(PeriodMinutes(first), (first.lastColumn + 1 - first.firstColumn) * kColumnMinutes);
+  EXPECT_TRUE(first.start.repeatedHour);
+  EXPECT_TRUE(first.start.daylight);
+  EXPECT_TRUE(first.end.repeatedHour);
+  EXPECT_FALSE(first.end.daylight);
+  EXPECT_EQ(FormatMinutes(first.start) + "-" + FormatMinutes(first.end), "01:54PDT-01:54PST");
+  for (const BestPeriod& p : day.periods) EXPECT_GT(p.endClock, p.startClock);
+}
+
+TEST(MinutesAt, MarksOnlyTheHourTheClockReadsTwice) {
+  // 2026 November 1: 01:00-02:00 daylight time (08:00-09:00 UTC), then 01:00-02:00 standard.
+  const std::int64_t utc0800 = 1793520000;  // 2026-11-01 08:00 UTC
+  struct Case {
+    std::int64_t clock;
+    int minutes;
+    bool repeated, daylight;
+  };
+  const Case cases[] = {
+      {utc0800 - 1800, 30, false, true},          // 00:30 daylight time
+      {utc0800 + 600, 70, true, true},            // 01:10 daylight time
+      {utc0800 + 3600 + 600, 70, true, false},    // 01:10 standard time
+      {utc0800 + 7200 + 600, 130, false, false},  // 02:10
+  };
+  for (const Case& c : cases) {
+    const ClockMinutes m = MinutesAt(c.clock);
+    EXPECT_EQ(m.minutes, c.minutes) << c.clock;
+    EXPECT_EQ(m.repeatedHour, c.repeated) << c.clock;
+    EXPECT_EQ(m.daylight, c.daylight) << c.clock;
   }
 }
 

@@ -1,0 +1,253 @@
+// The nights the clocks change and the turn of the year, end to end: the events of the real
+// program read against the true clock of America/Los_Angeles (the time-zone database) and an
+// independent ephemeris, the calendar of a month with the repeated hour through two real
+// iCalendar parsers, and 1 January's tide against 31 December's chart at the same instants.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+
+namespace marshwick::e2e {
+namespace {
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Runs python3 with a script in folder and gives its standard output ("python failed" when
+// it does not end with status 0).
+std::string RunPython(const TempFolder& folder, const std::string& script,
+                      const std::vector<std::string>& args) {
+  const auto scriptPath = folder.Path() / "check.py";
+  const auto outPath = folder.Path() / "python.out";
+  std::ofstream(scriptPath) << script;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.Path().c_str()) != 0) ::_exit(126);
+    if (std::freopen(outPath.c_str(), "w", stdout) == nullptr) ::_exit(126);
+    std::vector<std::string> copies = {kPython, scriptPath.string()};
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(kPython, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return "python failed";
+  }
+  return ReadText(outPath);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+// For every switch date of the years and the dates beside it, each event the almanac gives
+// must be a true event of that local date, told at the clock reading and offset the clock
+// keeps at its instant (a reading the clock skips has none), and each true event of the date
+// must be given, except within half an
+// hour of midnight, where the method may find it on the other date. The time-zone database
+// says where each date begins and ends.
+TEST(ClockChanges, EventsReadOnTheTrueClockOfTheirDate) {
+  TempFolder folder;
+  // Spring and autumn nights with events before, in and after the changed hour.
+  const std::vector<std::string> years = {"1959", "1990", "1994", "2007",
+                                          "2026", "2027", "2037", "2088"};
+  for (const std::string& year : years) {
+    const RunResult almanac =
+        RunBinary({"almanac", "--coords", "4736,12220,8", "--csv", "--year", year}, folder.Path(),
+                  {"TZ=UTC"});
+    ASSERT_EQ(almanac.status, 0) << almanac.err;
+    std::ofstream(folder.Path() / (year + ".csv")) << almanac.out;
+  }
+  const std::string script = R"(
+import csv, sys, datetime as dt
+from zoneinfo import ZoneInfo
+import ephem
+LA, UTC = ZoneInfo('America/Los_Angeles'), dt.timezone.utc
+EVENTS = [('sunrise', ephem.Sun, 'rising'), ('sunset', ephem.Sun, 'setting'),
+          ('moonrise', ephem.Moon, 'rising'), ('moonset', ephem.Moon, 'setting')]
+def midnight(d):
+    return dt.datetime(d.year, d.month, d.day, tzinfo=LA).astimezone(UTC)
+def true_events(d, body, kind):
+    start, end = midnight(d), midnight(d + dt.timedelta(days=1))
+    o = ephem.Observer()
+    o.lat, o.lon, o.elevation, o.pressure, o.horizon = '47:36', '-122:20', 0, 0, '-0:34'
+    o.date = ephem.Date(start.replace(tzinfo=None))
+    found = []
+    while True:
+        t = (o.next_rising if kind == 'rising' else o.next_setting)(body())
+        u = t.datetime().replace(tzinfo=UTC)
+        if u >= end:
+            return found
+        found.append(u)
+        o.date = t + ephem.minute
+def switches(d):
+    noon = lambda x: dt.datetime(x.year, x.month, x.day, 12, tzinfo=LA).utcoffset()
+    return noon(d) != noon(d - dt.timedelta(days=1))
+checked = 0
+for name in sys.argv[1:]:
+    for row in csv.DictReader(open(name)):
+        d = dt.date.fromisoformat(row['date'])
+        if not any(switches(d + dt.timedelta(days=k)) for k in (-1, 0, 1)):
+            continue
+        for event, body, kind in EVENTS:
+            text, truth = row[event], true_events(d, body, kind)
+            checked += 1
+            if text:
+                # The clock time with its offset: the offset must be the one the clock keeps
+                # at that instant (none for a reading the clock skips), and the instant a true
+                # event of the date.
+                told = dt.datetime.fromisoformat(text)
+                on_clock = told.astimezone(LA)
+                ok = (told.date() == d and on_clock.utcoffset() == told.utcoffset() and
+                      (on_clock.hour, on_clock.minute) == (told.hour, told.minute) and
+                      any(abs((told - t).total_seconds()) <= 240 for t in truth))
+            else:
+                ok = all(abs((t - midnight(d)).total_seconds()) < 1800 or
+                         abs((midnight(d + dt.timedelta(days=1)) - t).total_seconds()) < 1800
+                         for t in truth)
+            if not ok:
+                print('wrong', row['date'], event, repr(text),
+                      [t.astimezone(LA).strftime('%H:%M %Z') for t in truth])
+print('checked', checked)
+)";
+  std::vector<std::string> files;
+  for (const std::string& year : years) files.push_back(year + ".csv");
+  const auto lines = Lines(RunPython(folder, script, files));
+  ASSERT_FALSE(lines.empty());
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) ADD_FAILURE() << lines[i];
+  // Six dates (two switch dates and their neighbours) of four events in each year.
+  EXPECT_EQ(lines.back(), "checked " + std::to_string(years.size() * 6 * 4));
+}
+
+// A best period that runs into the hour the clock reads twice keeps its true length: in the
+// calendar its end is after its start, read by libical and python3-icalendar alike, and its
+// instants are those of the outlook's columns.
+TEST(ClockChanges, CalendarPeriodsAcrossTheRepeatedHourEndAfterTheyStart) {
+  TempFolder folder;
+  struct Case {
+    const char* month;
+    const char* date;    // a fall-back date with a period across the repeated hour
+    const char* period;  // as the outlook lists it
+  };
+  const Case cases[] = {
+      {"2000-10", "2000-10-29", "01:54PDT-01:54PST"},
+      {"2054-11", "2054-11-01", "01:42PDT-01:30PST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.month);
+    const RunResult csv = RunBinary({"outlook", "--site", "5,3,11", "--month", c.month, "--csv"},
+                                    folder.Path(), {"-TZ"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::string periods;
+    for (const std::string& line : Lines(csv.out)) {
+      if (line.rfind(c.date, 0) == 0) periods = Split(line, ',').at(3);
+    }
+    ASSERT_EQ(Split(periods, ' ').at(0), c.period);
+
+    const RunResult ics = RunBinary({"outlook", "--site", "5,3,11", "--month", c.month, "--ics"},
+                                    folder.Path(), {"-TZ", "SOURCE_DATE_EPOCH=765158400"});
+    ASSERT_EQ(ics.status, 0) << ics.err;
+    std::ofstream(folder.Path() / "month.ics", std::ios::binary) << ics.out;
+    const std::string script = R"(
+import sys, ctypes, ctypes.util, icalendar
+from zoneinfo import ZoneInfo
+data = open(sys.argv[1], 'rb').read()
+ical = ctypes.CDLL(ctypes.util.find_library('ical'))
+ical.icalparser_parse_string.restype = ctypes.c_void_p
+ical.icalparser_parse_string.argtypes = [ctypes.c_char_p]
+ical.icalrestriction_check.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_count_errors.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_free.argtypes = [ctypes.c_void_p]
+root = ical.icalparser_parse_string(data)
+print('libical', bool(root) and ical.icalrestriction_check(root) == 1 and
+      ical.icalcomponent_count_errors(root) == 0)
+ical.icalcomponent_free(root)
+la = ZoneInfo('America/Los_Angeles')
+for e in icalendar.Calendar.from_ical(data).walk('VEVENT'):
+    s, t = e.decoded('DTSTART'), e.decoded('DTEND')
+    if not str(e['SUMMARY']).startswith('Fishing'):
+        continue  # the Moon's phases, as whole days
+    ls, lt = s.astimezone(la), t.astimezone(la)
+    print(ls.strftime('%Y-%m-%d %H:%M %Z'), lt.strftime('%H:%M %Z'),
+          int((t - s).total_seconds() // 60), str(e['UID']))
+)";
+    const auto lines = Lines(RunPython(folder, script, {"month.ics"}));
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[0], "libical True");
+    bool seen = false;
+    std::map<std::string, int> uids;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const auto f = Split(lines[i], ' ');
+      ASSERT_EQ(f.size(), 7U) << lines[i];
+      EXPECT_GT(std::stoi(f[5]), 0) << lines[i];
+      ++uids[f[6]];
+      if (f[0] == c.date && f[1].rfind("01:", 0) == 0) {
+        // The period as the outlook lists it: its start on daylight time, its end on
+        // standard time, an hour and its minutes apart.
+        EXPECT_EQ(f[1] + f[2] + "-" + f[3] + f[4], c.period);
+        seen = true;
+      }
+    }
+    EXPECT_TRUE(seen);
+    for (const auto& [uid, count] : uids) EXPECT_EQ(count, 1) << uid;
+  }
+}
+
+// The chart of 1 January starts at 16:00 on 31 December, and its tide is that of 31
+// December's chart at the same instants: the two differ only by the change of the node
+// factors and arguments from one year's table to the next (a few tenths of a foot at most,
+// where a tide a day late differs by feet).
+TEST(ClockChanges, FirstOfJanuaryTideContinuesThirtyFirstOfDecember) {
+  TempFolder folder;
+  for (const char* year : {"1994", "2026", "2099"}) {
+    SCOPED_TRACE(year);
+    const int y = std::stoi(year);
+    const auto heights = [&](const std::string& date, std::vector<std::string>& labels) {
+      const RunResult tide =
+          RunBinary({"tide", "--site", "7,6,8", "--date", date, "--csv"}, folder.Path(), {"-TZ"});
+      EXPECT_EQ(tide.status, 0) << tide.err;
+      std::vector<double> values;
+      for (const std::string& line : Lines(tide.out)) {
+        const auto f = Split(line, ',');
+        if (f.size() != 3 || f[0] == "column") continue;
+        labels.push_back(f[1]);
+        values.push_back(std::stod(f[2]));
+      }
+      return values;
+    };
+    std::vector<std::string> firstLabels, lastLabels, secondLabels;
+    const std::vector<double> first = heights(std::string(year) + "-01-01", firstLabels);
+    const std::vector<double> second = heights(std::string(year) + "-01-02", secondLabels);
+    const std::vector<double> december = heights(std::to_string(y - 1) + "-12-31", lastLabels);
+    ASSERT_EQ(first.size(), 638U);
+    ASSERT_EQ(december.size(), 638U);
+    // Column x of 1 January is column x + 240 of 31 December: a day later.
+    double largest = 0.0;
+    for (std::size_t x = 0; x + 240 < first.size(); ++x) {
+      EXPECT_EQ(firstLabels[x], lastLabels[x + 240]) << x;
+      largest = std::max(largest, std::fabs(first[x] - december[x + 240]));
+    }
+    EXPECT_LT(largest, 0.4);
+    EXPECT_NE(first, second);
+  }
+}
+
+}  // namespace
+}  // namespace marshwick::e2e
