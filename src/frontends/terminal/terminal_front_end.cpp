@@ -69,12 +69,9 @@ struct NamedKey {
   int extended;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"kLFT5", platform::key::kCtrlLeft},
-    {"kRIT5", platform::key::kCtrlRight},
-    {"kHOM5", 119},
-    {"kEND5", 117},
-    {"kPRV5", 132},
-    {"kNXT5", 118},
+    {"kLFT5", platform::key::kCtrlLeft}, {"kRIT5", platform::key::kCtrlRight},
+    {"kHOM5", platform::key::kCtrlHome}, {"kEND5", platform::key::kCtrlEnd},
+    {"kPRV5", platform::key::kCtrlPgUp}, {"kNXT5", platform::key::kCtrlPgDn},
 };
 
 TerminalFrontEnd* gActive = nullptr;
