@@ -472,6 +472,27 @@ class Session {
 
   // After the terminal said it was readable: a terminal that keeps saying so without
   // giving anything has reached its end.
+  // The one wait of the front end: takes the signals, shows the screen and takes the input
+  // that is there; then, as long as nextWait (given the events delivered so far) names a
+  // time, waits that long for the terminal and does all of it again. Returns the key and
+  // mouse events delivered to the PC.
+  template <typename NextWait>
+  int Wait(bool waiting, NextWait nextWait) {
+    int delivered = 0;
+    TakeSignals(delivered);
+    Render(waiting);
+    delivered += Drain().delivered;
+    for (std::optional<int> slice = nextWait(delivered); slice; slice = nextWait(delivered)) {
+      const bool readable = WaitForTerminal(*slice);
+      TakeSignals(delivered);
+      const TerminalFrontEnd::State::Drained drained = Drain();
+      if (readable) NoteReadable(drained);
+      delivered += drained.delivered;
+      Render(waiting);
+    }
+    return delivered;
+  }
+
   void NoteReadable(const TerminalFrontEnd::State::Drained& drained) {
     if (drained.units > 0) {
       s_.deadReads = 0;
@@ -841,18 +862,11 @@ void TerminalFrontEnd::Pump(bool wait) {
   State& s = *state_;
   if (!s.open) return;
   Session session(s, pc_);
-  int delivered = 0;
-  session.TakeSignals(delivered);
-  session.Render(wait);
-  delivered += session.Drain().delivered;
-  while (wait && delivered == 0 && !pc_.ShutdownRequested()) {
-    const bool readable = session.WaitForTerminal(kWaitSliceMs);
-    session.TakeSignals(delivered);
-    const State::Drained drained = session.Drain();
-    if (readable) session.NoteReadable(drained);
-    delivered += drained.delivered;
-    session.Render(true);
-  }
+  // Until a key or mouse event reaches the PC, a slice at a time.
+  session.Wait(wait, [&](int delivered) -> std::optional<int> {
+    if (!wait || delivered != 0 || pc_.ShutdownRequested()) return std::nullopt;
+    return kWaitSliceMs;
+  });
 }
 
 void TerminalFrontEnd::Sleep(int milliseconds) {
@@ -860,21 +874,14 @@ void TerminalFrontEnd::Sleep(int milliseconds) {
   if (!s.open) return;
   Session session(s, pc_);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  int delivered = 0;
-  session.TakeSignals(delivered);
-  session.Render(false);
-  session.Drain();
-  while (!pc_.ShutdownRequested() && !pc_.BreakPending()) {
+  // Until the time is up, a frame at a time; input meanwhile is taken but does not end it.
+  session.Wait(false, [&](int /*delivered*/) -> std::optional<int> {
+    if (pc_.ShutdownRequested() || pc_.BreakPending()) return std::nullopt;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    const bool readable = session.WaitForTerminal(
-        static_cast<int>(std::min<long long>(left, session.MillisecondsToNextFrame())));
-    session.TakeSignals(delivered);
-    const State::Drained drained = session.Drain();
-    if (readable) session.NoteReadable(drained);
-    session.Render(false);
-  }
+    if (left <= 0) return std::nullopt;
+    return static_cast<int>(std::min<long long>(left, session.MillisecondsToNextFrame()));
+  });
 }
 
 bool TerminalFrontEnd::ShowsColour() const {
