@@ -175,6 +175,106 @@ struct TerminalFrontEnd::State {
   };
 };
 
+namespace {
+
+// The terminal's files: standard input and output where both are the terminal, else
+// /dev/tty; and its settings as they are, for the restore.
+bool OpenTerminalFiles(TerminalFrontEnd::State& s, termios& modes, std::string& error) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    s.in = stdin;
+    s.out = stdout;
+  } else {
+    s.input.reset(std::fopen("/dev/tty", "r"));
+    s.output.reset(std::fopen("/dev/tty", "w"));
+    if (!s.input || !s.output) {
+      error = "there is no terminal to show the screen in";
+      return false;
+    }
+    s.in = s.input.get();
+    s.out = s.output.get();
+  }
+  s.inputFd = fileno(s.in);
+  if (tcgetattr(s.inputFd, &modes) != 0) {
+    error = "the terminal's settings cannot be read";
+    return false;
+  }
+  return true;
+}
+
+// The curses screen's modes: raw keys without echo, no waiting in curses, and colours.
+void SetUpScreenModes(TerminalFrontEnd::State& s) {
+  set_term(s.screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  wtimeout(stdscr, 0);  // waiting is done by poll, so that signals are seen at once
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // outside the PC screen the terminal keeps its own colours
+    s.depth = DepthForColours(COLORS);
+  }
+}
+
+// The input pump's keys with terminal-specific sequences, and the mouse.
+void SetUpInput(TerminalFrontEnd::State& s, platform::Machine& pc) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (const char* sequence = Capability(key.name)) {
+      const int code = key_defined(sequence);
+      if (code > 0) s.keys.AddExtendedKey(code, key.extended);
+    }
+  }
+
+  // Presses and releases as they happen (no click detection delay), and every motion.
+  mouseinterval(0);
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  s.mousePresent = has_mouse() == TRUE;
+  const char* mouseKey = Capability("kmous");
+  if (s.mousePresent && mouseKey != nullptr && std::strncmp(mouseKey, "\033[", 2) == 0) {
+    s.allMotion = true;
+    WriteToTerminal(s.out, kAllMotionOn);
+  }
+  pc.mouse.SetPresent(s.mousePresent);
+}
+
+// What ends screen mode, for a crash.
+void SetUpRestoreSequence(TerminalFrontEnd::State& s) {
+  if (s.allMotion) {
+    s.restoreStart += kAllMotionOff;
+    const char* xtermMouse = Capability("XM");
+    s.restoreStart += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
+  }
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    if (const char* value = Capability(name)) s.restoreEnd += value;
+  }
+  terminal_signals::SetRestoreSequence(s.restoreStart + s.restoreEnd);
+}
+
+// What each code page 437 byte is written as: its Unicode character, a letter of the
+// alternate character set, or an ASCII stand-in.
+void SetUpGlyphs(TerminalFrontEnd::State& s) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    const auto wide = static_cast<wchar_t>(code);
+    const auto pcByte = static_cast<std::uint8_t>(byte);
+    const char letter = AlternateCharacter(pcByte);
+    s.alternate[static_cast<size_t>(byte)] = !s.utf8 && letter != 0;
+    if (s.utf8 && wcwidth(wide) == 1) {
+      s.glyphs[static_cast<size_t>(byte)] = wide;
+    } else {
+      s.glyphs[static_cast<size_t>(byte)] =
+          static_cast<wchar_t>(letter != 0 && !s.utf8 ? letter : AsciiFallback(pcByte));
+    }
+  }
+}
+
+}  // namespace
+
 TerminalFrontEnd::TerminalFrontEnd(platform::Machine& pc)
     : pc_(pc), state_(std::make_unique<State>()) {}
 
@@ -196,25 +296,8 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
   std::unique_ptr<TerminalFrontEnd> fe(new TerminalFrontEnd(pc));
   State& s = *fe->state_;
 
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    s.in = stdin;
-    s.out = stdout;
-  } else {
-    s.input.reset(std::fopen("/dev/tty", "r"));
-    s.output.reset(std::fopen("/dev/tty", "w"));
-    if (!s.input || !s.output) {
-      error = "there is no terminal to show the screen in";
-      return nullptr;
-    }
-    s.in = s.input.get();
-    s.out = s.output.get();
-  }
-  s.inputFd = fileno(s.in);
   termios modes{};
-  if (tcgetattr(s.inputFd, &modes) != 0) {
-    error = "the terminal's settings cannot be read";
-    return nullptr;
-  }
+  if (!OpenTerminalFiles(s, modes, error)) return nullptr;
 
   const std::string term = termVariable;
   std::string type = TerminalType(term);
@@ -246,66 +329,11 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
   static const bool exitHookInstalled = std::atexit(RestoreAtExit) == 0;
   (void)exitHookInstalled;
 
-  set_term(s.screen);
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  wtimeout(stdscr, 0);  // waiting is done by poll, so that signals are seen at once
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-
-  if (has_colors()) {
-    start_color();
-    use_default_colors();  // outside the PC screen the terminal keeps its own colours
-    s.depth = DepthForColours(COLORS);
-  }
+  SetUpScreenModes(s);
   s.requestedPixels = pixels;
-
-  for (const NamedKey& key : kNamedKeys) {
-    if (const char* sequence = Capability(key.name)) {
-      const int code = key_defined(sequence);
-      if (code > 0) s.keys.AddExtendedKey(code, key.extended);
-    }
-  }
-
-  // Presses and releases as they happen (no click detection delay), and every motion.
-  mouseinterval(0);
-  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  s.mousePresent = has_mouse() == TRUE;
-  const char* mouseKey = Capability("kmous");
-  if (s.mousePresent && mouseKey != nullptr && std::strncmp(mouseKey, "\033[", 2) == 0) {
-    s.allMotion = true;
-    WriteToTerminal(s.out, kAllMotionOn);
-  }
-  pc.mouse.SetPresent(s.mousePresent);
-
-  // What ends screen mode, for a crash.
-  if (s.allMotion) {
-    s.restoreStart += kAllMotionOff;
-    const char* xtermMouse = Capability("XM");
-    s.restoreStart += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
-  }
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-    if (const char* value = Capability(name)) s.restoreEnd += value;
-  }
-  terminal_signals::SetRestoreSequence(s.restoreStart + s.restoreEnd);
-
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    const auto wide = static_cast<wchar_t>(code);
-    const auto pcByte = static_cast<std::uint8_t>(byte);
-    const char letter = AlternateCharacter(pcByte);
-    s.alternate[static_cast<size_t>(byte)] = !s.utf8 && letter != 0;
-    if (s.utf8 && wcwidth(wide) == 1) {
-      s.glyphs[static_cast<size_t>(byte)] = wide;
-    } else {
-      s.glyphs[static_cast<size_t>(byte)] =
-          static_cast<wchar_t>(letter != 0 && !s.utf8 ? letter : AsciiFallback(pcByte));
-    }
-  }
+  SetUpInput(s, pc);
+  SetUpRestoreSequence(s);
+  SetUpGlyphs(s);
 
   werase(stdscr);
   wnoutrefresh(stdscr);
