@@ -9,7 +9,9 @@
 #include "astronomy/astronomy_days.h"
 #include "astronomy/day_report.h"
 #include "astronomy/hunting_day.h"
+#include "astronomy/moon.h"
 #include "astronomy/moon_light.h"
+#include "astronomy/nutation.h"
 #include "cli/commands.h"
 #include "locations/place_database.h"
 
@@ -24,6 +26,58 @@ CurrentSite Seattle() {
   seattle.timeZone = 8;
   return seattle;
 }
+
+SeriesEvaluation SeriesArgument(const benchmark::State& state) {
+  return state.range(0) == 0 ? SeriesEvaluation::AngleAddition : SeriesEvaluation::TermByTerm;
+}
+
+// One evaluation of the Moon's series: by angle addition (0) and term by term (1).
+void BM_MoonPosition(benchmark::State& state) {
+  const SeriesEvaluation series = SeriesArgument(state);
+  DayNumber dn = DayNumberFromDate(1, 1.0, 1994);
+  for (auto _ : state) {
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double parallax = 0.0;
+    MoonPosition(series, dn, longitude, latitude, parallax);
+    benchmark::DoNotOptimize(longitude);
+    benchmark::DoNotOptimize(latitude);
+    benchmark::DoNotOptimize(parallax);
+    dn += 0.01;
+  }
+}
+BENCHMARK(BM_MoonPosition)->ArgName("termByTerm")->Arg(0)->Arg(1);
+
+// One evaluation of the nutation, a new instant each time so that its cache never serves it.
+void BM_Nutation(benchmark::State& state) {
+  AstronomyContext context;
+  context.series = SeriesArgument(state);
+  DayNumber dn = DayNumberFromDate(1, 1.0, 1994);
+  for (auto _ : state) {
+    double inObliquity = 0.0;
+    double inLongitude = 0.0;
+    Nutation(context, dn, inObliquity, inLongitude);
+    benchmark::DoNotOptimize(inObliquity);
+    benchmark::DoNotOptimize(inLongitude);
+    dn += 0.01;
+  }
+}
+BENCHMARK(BM_Nutation)->ArgName("termByTerm")->Arg(0)->Arg(1);
+
+// One place's year on the calling thread, each day once, with either evaluation of the series.
+void BM_YearOnOneThread(benchmark::State& state) {
+  const CurrentSite seattle = Seattle();
+  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<int> zones = AlmanacZones(seattle.timeZone);
+  for (auto _ : state) {
+    AstronomyContext context;
+    context.series = SeriesArgument(state);
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+      benchmark::DoNotOptimize(ComputeAlmanacDay(context, seattle, dates[i], zones[i]));
+    }
+  }
+}
+BENCHMARK(BM_YearOnOneThread)->ArgName("termByTerm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeAstronomyDays(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
@@ -81,17 +135,21 @@ void BM_YearFromFourDayTables(benchmark::State& state) {
 }
 BENCHMARK(BM_YearFromFourDayTables)->Unit(benchmark::kMillisecond);
 
-// One place's year, each day once, on 1 thread and on every core.
+// One place's year, each day once, on 1 thread, 4 and every core.
 void BM_YearAlmanac(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(ComputeYearAlmanac(seattle, threads));
 }
+// The CPU column is the whole process's, every thread's: what the threads cost beside the
+// wall time they save.
 BENCHMARK(BM_YearAlmanac)
     ->ArgName("threads")
     ->Arg(1)
+    ->Arg(4)
     ->Arg(static_cast<int>(AlmanacThreadCount()))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The almanac command for one place, formatting included.
@@ -149,6 +207,10 @@ void BM_StateAlmanac(benchmark::State& state) {
   state.counters["places"] = static_cast<double>(places.size());
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_StateAlmanac)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StateAlmanac)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

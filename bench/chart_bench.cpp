@@ -2,14 +2,18 @@
 // and the curve plot, for an inland and a coastal place on each graphics adapter.
 #include <benchmark/benchmark.h>
 
+#include <png.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chart/chart.h"
 #include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -42,5 +46,73 @@ BENCHMARK(BM_WholeChart)
                    {static_cast<int>(platform::GraphicsAdapter::kCga),
                     static_cast<int>(platform::GraphicsAdapter::kVga)}})
     ->Unit(benchmark::kMillisecond);
+
+// The coastal chart of 21 June on a VGA screen, drawn once for the PNG benchmarks.
+const platform::Graphics& DrawnChart() {
+  static const bool drawn = [] {
+    platform::ResetPc();
+    platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
+    PrepareDaysInMonth();
+    Site.regionIndex = 7;
+    Site.areaIndex = 4;
+    Site.placeIndex = 6;
+    SelectCurrentSite();
+    PredictionDate.month = 5;
+    PredictionDate.day = 21;
+    std::string error;
+    const auto chart = std::make_unique<ChartState>();
+    const bool ok = DrawChartForBatch(*chart, -1, error);
+    return ok;
+  }();
+  if (!drawn) std::abort();
+  return platform::Pc().graphics;
+}
+
+// The program's encoding of the chart as a PNG file.
+void BM_ChartPng(benchmark::State& state) {
+  const platform::Graphics& graphics = DrawnChart();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  for (auto _ : state) {
+    if (!platform::EncodePng(graphics, bytes, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ChartPng)->Unit(benchmark::kMillisecond);
+
+// The choices libpng's writer offers for the same picture, written once into a buffer of the
+// largest size: 0 its default compression (zlib level 6, filters chosen per row), 1 its fast
+// one (PNG_IMAGE_FLAG_FAST).
+void BM_ChartPngFlags(benchmark::State& state) {
+  const platform::Graphics& graphics = DrawnChart();
+  std::vector<png_byte> colourMap;
+  for (int value = 0; value <= graphics.MaxColour(); ++value) {
+    const std::uint32_t rgb = graphics.ShownColour(value);
+    colourMap.push_back(static_cast<png_byte>(rgb >> 16));
+    colourMap.push_back(static_cast<png_byte>(rgb >> 8));
+    colourMap.push_back(static_cast<png_byte>(rgb));
+  }
+  png_alloc_size_t size = 0;
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(graphics.Width());
+    image.height = static_cast<png_uint_32>(graphics.Height());
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(graphics.MaxColour() + 1);
+    image.flags = state.range(0) != 0 ? PNG_IMAGE_FLAG_FAST : 0;
+    std::vector<png_byte> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
+    size = bytes.size();
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, graphics.Pixels().data(),
+                                  graphics.Width(), colourMap.data()) == 0) {
+      state.SkipWithError(image.message);
+    }
+    png_image_free(&image);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_ChartPngFlags)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

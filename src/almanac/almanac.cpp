@@ -366,6 +366,7 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
     try {
       helpers.emplace_back([&] {
         AstronomyContext context;
+        context.sharePositions = true;
         while (const std::optional<std::size_t> index = window.Claim()) {
           window.Deliver(*index, part(context, *index));
         }
@@ -379,6 +380,7 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
   if (helpers.empty()) {
     // No thread could be started: the places one after the other, here.
     AstronomyContext context;
+    context.sharePositions = true;
     for (std::size_t index = 0; index < total && written; ++index) {
       written = write(part(context, index));
       if (written) report(index + 1);

@@ -1,5 +1,6 @@
 #include "astronomy/astronomy_days.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 
@@ -66,11 +67,13 @@ int ChosenDateZone(int timeZone, int month, int day) {
   return DayZone(timeZone, ChartStartTime(month, day, timeZone), 1);
 }
 
-float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
+namespace {
+
+float ComputeMoonIllumination(AstronomyContext& context, DayNumber dayNumber) {
   double moonLongitude = 0.0;
   double moonLatitude = 0.0;
   double parallax = 0.0;
-  MoonPosition(dayNumber, moonLongitude, moonLatitude, parallax);
+  MoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, parallax);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, dayNumber, inObliquity, inLongitude);
@@ -86,6 +89,17 @@ float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
   return static_cast<float>(std::fabs(elongation) / PI * 100.0);
 }
 
+}  // namespace
+
+float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber) {
+  // Every place asks for the same instants: kept for the next place when the context shares.
+  if (!context.sharePositions) return ComputeMoonIllumination(context, dayNumber);
+  const auto [entry, added] =
+      context.sharedIllumination.try_emplace(std::bit_cast<std::uint64_t>(dayNumber));
+  if (added) entry->second = ComputeMoonIllumination(context, dayNumber);
+  return entry->second;
+}
+
 ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude) {
   return {StoredAngleToRadians(latitude), -StoredAngleToRadians(longitude)};
 }
@@ -96,8 +110,23 @@ DayNumber FirstTableInstant(int month, int day) {
          0.4;
 }
 
+const AstronomyDay* AstronomyDayMemo::Find(const AstronomyDayKey& key) const {
+  for (const Entry& entry : entries_) {
+    if (entry.key == key) return &entry.day;
+  }
+  return nullptr;
+}
+
+void AstronomyDayMemo::Keep(const AstronomyDayKey& key, const AstronomyDay& day) {
+  entries_.push_back({key, day});
+}
+
 AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
                                  DayNumber dayNumber, double zone) {
+  const AstronomyDayKey key{observer, dayNumber, zone, zone, zone, zone};
+  if (context.dayMemo != nullptr) {
+    if (const AstronomyDay* known = context.dayMemo->Find(key)) return *known;
+  }
   AstronomyDay day;
   day.illumination = MoonIlluminationAt(context, dayNumber);
   StoreEvents(DayRiseSet(context, Body::Sun, dayNumber, observer, zone), day.events.sunrise,
@@ -105,6 +134,7 @@ AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& 
   const DayRiseSetResult moon = DayRiseSet(context, Body::Moon, dayNumber, observer, zone);
   day.nearness = NearnessOf(context.lastMoonParallax);
   StoreEvents(moon, day.events.moonrise, day.events.moonset);
+  if (context.dayMemo != nullptr) context.dayMemo->Keep(key, day);
   return day;
 }
 
@@ -198,6 +228,15 @@ DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone) {
 AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
                                   DayNumber dayNumber, const DateClock& clock) {
   if (!clock.Switches()) return ComputeAstronomyDay(context, observer, dayNumber, clock.dayZone);
+  const AstronomyDayKey key{observer,
+                            dayNumber,
+                            static_cast<double>(clock.standardZone),
+                            static_cast<double>(clock.openingZone),
+                            static_cast<double>(clock.dayZone),
+                            static_cast<double>(clock.closingZone)};
+  if (context.dayMemo != nullptr) {
+    if (const AstronomyDay* known = context.dayMemo->Find(key)) return *known;
+  }
   const int otherZone = clock.openingZone != clock.dayZone ? clock.openingZone : clock.closingZone;
   // The other zone's searches first, so that the Moon's nearness is the day's zone's, as on
   // every other date.
@@ -217,6 +256,7 @@ AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite&
   StoreEvents(moonEvents.result, day.events.moonrise, day.events.moonset);
   day.events.moonriseZoneShift = moonEvents.riseZoneShift;
   day.events.moonsetZoneShift = moonEvents.setZoneShift;
+  if (context.dayMemo != nullptr) context.dayMemo->Keep(key, day);
   return day;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
@@ -76,9 +78,45 @@ struct AstronomyDay {
   float nearness = 0.0f;
 };
 
+// What a remembered day was computed for: the observer, the instant, and the zones of the
+// date's clock (all one zone on a date without a change of the clock).
+struct AstronomyDayKey {
+  ObserverSite observer;
+  DayNumber dayNumber = 0.0;
+  double standardZone = 0.0;
+  double openingZone = 0.0;
+  double dayZone = 0.0;
+  double closingZone = 0.0;
+
+  bool operator==(const AstronomyDayKey& other) const {
+    return observer.latitude == other.observer.latitude &&
+           observer.eastLongitude == other.observer.eastLongitude && dayNumber == other.dayNumber &&
+           standardZone == other.standardZone && openingZone == other.openingZone &&
+           dayZone == other.dayZone && closingZone == other.closingZone;
+  }
+};
+
+// Days already computed, by what they were computed for. A context that points to it computes
+// each of those days once: a day it asks for again is the one it computed, so the results are
+// the same as without it.
+class AstronomyDayMemo {
+ public:
+  const AstronomyDay* Find(const AstronomyDayKey& key) const;
+  void Keep(const AstronomyDayKey& key, const AstronomyDay& day);
+  // How many days were computed and kept.
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    AstronomyDayKey key;
+    AstronomyDay day;
+  };
+  std::vector<Entry> entries_;
+};
+
 // The day whose local date (in zone, daylight saving applied) is that of dayNumber: the
 // Moon's illumination at dayNumber, the Sun's and the Moon's rise and set, and the Moon's
-// nearness after its search.
+// nearness after its search. Taken from the context's day memo when it has the day.
 AstronomyDay ComputeAstronomyDay(AstronomyContext& context, const ObserverSite& observer,
                                  DayNumber dayNumber, double zone);
 
@@ -106,6 +144,7 @@ DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone);
 // before the change read on the old time and those after it on the new; an event that falls
 // in the hour the spring change skips belongs to the date before or after, and on the autumn
 // date an event in the hour after midnight (still on daylight time) counts on this date.
+// Taken from the context's day memo when it has the date.
 AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
                                   DayNumber dayNumber, const DateClock& clock);
 

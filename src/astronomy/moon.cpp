@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "astronomy/turn.h"
+
 namespace marshwick {
 
 namespace {
@@ -176,6 +178,7 @@ double Argument(const LunarTerm& term, const MeanElements& el) {
   return term.d * el.d + term.m * el.m + term.mp * el.mp + term.f * el.f;
 }
 
+// The reference evaluation: one sine or cosine of each term's argument.
 template <std::size_t N>
 double SumSines(const std::array<LunarTerm, N>& terms, const MeanElements& el,
                 const double (&ePowers)[3]) {
@@ -196,10 +199,97 @@ double SumCosines(const std::array<LunarTerm, N>& terms, const MeanElements& el,
   return sum;
 }
 
-}  // namespace
+// The multiples -4 ... 4 of one angle as turns, from one sine and cosine of the angle.
+class AngleMultiples {
+ public:
+  explicit AngleMultiples(double angle) {
+    const Turn one{std::cos(angle), std::sin(angle)};
+    const Turn two = one * one;
+    const Turn three = two * one;
+    const Turn four = two * two;
+    turns_ = {four.Reversed(),
+              three.Reversed(),
+              two.Reversed(),
+              one.Reversed(),
+              Turn{1.0, 0.0},
+              one,
+              two,
+              three,
+              four};
+  }
 
-void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,
-                  double& moonParallax) {
+  const Turn& operator[](int multiple) const {
+    return turns_[static_cast<std::size_t>(multiple + 4)];
+  }
+
+ private:
+  std::array<Turn, 9> turns_{};
+};
+
+// The turns of every combination a X + b Y of two angles for a in -3 ... 4 and b in -B ... B,
+// the multiples of D and M (B = 2), and of M' and F (B = 3), that the terms use.
+template <int B>
+class PairTurns {
+ public:
+  PairTurns(const AngleMultiples& x, const AngleMultiples& y) {
+    for (int a = -3; a <= 4; ++a) {
+      for (int b = -B; b <= B; ++b) Cell(a, b) = b == 0 ? x[a] : x[a] * y[b];
+    }
+  }
+
+  const Turn& operator()(int a, int b) const { return turns_[Index(a, b)]; }
+
+ private:
+  static std::size_t Index(int a, int b) {
+    return static_cast<std::size_t>((a + 3) * (2 * B + 1) + b + B);
+  }
+  Turn& Cell(int a, int b) { return turns_[Index(a, b)]; }
+
+  std::array<Turn, 8 * (2 * B + 1)> turns_{};
+};
+
+struct ElementMultiples {
+  PairTurns<2> dm;   // multiples of D and M
+  PairTurns<3> mpf;  // of M' and F
+};
+
+// The sine and the cosine of a term's argument, from the turns of its two pairs of elements:
+// the two halves of the product of the turns.
+double TermSine(const LunarTerm& term, const ElementMultiples& multiples) {
+  const Turn& a = multiples.dm(term.d, term.m);
+  const Turn& b = multiples.mpf(term.mp, term.f);
+  return a.sine * b.cosine + a.cosine * b.sine;
+}
+
+double TermCosine(const LunarTerm& term, const ElementMultiples& multiples) {
+  const Turn& a = multiples.dm(term.d, term.m);
+  const Turn& b = multiples.mpf(term.mp, term.f);
+  return a.cosine * b.cosine - a.sine * b.sine;
+}
+
+// The fast evaluation: the sine and cosine of every term's argument by angle addition.
+template <std::size_t N>
+double SumSinesByAddition(const std::array<LunarTerm, N>& terms, const ElementMultiples& multiples,
+                          const double (&ePowers)[3]) {
+  double sum = 0.0;
+  for (const LunarTerm& term : terms) {
+    sum += term.coefficient * ePowers[term.ePower] * TermSine(term, multiples);
+  }
+  return sum;
+}
+
+template <std::size_t N>
+double SumCosinesByAddition(const std::array<LunarTerm, N>& terms,
+                            const ElementMultiples& multiples, const double (&ePowers)[3]) {
+  double sum = 0.0;
+  for (const LunarTerm& term : terms) {
+    sum += term.coefficient * ePowers[term.ePower] * TermCosine(term, multiples);
+  }
+  return sum;
+}
+
+void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLongitude,
+                          double& moonLatitude, double& moonParallax) {
   const double d = dayNumber;
   const double t = d / 36525.0;
   const double t2 = t * t;
@@ -212,12 +302,21 @@ void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitu
   double elongation = 350.737486 + 360.0 * Frac(d / 29.53058868) - (0.001436 - 0.0000019 * t) * t2;
   double nodeDistance = 11.250889 + 360.0 * Frac(d / 27.21222039) - (0.003211 + 0.0000003 * t) * t2;
   const double node = 259.183275 - 360.0 * Frac(d / 6798.363307) + (0.002078 + 0.0000022 * t) * t2;
+  const double nodeRadians = DegreesToRadians(node);
+  const double sinNode = std::sin(nodeRadians);
+  const double cosNode = std::cos(nodeRadians);
 
   // Additive corrections.
   const double a = SinDegrees(51.2 + 20.2 * t);
-  const double n = SinDegrees(node);
+  const double n = sinNode;
   const double b = 0.003964 * SinDegrees(346.56 + 132.87 * t - 0.0091731 * t2);
-  const double g = SinDegrees(node + 275.05 - 2.3 * t);
+  const double nodeArgument = DegreesToRadians(node + 275.05 - 2.3 * t);
+  const double g = std::sin(nodeArgument);
+  // The latitude's factor takes the cosine of the same angle, which angle addition takes from
+  // the one evaluation with g; the reference sums the angle in radians.
+  const double cosNodeArgument = series == SeriesEvaluation::TermByTerm
+                                     ? std::cos(nodeRadians + DegreesToRadians(275.05 - 2.3 * t))
+                                     : std::cos(nodeArgument);
   meanLongitude += 0.000233 * a + b + 0.001964 * n;
   sunAnomaly -= 0.001778 * a;
   moonAnomaly += 0.000817 * a + b + 0.002541 * n;
@@ -230,17 +329,43 @@ void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitu
   const MeanElements el{DegreesToRadians(elongation), DegreesToRadians(sunAnomaly),
                         DegreesToRadians(moonAnomaly), DegreesToRadians(nodeDistance)};
   const double longitude0 = DegreesToRadians(meanLongitude);
-  const double nodeRadians = DegreesToRadians(node);
 
-  double longitude = longitude0 + DegreesToRadians(SumSines(LONGITUDE_TERMS, el, ePowers));
+  double longitudeSum = 0.0;
+  double latitudeSum = 0.0;
+  double parallaxSum = 0.0;
+  if (series == SeriesEvaluation::TermByTerm) {
+    longitudeSum = SumSines(LONGITUDE_TERMS, el, ePowers);
+    latitudeSum = SumSines(LATITUDE_TERMS, el, ePowers);
+    parallaxSum = SumCosines(PARALLAX_TERMS, el, ePowers);
+  } else {
+    const ElementMultiples multiples{PairTurns<2>(AngleMultiples(el.d), AngleMultiples(el.m)),
+                                     PairTurns<3>(AngleMultiples(el.mp), AngleMultiples(el.f))};
+    longitudeSum = SumSinesByAddition(LONGITUDE_TERMS, multiples, ePowers);
+    latitudeSum = SumSinesByAddition(LATITUDE_TERMS, multiples, ePowers);
+    parallaxSum = SumCosinesByAddition(PARALLAX_TERMS, multiples, ePowers);
+  }
+
+  double longitude = longitude0 + DegreesToRadians(longitudeSum);
   ReduceRange(longitude, kFullTurn);
   moonLongitude = longitude;
 
-  moonLatitude = DegreesToRadians(SumSines(LATITUDE_TERMS, el, ePowers)) *
-                 (1.0 - 0.0004664 * std::cos(nodeRadians) -
-                  0.0000754 * std::cos(nodeRadians + DegreesToRadians(275.05 - 2.3 * t)));
+  moonLatitude =
+      DegreesToRadians(latitudeSum) * (1.0 - 0.0004664 * cosNode - 0.0000754 * cosNodeArgument);
 
-  moonParallax = DegreesToRadians(0.950724 + SumCosines(PARALLAX_TERMS, el, ePowers));
+  moonParallax = DegreesToRadians(0.950724 + parallaxSum);
+}
+
+}  // namespace
+
+void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,
+                  double& moonParallax) {
+  EvaluateMoonPosition(SeriesEvaluation::AngleAddition, dayNumber, moonLongitude, moonLatitude,
+                       moonParallax);
+}
+
+void MoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLongitude,
+                  double& moonLatitude, double& moonParallax) {
+  EvaluateMoonPosition(series, dayNumber, moonLongitude, moonLatitude, moonParallax);
 }
 
 }  // namespace marshwick

@@ -2,6 +2,7 @@
 // equatorial horizontal parallax, from a truncated trigonometric lunar theory.
 #pragma once
 
+#include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
 
 namespace marshwick {
@@ -9,5 +10,8 @@ namespace marshwick {
 // Longitude in radians [0, 2pi), latitude and horizontal parallax in radians.
 void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,
                   double& moonParallax);
+// The same with the series evaluated as asked.
+void MoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLongitude,
+                  double& moonLatitude, double& moonParallax);
 
 }  // namespace marshwick

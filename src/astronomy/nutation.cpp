@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astronomy/turn.h"
+
 namespace marshwick {
 
 namespace {
@@ -13,6 +15,46 @@ double Frac(double x) {
 
 double ArcsecondsToRadians(double arcseconds) {
   return DegreesToRadians(arcseconds / 3600.0);
+}
+
+// The sines and cosines of the arguments of the nutation terms, named by their arguments.
+struct NutationTerms {
+  Turn n1, l2, n2, d2, m1, m2, l2PlusM1, d2MinusN1, d2PlusM2, l2MinusM1, l2MinusD2PlusM2, l2MinusN1,
+      d2MinusM2;
+};
+
+Turn TurnOf(double angle) {
+  return {std::cos(angle), std::sin(angle)};
+}
+
+// The reference: a sine and cosine of every argument.
+NutationTerms NutationTermsOneByOne(double l2, double d2, double m1, double m2, double n1) {
+  return {TurnOf(n1),           TurnOf(l2),      TurnOf(2.0 * n1), TurnOf(d2),      TurnOf(m1),
+          TurnOf(m2),           TurnOf(l2 + m1), TurnOf(d2 - n1),  TurnOf(d2 + m2), TurnOf(l2 - m1),
+          TurnOf(l2 - d2 + m2), TurnOf(l2 - n1), TurnOf(d2 - m2)};
+}
+
+// The same from one sine and cosine of each of the five base arguments, by angle addition.
+NutationTerms NutationTermsByAddition(double l2, double d2, double m1, double m2, double n1) {
+  const Turn l2Turn = TurnOf(l2);
+  const Turn d2Turn = TurnOf(d2);
+  const Turn m1Turn = TurnOf(m1);
+  const Turn m2Turn = TurnOf(m2);
+  const Turn n1Turn = TurnOf(n1);
+  const Turn l2PlusM2 = l2Turn * m2Turn;
+  return {n1Turn,
+          l2Turn,
+          n1Turn * n1Turn,
+          d2Turn,
+          m1Turn,
+          m2Turn,
+          l2Turn * m1Turn,
+          d2Turn * n1Turn.Reversed(),
+          d2Turn * m2Turn,
+          l2Turn * m1Turn.Reversed(),
+          l2PlusM2 * d2Turn.Reversed(),
+          l2Turn * n1Turn.Reversed(),
+          d2Turn * m2Turn.Reversed()};
 }
 
 }  // namespace
@@ -49,19 +91,25 @@ void Nutation(AstronomyContext& context, DayNumber dayNumber, double& nutationIn
     const double m1 = DegreesToRadians(m1Degrees);
     const double m2 = DegreesToRadians(m2Degrees);
     const double n1 = DegreesToRadians(n);
-    const double n2 = 2.0 * n1;
 
-    const double psi =
-        (-17.2327 - 0.01737 * t) * std::sin(n1) + (-1.2729 - 0.00013 * t) * std::sin(l2) +
-        0.2088 * std::sin(n2) - 0.2037 * std::sin(d2) + (0.1261 - 0.00031 * t) * std::sin(m1) +
-        0.0675 * std::sin(m2) - (0.0497 - 0.00012 * t) * std::sin(l2 + m1) -
-        0.0342 * std::sin(d2 - n1) - 0.0261 * std::sin(d2 + m2) + 0.0214 * std::sin(l2 - m1) -
-        0.0149 * std::sin(l2 - d2 + m2) + 0.0124 * std::sin(l2 - n1) + 0.0114 * std::sin(d2 - m2);
-    const double epsilon = (9.21 + 0.00091 * t) * std::cos(n1) +
-                           (0.5522 - 0.00029 * t) * std::cos(l2) - 0.0904 * std::cos(n2) +
-                           0.0884 * std::cos(d2) + 0.0216 * std::cos(l2 + m1) +
-                           0.0183 * std::cos(d2 - n1) + 0.0113 * std::cos(d2 + m2) -
-                           0.0093 * std::cos(l2 - m1) - 0.0066 * std::cos(l2 - n1);
+    NutationTerms terms;
+    if (context.series == SeriesEvaluation::TermByTerm) {
+      terms = NutationTermsOneByOne(l2, d2, m1, m2, n1);
+    } else {
+      terms = NutationTermsByAddition(l2, d2, m1, m2, n1);
+    }
+    const double psi = (-17.2327 - 0.01737 * t) * terms.n1.sine +
+                       (-1.2729 - 0.00013 * t) * terms.l2.sine + 0.2088 * terms.n2.sine -
+                       0.2037 * terms.d2.sine + (0.1261 - 0.00031 * t) * terms.m1.sine +
+                       0.0675 * terms.m2.sine - (0.0497 - 0.00012 * t) * terms.l2PlusM1.sine -
+                       0.0342 * terms.d2MinusN1.sine - 0.0261 * terms.d2PlusM2.sine +
+                       0.0214 * terms.l2MinusM1.sine - 0.0149 * terms.l2MinusD2PlusM2.sine +
+                       0.0124 * terms.l2MinusN1.sine + 0.0114 * terms.d2MinusM2.sine;
+    const double epsilon = (9.21 + 0.00091 * t) * terms.n1.cosine +
+                           (0.5522 - 0.00029 * t) * terms.l2.cosine - 0.0904 * terms.n2.cosine +
+                           0.0884 * terms.d2.cosine + 0.0216 * terms.l2PlusM1.cosine +
+                           0.0183 * terms.d2MinusN1.cosine + 0.0113 * terms.d2PlusM2.cosine -
+                           0.0093 * terms.l2MinusM1.cosine - 0.0066 * terms.l2MinusN1.cosine;
 
     nutationCache.inObliquity = ArcsecondsToRadians(epsilon);
     nutationCache.inLongitude = ArcsecondsToRadians(psi);

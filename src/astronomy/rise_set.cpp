@@ -1,6 +1,8 @@
 #include "astronomy/rise_set.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "astronomy/moon.h"
 #include "astronomy/nutation.h"
@@ -64,33 +66,70 @@ Crossing RiseSetSiderealTimes(AstronomyContext& context, double rightAscension, 
   return Crossing::normal;
 }
 
-Crossing BodySiderealEvents(AstronomyContext& context, Body body, DayNumber dayNumber,
-                            const ObserverSite& site, double& lstRise, double& lstSet) {
+namespace {
+
+std::uint64_t InstantKey(DayNumber dayNumber) {
+  return std::bit_cast<std::uint64_t>(dayNumber);
+}
+
+// The body's right ascension and declination at the instant, with the Moon's parallax.
+AstronomyContext::SharedPosition ApparentPlace(AstronomyContext& context, Body body,
+                                               DayNumber dayNumber) {
+  AstronomyContext::SharedPosition place;
   double inObliquity = 0.0;
   double inLongitude = 0.0;
-  double rightAscension = 0.0;
-  double declination = 0.0;
-  double altitudeOffset = SunAltitudeOffset;
   if (body == Body::Sun) {
     double longitude = 0.0;
     double distance = 0.0;
     SunPosition(dayNumber, longitude, distance);
     Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude - SUN_ABERRATION;
-    EclipticToEquatorial(context, dayNumber, longitude, 0.0, rightAscension, declination);
+    EclipticToEquatorial(context, dayNumber, longitude, 0.0, place.rightAscension,
+                         place.declination);
   } else {
     double longitude = 0.0;
     double latitude = 0.0;
-    double parallax = 0.0;
-    MoonPosition(dayNumber, longitude, latitude, parallax);
+    MoonPosition(context.series, dayNumber, longitude, latitude, place.parallax);
     Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude;
-    EclipticToEquatorial(context, dayNumber, longitude, latitude, rightAscension, declination);
-    context.lastMoonParallax = static_cast<float>(parallax);
-    altitudeOffset = SunAltitudeOffset + MOON_RADIUS_RATIO * std::sin(parallax) - parallax;
+    EclipticToEquatorial(context, dayNumber, longitude, latitude, place.rightAscension,
+                         place.declination);
   }
-  return RiseSetSiderealTimes(context, rightAscension, declination, site.latitude, altitudeOffset,
-                              lstRise, lstSet);
+  return place;
+}
+
+Crossing SiderealEventsOf(AstronomyContext& context, Body body,
+                          const AstronomyContext::SharedPosition& place, const ObserverSite& site,
+                          double& lstRise, double& lstSet) {
+  double altitudeOffset = SunAltitudeOffset;
+  if (body == Body::Moon) {
+    context.lastMoonParallax = static_cast<float>(place.parallax);
+    altitudeOffset =
+        SunAltitudeOffset + MOON_RADIUS_RATIO * std::sin(place.parallax) - place.parallax;
+  }
+  return RiseSetSiderealTimes(context, place.rightAscension, place.declination, site.latitude,
+                              altitudeOffset, lstRise, lstSet);
+}
+
+// BodySiderealEvents at an instant that other places share: the place of the body is kept in
+// the context when it shares positions.
+Crossing SharedSiderealEvents(AstronomyContext& context, Body body, DayNumber dayNumber,
+                              const ObserverSite& site, double& lstRise, double& lstSet) {
+  if (!context.sharePositions) {
+    return BodySiderealEvents(context, body, dayNumber, site, lstRise, lstSet);
+  }
+  auto& shared = body == Body::Sun ? context.sharedSun : context.sharedMoon;
+  const auto [entry, added] = shared.try_emplace(InstantKey(dayNumber));
+  if (added) entry->second = ApparentPlace(context, body, dayNumber);
+  return SiderealEventsOf(context, body, entry->second, site, lstRise, lstSet);
+}
+
+}  // namespace
+
+Crossing BodySiderealEvents(AstronomyContext& context, Body body, DayNumber dayNumber,
+                            const ObserverSite& site, double& lstRise, double& lstSet) {
+  return SiderealEventsOf(context, body, ApparentPlace(context, body, dayNumber), site, lstRise,
+                          lstSet);
 }
 
 RefinedEvent RefineEvent(AstronomyContext& context, Body body, RiseOrSet which, double lstNoon,
@@ -131,7 +170,7 @@ DayRiseSetResult DayRiseSet(AstronomyContext& context, Body body, DayNumber dayN
 
   double lstRise = 0.0;
   double lstSet = 0.0;
-  const Crossing atNoon = BodySiderealEvents(context, body, noon, site, lstRise, lstSet);
+  const Crossing atNoon = SharedSiderealEvents(context, body, noon, site, lstRise, lstSet);
   if (atNoon != Crossing::normal) {
     SetNeverFlag(result.status, atNoon);
     return result;

@@ -126,10 +126,12 @@ void SweepChartColumns(ChartState& chart) {
     AddWindow(chart, x, x, static_cast<double>(baseLevel), x, x);
     const ColumnReading reading = ReadColumnClock(chart.ChartClock);
     chart.ColumnTimeLabels[x] = FormatColumnLabel(reading);
+    chart.ColumnReadings[x] = reading;
     chart.LastColumnReading = reading;
 
     if (chart.DisplayState == ChartView::kTide) {
       const float h = NextTideHeight(chart.localMSL);
+      chart.TideHeights[x] = h;
       const int v = static_cast<int>(static_cast<double>(h) * static_cast<double>(tideScale));
       if (x > 20) {
         if (v - previousV > 1) {

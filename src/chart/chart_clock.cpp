@@ -46,7 +46,17 @@ ColumnReading ReadColumnClock(std::int64_t clock) {
 }
 
 std::string FormatColumnLabel(const ColumnReading& reading) {
-  char text[16];
+  // "%d:%2.2d", written without printf: the chart labels every column.
+  if (reading.hour >= 0 && reading.hour < 100 && reading.minute >= 0 && reading.minute < 100) {
+    std::string text;
+    if (reading.hour >= 10) text += static_cast<char>('0' + reading.hour / 10);
+    text += static_cast<char>('0' + reading.hour % 10);
+    text += ':';
+    text += static_cast<char>('0' + reading.minute / 10);
+    text += static_cast<char>('0' + reading.minute % 10);
+    return text;
+  }
+  char text[32];
   std::snprintf(text, sizeof text, "%d:%2.2d", reading.hour, reading.minute);
   return text;
 }

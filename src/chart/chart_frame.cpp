@@ -132,6 +132,7 @@ void DrawChartFrame(ChartState& chart) {
   ShowStatus(chart, "Performing Astronomy Calculations ...");
   if (!chart.ReuseAstronomy) {
     AstronomyContext astronomy;
+    astronomy.dayMemo = chart.astronomyMemo;
     if (chart.blinkDuringAstronomy)
       astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
     ComputeAstronomyDays(astronomy, start);

@@ -10,6 +10,8 @@
 
 namespace marshwick {
 
+class AstronomyDayMemo;
+
 inline constexpr int kChartColumns = 640;
 
 // Vertical positions and sizes of one display mode (graphics setup).
@@ -112,12 +114,19 @@ struct ChartState {
   // Whether the astronomy blinks the busy indicator while it searches: while the interactive
   // chart runs, not for the batch commands.
   bool blinkDuringAstronomy = false;
+  // Days that charts drawn one after another share, so that each is computed once (the
+  // outlook's month of charts); none when null.
+  AstronomyDayMemo* astronomyMemo = nullptr;
 
   // Activity curve: the column clock, its readings and labels, and the curve.
   std::int64_t ChartClock = 0;
   // The reading of the last column the sweep visited (column 638 after a whole sweep).
   ColumnReading LastColumnReading;
   std::array<std::string, kChartColumns> ColumnTimeLabels;
+  // The clock reading of each column the sweep visited, and in the tide view the tide's
+  // height there (feet above the station datum, before the place's height ratio).
+  std::array<ColumnReading, kChartColumns> ColumnReadings{};
+  std::array<float, kChartColumns> TideHeights{};
   std::array<float, kChartColumns> ActivityCurve{};
   std::array<double, kChartColumns> smoothInput{};
   std::array<double, kChartColumns> smoothOutput{};

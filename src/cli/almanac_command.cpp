@@ -76,8 +76,9 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!all) {
     if (!place.Select(error)) return line.Fail(err, error);
     // A failed write is reported once, where the program ends (main).
-    return Write(out, PlaceAlmanacDocument(format, Site, AlmanacThreadCount())) && out.flush() ? 0
-                                                                                               : 2;
+    // One place's year takes a few milliseconds: more threads would cost more CPU than they
+    // save in waiting.
+    return Write(out, PlaceAlmanacDocument(format, Site, 1)) && out.flush() ? 0 : 2;
   }
   for (const char* option : {"--site", "--place", "--coords"}) {
     if (line.Given(option))

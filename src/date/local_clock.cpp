@@ -1,6 +1,8 @@
 #include "date/local_clock.h"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 
 namespace marshwick {
 
@@ -81,6 +83,32 @@ bool SpanOfYear(int y, Span& span) {
   return true;
 }
 
+// SpanOfYear, remembered for the last few years asked on this thread: the clock of every
+// chart column asks for the same two or three years again and again.
+bool KnownSpanOfYear(int y, Span& span) {
+  struct Known {
+    int year = 0;
+    bool filled = false;
+    bool has = false;
+    Span span{};
+  };
+  thread_local std::array<Known, 4> known{};
+  thread_local std::size_t next = 0;
+  for (const Known& entry : known) {
+    if (entry.filled && entry.year == y) {
+      span = entry.span;
+      return entry.has;
+    }
+  }
+  Known& entry = known[next];
+  next = (next + 1) % known.size();
+  entry.year = y;
+  entry.filled = true;
+  entry.has = SpanOfYear(y, entry.span);
+  span = entry.span;
+  return entry.has;
+}
+
 }  // namespace
 
 bool DaylightSavingInForce(std::int64_t localStandardSeconds) {
@@ -89,7 +117,7 @@ bool DaylightSavingInForce(std::int64_t localStandardSeconds) {
   // A span may run into a later year: 1948 into 1949, 1942 into 1945.
   for (const int from : {y, y - 1, 1942}) {
     Span span{};
-    if (from <= y && SpanOfYear(from, span) && localStandardSeconds >= span.start &&
+    if (from <= y && KnownSpanOfYear(from, span) && localStandardSeconds >= span.start &&
         localStandardSeconds < span.end) {
       return true;
     }

@@ -42,6 +42,24 @@ EventTime Set(double hours, int zoneShift) {
   return {hours != 24.0, hours, zoneShift};
 }
 
+// Turns the drawing of the graphics off while the outlook reads a chart, and back on however
+// the reading ends: the outlook takes the chart's curve, events and tide, never its picture.
+class DrawingOff {
+ public:
+  DrawingOff() : was_(platform::Pc().graphics.Drawing()) {
+    platform::Pc().graphics.SetDrawing(false);
+  }
+  ~DrawingOff() { platform::Pc().graphics.SetDrawing(was_); }
+  DrawingOff(const DrawingOff&) = delete;
+  DrawingOff& operator=(const DrawingOff&) = delete;
+
+ private:
+  bool was_;
+};
+
+bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOutlook& outlook,
+                    std::string& error);
+
 }  // namespace
 
 bool SupportsYear(int year, std::string& error) {
@@ -198,6 +216,14 @@ std::string FormatEventTime(double hours) {
 }
 
 bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error) {
+  return DayOutlookWith(nullptr, year, month, day, outlook, error);
+}
+
+namespace {
+
+// The outlook of one day, its chart's astronomy taken from memo where it has the days.
+bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOutlook& outlook,
+                    std::string& error) {
   if (!SupportsYear(year, error)) return false;
   SetPredictionYear(year);
   if (month < 1 || month > 12 || day < 1 ||
@@ -209,11 +235,15 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   PredictionDate.day = static_cast<std::int16_t>(day);
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month - 1));
 
-  // The chart as it first opens, on a 640 x 480 screen.
+  // The chart as it first opens, on a 640 x 480 screen, computed without its picture.
   platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
   const auto chart = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*chart, -1, error)) return false;
-  CloseChartGraphics();
+  chart->astronomyMemo = memo;
+  {
+    const DrawingOff drawingOff;
+    if (!DrawChartForBatch(*chart, -1, error)) return false;
+    CloseChartGraphics();
+  }
   const bool tideShown = chart->DisplayState == ChartView::kTide;
 
   // The columns whose clock reading falls on the date.
@@ -221,7 +251,7 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   const int dateDay = DayOfYear(year, month, day);
   std::vector<int> columns;
   for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
-    const ColumnReading reading = ReadColumnClock(ColumnClock(start, x));
+    const ColumnReading& reading = chart->ColumnReadings[static_cast<std::size_t>(x)];
     if (reading.dayOfYear != dateDay) continue;
     columns.push_back(x);
   }
@@ -278,12 +308,9 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   outlook.moonUnderfoot = hunting.moonTransits.underfoot;
 
   if (tideShown) {
-    // The same heights the chart's sweep took, one per column from column 1.
-    PrepareTide();
-    std::vector<float> heights(static_cast<std::size_t>(CHART_LAST_COLUMN + 1), 0.0F);
-    for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
-      heights[static_cast<std::size_t>(x)] = NextTideHeight(chart->localMSL);
-    }
+    // The heights the chart's sweep took, one per column from column 1.
+    std::vector<float> heights(chart->TideHeights.begin(),
+                               chart->TideHeights.begin() + CHART_LAST_COLUMN + 1);
     heights[0] = heights[1];  // column 0 has no height; it never turns
     const double ratio = Site.tideHeightRatio / 100.0;
     for (const TideTurnPoint& point : FindTideTurns(heights, kTideNoiseFeet)) {
@@ -303,6 +330,8 @@ bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::s
   }
   return true;
 }
+
+}  // namespace
 
 std::vector<PhaseInstant> MonthMoonPhases(int year, int month, int timeZone) {
   // A day's margin on either side of the month covers every clock; the local reading of each
@@ -346,9 +375,11 @@ bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string
   outlook.month = month;
   const int days = DaysInMonth[static_cast<std::size_t>(month - 1)];
   outlook.days.resize(static_cast<std::size_t>(days));
+  // Consecutive charts share three of their four days: each is computed once.
+  AstronomyDayMemo memo;
   for (int day = 1; day <= days; ++day) {
-    if (!ComputeDayOutlook(year, month, day, outlook.days[static_cast<std::size_t>(day - 1)],
-                           error)) {
+    if (!DayOutlookWith(&memo, year, month, day, outlook.days[static_cast<std::size_t>(day - 1)],
+                        error)) {
       return false;
     }
   }

@@ -105,9 +105,9 @@ struct MonthOutlook {
 // Whether the program can predict the given year (1901-2099); false with a message when not.
 [[nodiscard]] bool SupportsYear(int year, std::string& error);
 
-// The outlook of one day for the current Site: draws that date's chart as it first opens on a
-// VGA screen and reads its curve. month is 1-12. Makes year the prediction year, and changes
-// PredictionDate and the chart's state.
+// The outlook of one day for the current Site: computes that date's chart as it first opens on
+// a VGA screen, without drawing its picture, and reads its curve. month is 1-12. Makes year the
+// prediction year, and changes PredictionDate and the chart's state.
 [[nodiscard]] bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook,
                                      std::string& error);
 
@@ -116,8 +116,8 @@ struct MonthOutlook {
 // keeps it.
 std::vector<PhaseInstant> MonthMoonPhases(int year, int month, int timeZone);
 
-// Every day of the month for the current Site. A day's moonPhase is the principal phase that
-// falls on it, otherwise crescent or gibbous at its 12:00.
+// Every day of the month for the current Site, each date's astronomy computed once. A day's
+// moonPhase is the principal phase that falls on it, otherwise crescent or gibbous at its 12:00.
 [[nodiscard]] bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook,
                                        std::string& error);
 

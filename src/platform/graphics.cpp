@@ -254,10 +254,11 @@ std::uint32_t Graphics::ShownColour(int value) const {
 }
 
 void Graphics::ClearDevice() {
+  currentX_ = currentY_ = 0;
+  if (!drawing_) return;
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   textRuns_.clear();
   ++generation_;
-  currentX_ = currentY_ = 0;
 }
 
 void Graphics::SetColour(int colour) {
@@ -328,6 +329,7 @@ void Graphics::SetTextJustify(int horizontal, int vertical) {
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2, unsigned pattern, int thickness,
                         bool skipFirst) {
+  if (!drawing_) return;
   const int margin = thickness == gfx::kThickWidth ? 1 : 0;
   if (std::max(x1, x2) < -margin || std::min(x1, x2) > MaxX() + margin ||
       std::max(y1, y2) < -margin || std::min(y1, y2) > MaxY() + margin) {
@@ -395,7 +397,7 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2, unsigned pattern, int th
 }
 
 void Graphics::Line(int x1, int y1, int x2, int y2) {
-  ++generation_;
+  if (drawing_) ++generation_;
   DrawLine(x1, y1, x2, y2, linePattern_, thickness_, false);
 }
 
@@ -414,7 +416,7 @@ void Graphics::LineRel(int dx, int dy) {
 }
 
 void Graphics::Rectangle(int left, int top, int right, int bottom) {
-  ++generation_;
+  if (drawing_) ++generation_;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (left == right || top == bottom) {
@@ -436,7 +438,7 @@ void Graphics::Bar(int left, int top, int right, int bottom) {
   top = std::max(top, 0);
   right = std::min(right, MaxX());
   bottom = std::min(bottom, MaxY());
-  if (left > right || top > bottom) return;
+  if (left > right || top > bottom || !drawing_) return;
   ++generation_;
   const std::uint8_t value = fillPattern_ == gfx::kEmptyFill ? 0 : Stored(fillColour_);
   for (int y = top; y <= bottom; ++y) {
@@ -453,7 +455,7 @@ void Graphics::Bar(int left, int top, int right, int bottom) {
 }
 
 void Graphics::PutPixel(int x, int y, int colour) {
-  if (x < 0 || y < 0 || x > MaxX() || y > MaxY()) return;
+  if (x < 0 || y < 0 || x > MaxX() || y > MaxY() || !drawing_) return;
   ++generation_;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = Stored(colour);
 }
@@ -523,7 +525,7 @@ int Graphics::TextWidth(std::string_view text) const {
 }
 
 void Graphics::OutTextXY(int x, int y, std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || !drawing_) return;
   ++generation_;
   TextRun run = MakeTextRun(x, y, text);
   // The pixels the drawing may touch: the box, with room for the stroked fonts' descenders

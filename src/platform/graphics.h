@@ -176,6 +176,12 @@ class Graphics {
 
   // The framebuffer for front ends, snapshots and the printer's pixel reader: one palette
   // index per pixel, row after row. In CGA mode the indices are 0 and 1.
+  // While drawing is off the picture stays as it is: clearing, lines, bars, pixels and texts
+  // change no pixel, while every setting and the current position follow the calls as usual.
+  // For callers that want what a drawing computes rather than its picture.
+  void SetDrawing(bool on) { drawing_ = on; }
+  bool Drawing() const { return drawing_; }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
@@ -214,6 +220,7 @@ class Graphics {
   TextVideo* video_ = nullptr;
   GraphicsAdapter adapter_ = GraphicsAdapter::kVga;
   bool open_ = false;
+  bool drawing_ = true;
   int result_ = gfx::kOk;
   int width_ = 640;
   int height_ = 480;

@@ -38,7 +38,8 @@ namespace {
 
 // Describes the picture to libpng and gives its palette, as the adapter shows its pixel
 // values.
-std::vector<png_byte> Describe(const Graphics& graphics, PngImage& image) {
+std::vector<png_byte> Describe(const Graphics& graphics, PngCompression compression,
+                               PngImage& image) {
   const int colours = graphics.MaxColour() + 1;
   std::vector<png_byte> colourMap;
   for (int value = 0; value < colours; ++value) {
@@ -51,6 +52,8 @@ std::vector<png_byte> Describe(const Graphics& graphics, PngImage& image) {
   image->height = static_cast<png_uint_32>(graphics.Height());
   image->format = PNG_FORMAT_RGB_COLORMAP;
   image->colormap_entries = static_cast<png_uint_32>(colours);
+  // libpng's fast writing: zlib level 3 and no row filters instead of level 6 with them.
+  if (compression == PngCompression::kFast) image->flags |= PNG_IMAGE_FLAG_FAST;
   return colourMap;
 }
 
@@ -156,30 +159,31 @@ bool WriteReplacing(const Place& place, mode_t mode, bool replace,
 
 }  // namespace
 
-bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool EncodePng(const Graphics& graphics, std::vector<std::uint8_t>& bytes, std::string& error,
+               PngCompression compression) {
   PngImage image;
-  const std::vector<png_byte> colourMap = Describe(graphics, image);
+  const std::vector<png_byte> colourMap = Describe(graphics, compression, image);
   const std::vector<std::uint8_t>& pixels = graphics.Pixels();
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(image.get(), nullptr, &size, 0, pixels.data(), graphics.Width(),
-                                colourMap.data()) != 0) {
+  // Compressed once, into room for the largest file the picture can make.
+  bytes.resize(PNG_IMAGE_PNG_SIZE_MAX(*image.get()));
+  png_alloc_size_t size = bytes.size();
+  if (png_image_write_to_memory(image.get(), bytes.data(), &size, 0, pixels.data(),
+                                graphics.Width(), colourMap.data()) != 0) {
     bytes.resize(size);
-    if (png_image_write_to_memory(image.get(), bytes.data(), &size, 0, pixels.data(),
-                                  graphics.Width(), colourMap.data()) != 0) {
-      bytes.resize(size);
-      return true;
-    }
+    return true;
   }
+  bytes.clear();
   error = std::string("cannot encode the picture: ") + image->message;
   return false;
 }
 
-bool WritePng(const Graphics& graphics, const std::string& path, std::string& error) {
+bool WritePng(const Graphics& graphics, const std::string& path, std::string& error,
+              PngCompression compression) {
   // Nothing at path is ever removed unless this call made it: a plain file is replaced
   // through a new file renamed over it once it is whole, a device or FIFO is written as it
   // is, a new file appears only whole, and an interrupted write leaves nothing of its own.
   std::vector<std::uint8_t> bytes;
-  if (!EncodePng(graphics, bytes, error)) return false;
+  if (!EncodePng(graphics, bytes, error, compression)) return false;
   std::string reason;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;

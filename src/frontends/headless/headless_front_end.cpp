@@ -374,7 +374,9 @@ void HeadlessFrontEnd::Snap(const std::string& name) {
   };
   if (pc_.video.GraphicsMode()) {
     std::string error;
-    if (!platform::WritePng(pc_.graphics, (outputFolder_ / (name + ".png")).string(), error) &&
+    // Snaps are frames of a scripted session, read back by programs: written fast.
+    if (!platform::WritePng(pc_.graphics, (outputFolder_ / (name + ".png")).string(), error,
+                            platform::PngCompression::kFast) &&
         failure_.empty()) {
       failure_ = error;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "support/default_zone.h"
@@ -134,6 +135,19 @@ TEST(FormatColumnLabel, GivesTheHourAndTwoDigitsOfMinute) {
     reading.hour = c.hour;
     reading.minute = c.minute;
     EXPECT_EQ(FormatColumnLabel(reading), c.label);
+  }
+}
+
+TEST(ColumnLabelTest, ReadsAsPrintfWritesIt) {
+  for (int hour = 0; hour < 24; ++hour) {
+    for (int minute = 0; minute < 60; ++minute) {
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%d:%2.2d", hour, minute);
+      ColumnReading reading;
+      reading.hour = hour;
+      reading.minute = minute;
+      ASSERT_EQ(FormatColumnLabel(reading), expected);
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/graphics_test_support.h"
@@ -37,23 +40,34 @@ TEST_F(PngFile, RoundTripShowsEveryPixelInItsAdaptersColour) {
     g.SetColour(14);
     g.Line(0, 0, 639, g.MaxY());
     g.PutPixel(639, g.MaxY(), 9);
-    const std::string path = Path("picture.png");
-    std::string error;
-    ASSERT_TRUE(WritePng(g, path, error)) << error;
+    // Either compression gives the same pixels, and the bytes in memory are the file's.
+    for (const PngCompression compression : {PngCompression::kSmall, PngCompression::kFast}) {
+      SCOPED_TRACE(compression == PngCompression::kSmall ? "small" : "fast");
+      const std::string path = Path("picture.png");
+      std::string error;
+      ASSERT_TRUE(WritePng(g, path, error, compression)) << error;
 
-    RgbImage image;
-    ASSERT_TRUE(ReadPng(path, image, error)) << error;
-    ASSERT_EQ(image.width, 640);
-    ASSERT_EQ(image.height, g.Height());
-    int mismatches = 0;
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        if (image.At(x, y) != g.ShownColour(g.GetPixel(x, y))) ++mismatches;
+      RgbImage image;
+      ASSERT_TRUE(ReadPng(path, image, error)) << error;
+      ASSERT_EQ(image.width, 640);
+      ASSERT_EQ(image.height, g.Height());
+      int mismatches = 0;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          if (image.At(x, y) != g.ShownColour(g.GetPixel(x, y))) ++mismatches;
+        }
       }
+      EXPECT_EQ(mismatches, 0) << "adapter " << static_cast<int>(adapter);
+      EXPECT_EQ(image.At(639, g.MaxY()), adapter == GraphicsAdapter::kCga ? 0xFFFFFFu : 0x5555FFu);
+      EXPECT_EQ(image.At(100, 10), adapter == GraphicsAdapter::kCga ? 0xFFFFFFu : 0x00AA00u);
+
+      std::vector<std::uint8_t> bytes;
+      ASSERT_TRUE(EncodePng(g, bytes, error, compression)) << error;
+      std::ifstream file(path, std::ios::binary);
+      const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+      EXPECT_EQ(bytes, written);
     }
-    EXPECT_EQ(mismatches, 0) << "adapter " << static_cast<int>(adapter);
-    EXPECT_EQ(image.At(639, g.MaxY()), adapter == GraphicsAdapter::kCga ? 0xFFFFFFu : 0x5555FFu);
-    EXPECT_EQ(image.At(100, 10), adapter == GraphicsAdapter::kCga ? 0xFFFFFFu : 0x00AA00u);
   }
 }
 
