@@ -10,7 +10,7 @@ class FreshProgramState : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& /*test*/) override { marshwick::ResetProgramState(); }
 };
 
-const bool installed = [] {
+[[maybe_unused]] const bool installed = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramState);
   return true;
 }();
