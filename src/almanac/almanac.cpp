@@ -200,6 +200,7 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
   report.month = date.month + 1;
   report.day = date.day;
   report.zone = zone;
+  report.timeZone = site.timeZone;
   report.events = day.events;
   report.illumination = day.illumination;
   report.nearness = day.nearness;
@@ -339,7 +340,8 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
           zones.emplace(site.timeZone, AlmanacZones(site.timeZone)).first->second;
       std::vector<MoonLight>& light = lights[site.timeZone];
       for (std::size_t i = 0; i < dates.size(); ++i) {
-        light.push_back(MoonLightOn(PredictionYear(), dates[i].month + 1, dates[i].day, year[i]));
+        light.push_back(MoonLightOn(DateOfClock(site.timeZone, PredictionYear(), dates[i].month + 1,
+                                                dates[i].day, year[i])));
       }
     }
   }

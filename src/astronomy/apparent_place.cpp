@@ -5,6 +5,7 @@
 #include "astronomy/moon.h"
 #include "astronomy/nutation.h"
 #include "astronomy/sun.h"
+#include "date/local_clock.h"
 
 namespace marshwick {
 
@@ -15,6 +16,8 @@ constexpr double kSunAberration = 0.00009890199094634533;
 constexpr double kDaysPerJulianYear = 365.25;
 // Day number of 2000 January 1, 12:00 (J2000.0).
 constexpr DayNumber kJ2000 = 36525.0;
+// Day number of 1970 January 1, 00:00 UT.
+constexpr DayNumber kUnixEpochDayNumber = 25567.5;
 
 double SunApparentLongitude(AstronomyContext& context, DayNumber dayNumber) {
   double longitude = 0.0;
@@ -36,6 +39,45 @@ DayNumber LocalMidnight(const LocalDate& date) {
 
 double LocalHoursOf(const LocalDate& date, DayNumber dayNumber) {
   return (dayNumber - LocalMidnight(date)) * 24.0;
+}
+
+namespace {
+
+LocalDate InZone(const LocalDate& date, double zone) {
+  return {date.year, date.month, date.day, zone, zone, zone};
+}
+
+}  // namespace
+
+DayNumber DateOpens(const LocalDate& date) {
+  return LocalMidnight(InZone(date, date.openingZone));
+}
+
+DayNumber DateCloses(const LocalDate& date) {
+  return LocalMidnight(InZone(date, date.closingZone)) + 1.0;
+}
+
+std::optional<DateReading> ReadDateClock(const LocalDate& date, DayNumber dayNumber) {
+  if (!date.Switches()) {
+    const double hours = LocalHoursOf(date, dayNumber);
+    if (hours < 0.0 || hours >= 24.0) return std::nullopt;
+    return DateReading{hours, 0};
+  }
+  if (dayNumber < DateOpens(date) || dayNumber >= DateCloses(date)) return std::nullopt;
+  // The place's standard zone is the larger of the two; the local clock says whether
+  // daylight saving holds at the minute, on the standard clock, the instant is told at.
+  const double standardZone = std::fmax(date.openingZone, date.closingZone);
+  const double standardMinutes =
+      std::round((dayNumber - kUnixEpochDayNumber) * 1440.0 - standardZone * 60.0);
+  const double zone = DaylightSavingInForce(static_cast<std::int64_t>(standardMinutes) * 60)
+                          ? standardZone - 1.0
+                          : standardZone;
+  return DateReading{LocalHoursOf(InZone(date, zone), dayNumber),
+                     static_cast<int>(zone - date.zone)};
+}
+
+DayNumber InstantOfReading(const LocalDate& date, const DateReading& reading) {
+  return LocalMidnight(InZone(date, date.zone + reading.zoneShift)) + reading.hours / 24.0;
 }
 
 EquatorialPlace ApparentSunPlace(AstronomyContext& context, DayNumber dayNumber) {

@@ -2,6 +2,8 @@
 // day numbers: the shared ground of the twilight, the Moon's transits and its phases.
 #pragma once
 
+#include <optional>
+
 #include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
 #include "astronomy/rise_set.h"
@@ -9,19 +11,48 @@
 namespace marshwick {
 
 // A calendar date on a local clock: month 1-12, day 1-31, and the clock's zone in hours
-// behind Greenwich, daylight saving already applied.
+// behind Greenwich, daylight saving already applied: the zone of the date's 16:00 reading.
+// On a date the clock changes, the zones in force at the midnight that opens it and at the one
+// that closes it differ, and the date lasts 23 or 25 hours (see DateOfClock); on every other
+// date both are zone.
 struct LocalDate {
   int year = 1994;
   int month = 1;
   int day = 1;
   double zone = 8.0;
+  double openingZone = zone;
+  double closingZone = zone;
+
+  bool Switches() const { return openingZone != closingZone; }
 };
 
-// Day number of 00:00 on the local clock of the date; the date runs for one day from there.
+// Day number of 00:00 on the local clock of the date in its zone.
 DayNumber LocalMidnight(const LocalDate& date);
 
-// Local clock hours of a day number on the clock of the date (0 at its midnight).
+// Local clock hours of a day number on the clock of the date in its zone (0 at its midnight).
 double LocalHoursOf(const LocalDate& date, DayNumber dayNumber);
+
+// The first instant of the date, its midnight on the clock then in force, and the instant
+// after its last, the next midnight.
+DayNumber DateOpens(const LocalDate& date);
+DayNumber DateCloses(const LocalDate& date);
+
+// A time of the date as its clock reads it at the instant: standard time before the change
+// and daylight time after it (or the reverse), so hours after the clock's midnight and the
+// hours by which the zone of that reading lies west of the date's zone (0 but before the
+// change on a switch date).
+struct DateReading {
+  double hours = 0.0;
+  int zoneShift = 0;
+};
+
+// The reading of an instant within the date; empty for an instant before its opening midnight
+// or from its closing one on. The clock is read at the minute the time is told at, as the
+// daily table reads its events: a time a few seconds before the change reads on the new time.
+std::optional<DateReading> ReadDateClock(const LocalDate& date, DayNumber dayNumber);
+
+// The instant of a reading of the date's clock.
+DayNumber InstantOfReading(const LocalDate& date, const DateReading& reading);
 
 // Right ascension in [0, 2pi) and declination, radians, geocentric and of the true equinox.
 struct EquatorialPlace {

@@ -225,6 +225,20 @@ DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone) {
   return clock;
 }
 
+LocalDate DateOfClock(const DateClock& clock) {
+  using namespace std::chrono;
+  const year_month_day date{sys_days{days{clock.dayCount}}};
+  return {static_cast<int>(date.year()),          static_cast<int>(unsigned{date.month()}),
+          static_cast<int>(unsigned{date.day()}), static_cast<double>(clock.dayZone),
+          static_cast<double>(clock.openingZone), static_cast<double>(clock.closingZone)};
+}
+
+LocalDate DateOfClock(int timeZone, int year, int month, int day, int dayZone) {
+  using namespace std::chrono;
+  const sys_days date{std::chrono::year{year} / month / day};
+  return DateOfClock(DateClockOf(timeZone, date.time_since_epoch().count(), dayZone));
+}
+
 AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
                                   DayNumber dayNumber, const DateClock& clock) {
   if (!clock.Switches()) return ComputeAstronomyDay(context, observer, dayNumber, clock.dayZone);

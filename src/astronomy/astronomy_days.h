@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "astronomy/apparent_place.h"
 #include "astronomy/astronomy_context.h"
 #include "astronomy/day_number.h"
 #include "astronomy/rise_set.h"
@@ -137,6 +138,14 @@ struct DateClock {
 // The clock of the date dayCount (days since 1970-01-01) at a place timeZone hours behind
 // Greenwich, with dayZone the zone of that day as DayZone gives it.
 DateClock DateClockOf(int timeZone, std::int64_t dayCount, int dayZone);
+
+// The date of the clock as a local date: year, month 1-12 and day, its day zone and the zones
+// at its two midnights.
+LocalDate DateOfClock(const DateClock& clock);
+
+// The local date year, month (1-12) and day at a place timeZone hours behind Greenwich whose
+// day zone (its 16:00 reading, as DayZone gives it) is dayZone.
+LocalDate DateOfClock(int timeZone, int year, int month, int day, int dayZone);
 
 // Like ComputeAstronomyDay, for the date whose clock is given: each event is told on the date
 // of its own instant, at the clock reading of that instant. On a date without a change of the

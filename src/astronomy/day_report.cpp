@@ -22,10 +22,11 @@ Value EventHours(double hours) {
   return IsEventTime(hours) ? output::Number(hours) : output::Null();
 }
 
-// A time of the hunting day, or null (shown as --:--) where it does not happen on the date.
-Value HuntingTime(const DayReport& r, std::optional<double> hours) {
+// A time of the hunting day, or null (shown as --:--) where it does not happen on the date,
+// with the offset of the clock it reads on.
+Value HuntingTime(const DayReport& r, std::optional<double> hours, int zoneShift) {
   if (!hours) return output::Null("--:--");
-  return output::LocalTime(r.year, r.month, r.day, *hours, r.zone);
+  return output::LocalTime(r.year, r.month, r.day, *hours, r.zone + zoneShift);
 }
 Value HuntingHours(std::optional<double> hours) {
   return hours ? output::Number(*hours) : output::Null();
@@ -61,27 +62,27 @@ const auto kDayFields = std::to_array<output::Field<DayReport>>({
        return output::Shown(output::Number(static_cast<double>(r.nearness)), shown);
      }},
     {"civilDawn", "Dawn", 5,
-     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dawn); }},
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dawn, r.hunting.twilight.dawnZoneShift); }},
     {"civilDawnHours", nullptr, 0,
      [](const DayReport& r) { return HuntingHours(r.hunting.twilight.dawn); }},
     {"civilDusk", "Dusk", 5,
-     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dusk); }},
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dusk, r.hunting.twilight.duskZoneShift); }},
     {"civilDuskHours", nullptr, 0,
      [](const DayReport& r) { return HuntingHours(r.hunting.twilight.dusk); }},
     {"shootingLightStart", "Shoot from", 10,
-     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.start); }},
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.start, r.hunting.shootingLight.startZoneShift); }},
     {"shootingLightStartHours", nullptr, 0,
      [](const DayReport& r) { return HuntingHours(r.hunting.shootingLight.start); }},
     {"shootingLightEnd", "Shoot to", 8,
-     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.end); }},
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.shootingLight.end, r.hunting.shootingLight.endZoneShift); }},
     {"shootingLightEndHours", nullptr, 0,
      [](const DayReport& r) { return HuntingHours(r.hunting.shootingLight.end); }},
     {"moonOverhead", "Overhead", 8,
-     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.overhead); }},
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.overhead, r.hunting.moonTransits.overheadZoneShift); }},
     {"moonOverheadHours", nullptr, 0,
      [](const DayReport& r) { return HuntingHours(r.hunting.moonTransits.overhead); }},
     {"moonUnderfoot", "Underfoot", 9,
-     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.underfoot); }},
+     [](const DayReport& r) { return HuntingTime(r, r.hunting.moonTransits.underfoot, r.hunting.moonTransits.underfootZoneShift); }},
     {"moonUnderfootHours", nullptr, 0,
      [](const DayReport& r) { return HuntingHours(r.hunting.moonTransits.underfoot); }},
 });
@@ -93,12 +94,15 @@ bool IsEventTime(double hours) {
 }
 
 void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report) {
-  const LocalDate date{report.year, report.month, report.day, static_cast<double>(report.zone)};
-  report.hunting = ComputeHuntingDay(context, observer, date, report.events);
+  report.hunting = ComputeHuntingDay(
+      context, observer,
+      DateOfClock(report.timeZone, report.year, report.month, report.day, report.zone),
+      report.events);
 }
 
 void AddMoonLight(DayReport& report) {
-  const MoonLight light = MoonLightOn(report.year, report.month, report.day, report.zone);
+  const MoonLight light =
+      MoonLightOn(DateOfClock(report.timeZone, report.year, report.month, report.day, report.zone));
   report.litFraction = light.litFraction;
   report.phase = light.phase;
 }
@@ -115,6 +119,7 @@ DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int 
   report.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
   report.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
   report.zone = DayZone(timeZone, chartStartTime, dayIndex);
+  report.timeZone = timeZone;
   report.events = days.events[index];
   report.illumination = days.illumination[index];
   report.nearness = days.nearness[index];

@@ -17,6 +17,7 @@ struct DayReport {
   int month = 1;  // 1-12
   int day = 1;
   int zone = 8;
+  int timeZone = 8;  // the place's own zone, without daylight saving
   DayEventTimes events;
   float illumination = 0.0f;
   float nearness = 0.0f;
@@ -26,13 +27,13 @@ struct DayReport {
   HuntingDay hunting;
 };
 
-// Fills the report's hunting day for the observer, on the report's date and zone.
+// Fills the report's hunting day for the observer, on the report's date and its clock.
 void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report);
 
 // Entry dayIndex of a table computed for the chosen month (0 = January) and day.
 DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
                         std::int64_t chartStartTime);
-// Fills the Moon's lit fraction and phase from the report's date and zone.
+// Fills the Moon's lit fraction and phase from the report's date and its clock.
 void AddMoonLight(DayReport& report);
 
 // Whether an event hour is a time of the date: a rise or set the search did not find is 0 or

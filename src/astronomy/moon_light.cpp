@@ -58,7 +58,7 @@ constexpr std::array<std::string_view, 4> kBetween = {"waxing crescent", "waxing
 
 // The phase of a date from the Moon's elongation at its 12:00; the principal phases are
 // solved for only when one lies near enough to fall within the date.
-std::string_view PhaseName(int year, int month, int day, int zone, double noon) {
+std::string_view PhaseName(const LocalDate& date, double noon) {
   const double quarter = kFullTurn / 4.0;
   // The elongation grows by less than 16 degrees a day: 8 in half a day.
   constexpr double kHalfDay = 9.0 * PI / 180.0;
@@ -66,9 +66,10 @@ std::string_view PhaseName(int year, int month, int day, int zone, double noon) 
   if (std::fabs(fromQuarter) < kHalfDay) {
     // The instants of the principal phases (apparent places at the theories' own time), so
     // that a phase a minute from midnight falls on the date the outlook's phases give it.
-    const DayNumber midnight = LocalDayNumber(year, month, day, 0.0, zone);
-    const std::vector<PrincipalMoonPhase> phases =
-        PrincipalMoonPhasesBetween(midnight, LocalDayNumber(year, month, day, 24.0, zone));
+    // From the midnight that opens the date to the one that closes it, each on its own clock.
+    const std::vector<PrincipalMoonPhase> phases = PrincipalMoonPhasesBetween(
+        LocalDayNumber(date.year, date.month, date.day, 0.0, static_cast<int>(date.openingZone)),
+        LocalDayNumber(date.year, date.month, date.day, 24.0, static_cast<int>(date.closingZone)));
     if (!phases.empty()) return MoonPhaseName(phases.front().phase);
   }
   return kBetween[static_cast<std::size_t>(noon / quarter) % 4];
@@ -89,8 +90,13 @@ std::string_view MoonPhaseName(int year, int month, int day, int zone) {
 }
 
 MoonLight MoonLightOn(int year, int month, int day, int zone) {
-  const Positions noon = PositionsAt(LocalDayNumber(year, month, day, 12.0, zone));
-  return {LitFraction(noon), PhaseName(year, month, day, zone, LongitudeElongation(noon))};
+  return MoonLightOn(LocalDate{year, month, day, static_cast<double>(zone)});
+}
+
+MoonLight MoonLightOn(const LocalDate& date) {
+  const Positions noon = PositionsAt(
+      LocalDayNumber(date.year, date.month, date.day, 12.0, static_cast<int>(date.zone)));
+  return {LitFraction(noon), PhaseName(date, LongitudeElongation(noon))};
 }
 
 }  // namespace marshwick

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "astronomy/apparent_place.h"
 #include "astronomy/day_number.h"
 
 namespace marshwick {
@@ -24,6 +25,10 @@ struct MoonLight {
   std::string_view phase;
 };
 MoonLight MoonLightOn(int year, int month, int day, int zone);
+// The same for a local date whose clock may change (see LocalDate): a principal phase falls
+// on it when its instant lies between the date's two midnights, 23 or 25 hours apart on a
+// switch date.
+MoonLight MoonLightOn(const LocalDate& date);
 
 // The phase of the local date: "new", "first quarter", "full" or "last quarter" when the
 // Moon reaches that phase (its longitude 0, 90, 180 or 270 degrees east of the Sun's) during

@@ -85,11 +85,10 @@ MoonPhase IntermediateMoonPhaseAt(DayNumber dayNumber) {
 }
 
 MoonPhase MoonPhaseOfDate(const LocalDate& date) {
-  const DayNumber midnight = LocalMidnight(date);
   const std::vector<PrincipalMoonPhase> principal =
-      PrincipalMoonPhasesBetween(midnight, midnight + 1.0);
+      PrincipalMoonPhasesBetween(DateOpens(date), DateCloses(date));
   if (!principal.empty()) return principal.front().phase;
-  return IntermediateMoonPhaseAt(midnight + 0.5);
+  return IntermediateMoonPhaseAt(LocalMidnight(date) + 0.5);
 }
 
 }  // namespace marshwick

@@ -53,22 +53,26 @@ DayNumber Transit(AstronomyContext& context, const ObserverSite& site, const Sam
   return t;
 }
 
-std::optional<double> OnTheDate(const LocalDate& date, DayNumber t) {
-  const double hours = LocalHoursOf(date, t);
-  if (hours < 0.0 || hours >= 24.0) return std::nullopt;
-  return hours;
+// The transit's reading on the date, when it falls on it.
+void OnTheDate(const LocalDate& date, DayNumber t, std::optional<double>& hours, int& zoneShift) {
+  if (const std::optional<DateReading> reading = ReadDateClock(date, t)) {
+    hours = reading->hours;
+    zoneShift = reading->zoneShift;
+  }
 }
 
 }  // namespace
 
 MoonTransits ComputeMoonTransits(AstronomyContext& context, const ObserverSite& site,
                                  const LocalDate& date) {
-  const Sample midnight = SampleAt(context, site, LocalMidnight(date));
+  const Sample midnight = SampleAt(context, site, DateOpens(date));
   double rate = kMeanHourAngleRate;
   MoonTransits transits;
-  transits.overhead = OnTheDate(date, Transit(context, site, midnight, 0.0, rate));
+  OnTheDate(date, Transit(context, site, midnight, 0.0, rate), transits.overhead,
+            transits.overheadZoneShift);
   // The second search starts with the rate the first measured.
-  transits.underfoot = OnTheDate(date, Transit(context, site, midnight, PI, rate));
+  OnTheDate(date, Transit(context, site, midnight, PI, rate), transits.underfoot,
+            transits.underfootZoneShift);
   return transits;
 }
 

@@ -32,11 +32,9 @@ std::optional<DayNumber> SunAtAltitude(AstronomyContext& context, const Observer
   return t;
 }
 
-std::optional<double> OnTheDate(const LocalDate& date, std::optional<DayNumber> instant) {
+std::optional<DateReading> OnTheDate(const LocalDate& date, std::optional<DayNumber> instant) {
   if (!instant) return std::nullopt;
-  const double hours = LocalHoursOf(date, *instant);
-  if (hours < 0.0 || hours >= 24.0) return std::nullopt;
-  return hours;
+  return ReadDateClock(date, *instant);
 }
 
 }  // namespace
@@ -58,11 +56,19 @@ CivilTwilight ComputeCivilTwilight(AstronomyContext& context, const ObserverSite
     return OnTheDate(
         date, SunAtAltitude(context, site, noon + day + 0.25, kCivilTwilightAltitude, false));
   };
+  std::optional<DateReading> dawn = dawnOf(0.0);
+  if (!dawn) dawn = dawnOf(1.0);
+  std::optional<DateReading> dusk = duskOf(0.0);
+  if (!dusk) dusk = duskOf(-1.0);
   CivilTwilight twilight;
-  twilight.dawn = dawnOf(0.0);
-  if (!twilight.dawn) twilight.dawn = dawnOf(1.0);
-  twilight.dusk = duskOf(0.0);
-  if (!twilight.dusk) twilight.dusk = duskOf(-1.0);
+  if (dawn) {
+    twilight.dawn = dawn->hours;
+    twilight.dawnZoneShift = dawn->zoneShift;
+  }
+  if (dusk) {
+    twilight.dusk = dusk->hours;
+    twilight.duskZoneShift = dusk->zoneShift;
+  }
   return twilight;
 }
 
@@ -73,6 +79,33 @@ ShootingLight ComputeShootingLight(std::optional<double> sunrise, std::optional<
   }
   if (sunset && *sunset + kShootingLightMarginHours < 24.0) {
     light.end = *sunset + kShootingLightMarginHours;
+  }
+  return light;
+}
+
+ShootingLight ComputeShootingLight(const LocalDate& date, std::optional<DateReading> sunrise,
+                                   std::optional<DateReading> sunset) {
+  if (!date.Switches()) {
+    return ComputeShootingLight(sunrise ? std::optional(sunrise->hours) : std::nullopt,
+                                sunset ? std::optional(sunset->hours) : std::nullopt);
+  }
+  const auto shifted = [&](std::optional<DateReading> event,
+                           double hours) -> std::optional<DateReading> {
+    if (!event) return std::nullopt;
+    std::optional<DateReading> reading =
+        ReadDateClock(date, InstantOfReading(date, *event) + hours / 24.0);
+    // On the event's own clock, the reading is the event's own moved by the margin.
+    if (reading && reading->zoneShift == event->zoneShift) reading->hours = event->hours + hours;
+    return reading;
+  };
+  ShootingLight light;
+  if (const auto start = shifted(sunrise, -kShootingLightMarginHours)) {
+    light.start = start->hours;
+    light.startZoneShift = start->zoneShift;
+  }
+  if (const auto end = shifted(sunset, kShootingLightMarginHours)) {
+    light.end = end->hours;
+    light.endZoneShift = end->zoneShift;
   }
   return light;
 }

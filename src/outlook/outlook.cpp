@@ -291,12 +291,12 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
   outlook.moonset = Set(events.moonset, events.moonsetZoneShift);
   outlook.moonIllumination = MoonIllumination[1];
   const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
-  const MoonLight light = MoonLightOn(year, month, day, zone);
+  const LocalDate date = DateOfClock(Site.timeZone, year, month, day, zone);
+  const MoonLight light = MoonLightOn(date);
   outlook.moonLitFraction = light.litFraction;
   outlook.moonPhase = light.phase;
 
   outlook.zone = zone;
-  const LocalDate date{year, month, day, static_cast<double>(zone)};
   AstronomyContext context;
   const HuntingDay hunting =
       ComputeHuntingDay(context, ObserverFromStored(Site.latitude, Site.longitude), date, events);
@@ -306,6 +306,12 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
   outlook.shootingLightEnd = hunting.shootingLight.end;
   outlook.moonOverhead = hunting.moonTransits.overhead;
   outlook.moonUnderfoot = hunting.moonTransits.underfoot;
+  outlook.civilDawnZoneShift = hunting.twilight.dawnZoneShift;
+  outlook.civilDuskZoneShift = hunting.twilight.duskZoneShift;
+  outlook.shootingLightStartZoneShift = hunting.shootingLight.startZoneShift;
+  outlook.shootingLightEndZoneShift = hunting.shootingLight.endZoneShift;
+  outlook.moonOverheadZoneShift = hunting.moonTransits.overheadZoneShift;
+  outlook.moonUnderfootZoneShift = hunting.moonTransits.underfootZoneShift;
 
   if (tideShown) {
     // The heights the chart's sweep took, one per column from column 1.

@@ -86,6 +86,11 @@ struct DayOutlook {
   std::optional<double> civilDawn, civilDusk;
   std::optional<double> shootingLightStart, shootingLightEnd;
   std::optional<double> moonOverhead, moonUnderfoot;
+  // Hours the zone each of those reads on lies west of the date's (see DateReading): 0 but on
+  // a date the clock changes, for a time before the change.
+  int civilDawnZoneShift = 0, civilDuskZoneShift = 0;
+  int shootingLightStartZoneShift = 0, shootingLightEndZoneShift = 0;
+  int moonOverheadZoneShift = 0, moonUnderfootZoneShift = 0;
   // The principal phase whose instant falls on the date (ComputeMonthOutlook).
   std::optional<PhaseInstant> principalPhase;
 };

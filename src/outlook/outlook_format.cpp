@@ -112,9 +112,9 @@ output::Value Tides(const DayOutlook& day) {
 }
 
 // A time of the date's hunting day, or null (shown as --:--) where it does not happen on it.
-output::Value HuntingTime(const DayOutlook& day, std::optional<double> hours) {
+output::Value HuntingTime(const DayOutlook& day, std::optional<double> hours, int zoneShift) {
   if (!hours) return output::Null("--:--");
-  return output::LocalTime(day.year, day.month, day.day, *hours, day.zone);
+  return output::LocalTime(day.year, day.month, day.day, *hours, day.zone + zoneShift);
 }
 output::Value HuntingHours(std::optional<double> hours) {
   return hours ? output::Number(*hours) : output::Null();
@@ -183,24 +183,24 @@ const auto kDayFields = std::to_array<output::Field<DayOutlook>>({
      [](const DayOutlook& d) {
        return d.principalPhase ? PhaseTime(d.year, d.month, *d.principalPhase) : output::Null();
      }},
-    {"civilDawn", "Dawn", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDawn); }},
+    {"civilDawn", "Dawn", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDawn, d.civilDawnZoneShift); }},
     {"civilDawnHours", nullptr, 0, [](const DayOutlook& d) { return HuntingHours(d.civilDawn); }},
-    {"civilDusk", "Dusk", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDusk); }},
+    {"civilDusk", "Dusk", 5, [](const DayOutlook& d) { return HuntingTime(d, d.civilDusk, d.civilDuskZoneShift); }},
     {"civilDuskHours", nullptr, 0, [](const DayOutlook& d) { return HuntingHours(d.civilDusk); }},
     {"shootingLightStart", "Shoot from", 10,
-     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightStart); }},
+     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightStart, d.shootingLightStartZoneShift); }},
     {"shootingLightStartHours", nullptr, 0,
      [](const DayOutlook& d) { return HuntingHours(d.shootingLightStart); }},
     {"shootingLightEnd", "Shoot to", 8,
-     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightEnd); }},
+     [](const DayOutlook& d) { return HuntingTime(d, d.shootingLightEnd, d.shootingLightEndZoneShift); }},
     {"shootingLightEndHours", nullptr, 0,
      [](const DayOutlook& d) { return HuntingHours(d.shootingLightEnd); }},
     {"moonOverhead", "Overhead", 8,
-     [](const DayOutlook& d) { return HuntingTime(d, d.moonOverhead); }},
+     [](const DayOutlook& d) { return HuntingTime(d, d.moonOverhead, d.moonOverheadZoneShift); }},
     {"moonOverheadHours", nullptr, 0,
      [](const DayOutlook& d) { return HuntingHours(d.moonOverhead); }},
     {"moonUnderfoot", "Underfoot", 9,
-     [](const DayOutlook& d) { return HuntingTime(d, d.moonUnderfoot); }},
+     [](const DayOutlook& d) { return HuntingTime(d, d.moonUnderfoot, d.moonUnderfootZoneShift); }},
     {"moonUnderfootHours", nullptr, 0,
      [](const DayOutlook& d) { return HuntingHours(d.moonUnderfoot); }},
     {"tides", "Tides (ft)", 0, Tides},

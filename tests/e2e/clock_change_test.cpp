@@ -136,6 +136,151 @@ print('checked', checked)
   EXPECT_EQ(lines.back(), "checked " + std::to_string(years.size() * 6 * 4));
 }
 
+// Civil twilight, shooting light and the Moon's transits of a switch date (and of the dates
+// beside it) in events, almanac and outlook, and the outlook's principal phases: each time
+// given is the first true instant of its kind between the date's two midnights (23 or 25
+// hours apart, as the time-zone database keeps them), told on that date at the clock reading
+// and offset in force at the instant; a kind with no instant there is null. The years hold
+// transits and phases in the hour after midnight of both switch dates, in the hour the spring
+// change skips and in the one the autumn change repeats, and (2060) an autumn date with two
+// overhead Moons.
+TEST(ClockChanges, HuntingTimesAndPhasesReadOnTheTrueClockOfTheirDate) {
+  TempFolder folder;
+  std::vector<std::string> files;
+  const auto save = [&](const std::vector<std::string>& args) {
+    const RunResult run = RunBinary(args, folder.Path(), {"TZ=UTC"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    files.push_back(std::to_string(files.size()) + ".json");
+    std::ofstream(folder.Path() / files.back()) << run.out;
+  };
+  const char* const years[] = {"1994", "2000", "2007", "2008", "2013", "2017",
+                               "2020", "2024", "2026", "2060", "2099"};
+  for (const char* year : years) {
+    save({"almanac", "--coords", "4736,12220,8", "--json", "--year", year});
+    save({"almanac", "--place", "Spokane", "--json", "--year", year});
+  }
+  for (const char* date : {"2008-03-09", "2020-11-01", "2099-03-08"}) {
+    save({"events", "--place", "Spokane", "--date", date, "--json"});
+  }
+  for (const char* month : {"1994-04", "2000-10", "2007-03", "2020-11", "2023-11", "2024-03",
+                            "2034-03", "2058-03", "2060-11", "2071-03", "2099-03", "2099-11"}) {
+    save({"outlook", "--coords", "4736,12220,8", "--month", month, "--json"});
+  }
+  const std::string script = R"(
+import json, sys, datetime as dt
+from zoneinfo import ZoneInfo
+import ephem
+LA, UTC = ZoneInfo('America/Los_Angeles'), dt.timezone.utc
+DAY, HALF_HOUR = dt.timedelta(days=1), dt.timedelta(minutes=30)
+def midnight(d):
+    return dt.datetime(d.year, d.month, d.day, tzinfo=LA).astimezone(UTC)
+def switches(d):
+    noon = lambda x: dt.datetime(x.year, x.month, x.day, 12, tzinfo=LA).utcoffset()
+    return noon(d) != noon(d - DAY)
+def utc(t):
+    return t.datetime().replace(tzinfo=UTC)
+def instants(place, start, end, search, body, horizon='0', center=False):
+    o = ephem.Observer()
+    o.lat, o.lon = str(place['latitude']), str(place['longitude'])
+    o.elevation, o.pressure, o.horizon = 0, 0, horizon
+    o.date = ephem.Date(start.replace(tzinfo=None))
+    found = []
+    while True:
+        kwargs = {'use_center': True} if center else {}
+        t = getattr(o, search)(body(), **kwargs)
+        if utc(t) >= end:
+            return found
+        found.append(utc(t))
+        o.date = t + ephem.minute
+def truths(place, d):
+    start, end = midnight(d), midnight(d + DAY)
+    inside = lambda ts: [t for t in ts if start <= t < end]
+    wide = lambda *a, **k: instants(place, start - DAY, end + DAY, *a, **k)
+    return {
+        'civilDawn': instants(place, start, end, 'next_rising', ephem.Sun, '-6', True),
+        'civilDusk': instants(place, start, end, 'next_setting', ephem.Sun, '-6', True),
+        'shootingLightStart':
+            inside([t - HALF_HOUR for t in wide('next_rising', ephem.Sun, '-0:34')]),
+        'shootingLightEnd':
+            inside([t + HALF_HOUR for t in wide('next_setting', ephem.Sun, '-0:34')]),
+        'moonOverhead': instants(place, start, end, 'next_transit', ephem.Moon),
+        'moonUnderfoot': instants(place, start, end, 'next_antitransit', ephem.Moon),
+    }
+# The time told for an instant of date d: on d, at the clock reading and offset the clock
+# keeps then (none for a reading the clock skips), within tolerance of the instant.
+def told_ok(text, hours, d, instant, tolerance):
+    told = dt.datetime.fromisoformat(text)
+    on_clock = told.astimezone(LA)
+    return (told.date() == d and on_clock.utcoffset() == told.utcoffset() and
+            (on_clock.hour, on_clock.minute) == (told.hour, told.minute) and
+            abs(told.hour * 60 + told.minute - hours * 60) <= 0.5 + 1e-9 and
+            abs((told - instant).total_seconds()) <= tolerance)
+PHASES = {'new': ephem.next_new_moon, 'first quarter': ephem.next_first_quarter_moon,
+          'full': ephem.next_full_moon, 'last quarter': ephem.next_last_quarter_moon}
+checked = 0
+for name in sys.argv[1:]:
+    document = json.load(open(name))
+    place = document['place']
+    for row in document['days']:
+        d = dt.date.fromisoformat(row['date'])
+        if not any(switches(d + k * DAY) for k in (-1, 0, 1)):
+            continue
+        for field, truth in truths(place, d).items():
+            text, hours = row[field], row[field + 'Hours']
+            checked += 1
+            if text is None:
+                ok = not truth and hours is None
+            else:
+                ok = bool(truth) and told_ok(text, hours, d, truth[0], 90)
+            if not ok:
+                print('wrong', name, row['date'], field, text, hours,
+                      [t.astimezone(LA).isoformat() for t in truth])
+        # A principal phase between the date's midnights names the date.
+        start, end = midnight(d), midnight(d + DAY)
+        held = [p for p, f in PHASES.items()
+                if utc(f(ephem.Date(start.replace(tzinfo=None)))) < end]
+        if held and row['moonPhase'] != held[0] or not held and row['moonPhase'] in PHASES:
+            print('wrong phase of', name, row['date'], row['moonPhase'], held)
+    if 'moonPhases' not in document:
+        continue
+    # The month's principal phases, each once, on the date and clock of its instant, and each
+    # date's phase that of the instant it holds.
+    y, m = document['year'], document['month']
+    start = midnight(dt.date(y, m, 1))
+    end = midnight(dt.date(y + m // 12, m % 12 + 1, 1))
+    truth = []
+    for phase, f in PHASES.items():
+        t = f(ephem.Date(start.replace(tzinfo=None)))
+        while utc(t) < end:
+            truth.append((utc(t), phase))
+            t = f(t + 1)
+    truth.sort()
+    told = [(p['phase'], p['time'], p['timeHours']) for p in document['moonPhases']]
+    if [p for _, p in truth] != [p for p, _, _ in told]:
+        print('wrong phases', name, told, truth)
+    else:
+        for (instant, phase), (_, text, hours) in zip(truth, told):
+            local = instant.astimezone(LA)
+            if not told_ok(text, hours, local.date(), instant, 120):
+                print('wrong phase', name, phase, text, local.isoformat())
+    for row in document['days']:
+        d = dt.date.fromisoformat(row['date'])
+        held = [p for t, p in truth if t.astimezone(LA).date() == d]
+        if held != ([row['moonPhase']] if row['moonPhaseTime'] else []):
+            print('wrong phase of', name, row['date'], row['moonPhase'], row['moonPhaseTime'])
+    checked += 1
+print('checked', checked)
+)";
+  const auto lines = Lines(RunPython(folder, script, files));
+  ASSERT_FALSE(lines.empty());
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) ADD_FAILURE() << lines[i];
+  // Six times of six dates (a switch date and its neighbours, twice) a year and place, of
+  // three dates an events run and of the three dates in each month (two where the switch date
+  // is the 1st); and each month's phases.
+  const std::size_t dates = std::size(years) * 2 * 6 + 3 * 3 + 12 * 3 - 2;
+  EXPECT_EQ(lines.back(), "checked " + std::to_string(dates * 6 + 12));
+}
+
 // A best period that runs into the hour the clock reads twice keeps its true length: in the
 // calendar its end is after its start, read by libical and python3-icalendar alike, and its
 // instants are those of the outlook's columns.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/astronomy_days.h"
 #include "astronomy/moon_light.h"
 #include "astronomy/moon_phases.h"
 #include "astronomy/moon_transit.h"
@@ -201,6 +202,52 @@ TEST(HuntingDayTest, DeltaTFollowsTheRecordAndIsContinuous) {
   EXPECT_NEAR(DeltaTSeconds(2000.0), 63.8, 1.0);
   for (const double boundary : {1920.0, 1941.0, 1961.0, 1986.0, 2005.0, 2050.0}) {
     EXPECT_NEAR(DeltaTSeconds(boundary - 1e-9), DeltaTSeconds(boundary), 1.0) << boundary;
+  }
+}
+
+}  // namespace
+}  // namespace marshwick
+
+namespace marshwick {
+namespace {
+
+// A switch date's clock: the instant (UTC hours after the date's 00:00 UT) read on the date,
+// on standard time before the spring change and daylight time before the autumn one, and
+// nothing outside its 23 or 25 hours.
+TEST(HuntingDayTest, SwitchDateClockReadsEachInstantOnTheClockThenInForce) {
+  struct Case {
+    int month, day;
+    double utcHours;
+    std::optional<double> hours;  // the reading, empty outside the date
+    int zoneShift;
+  };
+  const Case cases[] = {
+      // 8 March 2026: 00:00 PST (08:00 UT) to 24:00 PDT (31:00 UT); 02:00 PST is 03:00 PDT.
+      {3, 8, 7.99, std::nullopt, 0},
+      {3, 8, 8.0, 0.0, 1},
+      {3, 8, 9.5, 1.5, 1},
+      {3, 8, 10.0, 3.0, 0},
+      {3, 8, 9.9999, 2.9999, 0},  // told at 02:00, which the clock skips: read as 03:00
+      {3, 8, 30.99, 23.99, 0},
+      {3, 8, 31.0, std::nullopt, 0},
+      // 1 November 2026: 00:00 PDT (07:00 UT) to 24:00 PST (32:00 UT); 01:xx twice.
+      {11, 1, 6.99, std::nullopt, 0},
+      {11, 1, 7.0, 0.0, -1},
+      {11, 1, 8.5, 1.5, -1},
+      {11, 1, 9.5, 1.5, 0},
+      {11, 1, 31.99, 23.99, 0},
+      {11, 1, 32.0, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    const LocalDate date = DateOfClock(8, 2026, c.month, c.day, c.month == 3 ? 7 : 8);
+    const DayNumber instant = LocalMidnight({2026, c.month, c.day, 0.0}) + c.utcHours / 24.0;
+    const std::optional<DateReading> reading = ReadDateClock(date, instant);
+    SCOPED_TRACE(std::to_string(c.month) + " " + std::to_string(c.utcHours));
+    ASSERT_EQ(reading.has_value(), c.hours.has_value());
+    if (!reading) continue;
+    EXPECT_NEAR(reading->hours, *c.hours, 1e-6);
+    EXPECT_EQ(reading->zoneShift, c.zoneShift);
+    EXPECT_NEAR(InstantOfReading(date, *reading), instant, 1e-9);
   }
 }
 
