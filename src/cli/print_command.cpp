@@ -135,7 +135,8 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
     if (Dump.dumpError == kDumpCannotOpen && line.Given("--output")) {
       return line.Fail(err, "cannot create " + output);
     }
-    if (line.Given("--queue") && !Dump.output.failure.empty()) {
+    if ((line.Given("--queue") || Dump.dumpError == kDumpPdfFailed) &&
+        !Dump.output.failure.empty()) {
       return line.Fail(err, Dump.output.failure);
     }
     return line.Fail(err, DumpErrorText(Dump.dumpError));

@@ -1,5 +1,6 @@
 // The PDF page printer: the chart as drawn, in its colours, on one US Letter page, written by
-// cairo's PDF surface. It stands after the printer models that speak a printer language.
+// cairo's PDF surface in the printing module. It stands after the printer models that speak a
+// printer language.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ inline constexpr double kPdfChartWidth = 8.0 * 72;
 inline constexpr double kPdfChartHeight = 6.0 * 72;
 
 // The page of the screen from (0, 0) to (lastColumn, lastRow), in the colours the adapter
-// shows, with title as the document's title. False with the reason in error when cairo fails.
+// shows, with title as the document's title. False with the reason in error when cairo fails
+// or the printing module cannot be loaded.
 [[nodiscard]] bool RenderChartPdf(const platform::Graphics& screen, int lastColumn, int lastRow,
                                   std::string_view title, std::vector<std::uint8_t>& pdf,
                                   std::string& error);

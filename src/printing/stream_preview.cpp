@@ -1,19 +1,16 @@
 #include "printing/stream_preview.h"
 
-#include <cairo.h>
+#include <png.h>
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "data/printer_tables.h"
+#include "printing/print_module.h"
 
 namespace marshwick {
 
@@ -574,57 +571,20 @@ class StreamReader {
   std::string error_;
 };
 
-void QuietPoppler(const std::string&, void*) {}
-
-// The PDF page, rendered by poppler at the preview's resolution.
+// The PDF page, rendered by poppler (in the printing module) at the preview's resolution.
 bool ReadPdfPage(const std::uint8_t* data, std::size_t size, PreviewPage& page,
                  std::string& error) {
-  poppler::set_debug_error_function(QuietPoppler, nullptr);
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
-      reinterpret_cast<const char*>(data), static_cast<int>(size)));
-  if (!document || document->is_locked()) {
-    error = "the stream is not a PDF document";
-    return false;
-  }
-  if (document->pages() != 1) {
-    error = "the PDF document has " + std::to_string(document->pages()) + " pages, not one";
-    return false;
-  }
-  std::unique_ptr<poppler::page> first(document->create_page(0));
-  if (!first) {
-    error = "the PDF document's page cannot be read";
-    return false;
-  }
-  const poppler::rectf box = first->page_rect();
-  // Up to a page of 17 x 22 inches.
-  if (box.width() <= 0 || box.height() <= 0 || box.width() > 17 * 72 || box.height() > 22 * 72) {
-    error = "the PDF page is not a paper size";
-    return false;
-  }
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, false);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, false);
-  renderer.set_image_format(poppler::image::format_argb32);
-  const poppler::image image =
-      renderer.render_page(first.get(), kPdfPreviewResolution, kPdfPreviewResolution);
-  if (!image.is_valid() || image.format() != poppler::image::format_argb32) {
-    error = "the PDF page cannot be rendered";
-    return false;
-  }
+  const PrintModule* module = LoadPrintModule("the PDF preview", error);
+  if (module == nullptr) return false;
+  PrintPixels picture;
+  if (!module->readPdf(data, size, kPdfPreviewResolution, picture, error)) return false;
   page.kind = PreviewDots::kPdf;
-  page.width = image.width();
-  page.height = image.height();
+  page.width = picture.width;
+  page.height = picture.height;
   page.hResolution = page.vResolution = kPdfPreviewResolution;
   page.rowsRead = page.height;
   page.dots.clear();
-  page.colours.resize(static_cast<std::size_t>(page.width) * page.height);
-  for (int y = 0; y < page.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row());
-    for (int x = 0; x < page.width; ++x) {
-      page.colours[static_cast<std::size_t>(y) * page.width + x] = row[x] & 0xFFFFFF;
-    }
-  }
+  page.colours = std::move(picture.pixels);
   return true;
 }
 
@@ -661,35 +621,38 @@ bool ReadPrinterStream(int printer, const std::uint8_t* data, std::size_t size, 
 
 bool EncodePreviewPng(const PreviewPage& page, std::vector<std::uint8_t>& png, std::string& error) {
   png.clear();
-  struct SurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
-  std::unique_ptr<cairo_surface_t, SurfaceFree> image(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.width, page.height));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
-    error = cairo_status_to_string(cairo_surface_status(image.get()));
+  if (page.width <= 0 || page.height <= 0) {
+    error = "the page is empty";
     return false;
   }
-  cairo_surface_flush(image.get());
-  unsigned char* pixels = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(page.width) * page.height * 3);
   for (int y = 0; y < page.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < page.width; ++x) row[x] = page.Colour(x, y);
+    for (int x = 0; x < page.width; ++x) {
+      const std::uint32_t colour = page.Colour(x, y);
+      rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
+      rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
+      rgb.push_back(static_cast<std::uint8_t>(colour));
+    }
   }
-  cairo_surface_mark_dirty(image.get());
-  const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-  };
-  const cairo_status_t status = cairo_surface_write_to_png_stream(image.get(), append, &png);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = cairo_status_to_string(status);
-    png.clear();
-    return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(page.width);
+  image.height = static_cast<png_uint_32>(page.height);
+  image.format = PNG_FORMAT_RGB;
+  // Asked once for the size, then written.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0) {
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) != 0) {
+      png.resize(size);
+      return true;
+    }
   }
-  return true;
+  error = image.message[0] != '\0' ? image.message : "the page cannot be made a PNG";
+  png_image_free(&image);
+  png.clear();
+  return false;
 }
 
 }  // namespace marshwick

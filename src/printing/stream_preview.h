@@ -2,7 +2,7 @@
 // stream itself through the model's own command templates (its graphics mode, line headers
 // and trailers, dot columns and line ends), at the model's dot resolution, one picture pixel
 // per printer dot. A stream saved earlier (an Fmmdd.DAT) can so be seen before it goes to
-// paper. The PDF page is read with poppler.
+// paper. The PDF page is read with poppler, in the printing module.
 #pragma once
 
 #include <array>
@@ -59,7 +59,7 @@ struct PreviewPage {
 [[nodiscard]] bool ReadPrinterStream(int printer, const std::uint8_t* data, std::size_t size,
                                      PreviewPage& page, std::string& error);
 
-// The page as the bytes of a PNG file (cairo). False with a message in error.
+// The page as the bytes of a PNG file (libpng). False with a message in error.
 [[nodiscard]] bool EncodePreviewPng(const PreviewPage& page, std::vector<std::uint8_t>& png,
                                     std::string& error);
 
