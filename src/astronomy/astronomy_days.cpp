@@ -303,12 +303,4 @@ void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& d
   ComputeAstronomyDays(context, site, date, chartStartTime, days);
 }
 
-void ComputeAstronomyDays(AstronomyContext& context, std::int64_t chartStartTime) {
-  AstronomyDays days;
-  ComputeAstronomyDays(context, Site, PredictionDate, chartStartTime, days);
-  DayEvents = days.events;
-  MoonIllumination = days.illumination;
-  MoonNearness = days.nearness;
-}
-
 }  // namespace marshwick

@@ -169,8 +169,4 @@ void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
 void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date,
                           std::int64_t chartStartTime, AstronomyDays& days);
 
-// Computes the four days for Site and PredictionDate into DayEvents, MoonIllumination and
-// MoonNearness.
-void ComputeAstronomyDays(AstronomyContext& context, std::int64_t chartStartTime);
-
 }  // namespace marshwick

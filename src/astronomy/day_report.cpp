@@ -143,8 +143,4 @@ std::string FullPrecision(double value) {
   return output::NumberText(value);
 }
 
-std::string JsonString(std::string_view text) {
-  return output::JsonString(text);
-}
-
 }  // namespace marshwick

@@ -53,7 +53,5 @@ std::string DayReportCsv(const DayReport& report);
 
 // A number with 17 significant digits, so that it reads back exactly.
 std::string FullPrecision(double value);
-// A JSON string literal.
-std::string JsonString(std::string_view text);
 
 }  // namespace marshwick

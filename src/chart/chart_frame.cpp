@@ -135,7 +135,12 @@ void DrawChartFrame(ChartState& chart) {
     astronomy.dayMemo = chart.astronomyMemo;
     if (chart.blinkDuringAstronomy)
       astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
-    ComputeAstronomyDays(astronomy, start);
+    // The chart's day tables, from the chosen place and date.
+    AstronomyDays days;
+    ComputeAstronomyDays(astronomy, Site, PredictionDate, start, days);
+    DayEvents = days.events;
+    MoonIllumination = days.illumination;
+    MoonNearness = days.nearness;
   }
   DrawMoonSummary(chart);
   if (chart.DisplayState == ChartView::kTide) {

@@ -13,6 +13,12 @@ namespace marshwick {
 
 namespace {
 
+// The cursor's columns, inside the frame (whose columns are 0 and kChartColumns - 1); Ctrl
+// with an arrow moves it a leap of ten columns.
+constexpr int kFirstCursorColumn = 1;
+constexpr int kLastCursorColumn = kChartColumns - 2;
+constexpr int kCursorLeap = 10;
+
 platform::Graphics& G() {
   return platform::Pc().graphics;
 }
@@ -140,7 +146,7 @@ ChartResult ChartKeyLoop(ChartState& chart) {
   for (;;) {
     PollChart(chart);
     MouseEventRecord& event = MouseEventReference() != nullptr ? *MouseEventReference() : none;
-    if (event.condition == 1) {
+    if (event.condition == platform::mouse_event::kMoved) {
       pc.mouse.ReadMotionCounters(dx, dy);
       MoveCursor(chart, dx);
       event.condition = 0;
@@ -156,16 +162,18 @@ ChartResult ChartKeyLoop(ChartState& chart) {
     if (code == 0) {
       switch (WaitForKeyByte(chart)) {
         case platform::key::kLeft:
-          if (chart.cursorColumn > 1) MoveCursor(chart, -1);
+          if (chart.cursorColumn > kFirstCursorColumn) MoveCursor(chart, -1);
           break;
         case platform::key::kRight:
-          if (chart.cursorColumn < 638) MoveCursor(chart, 1);
+          if (chart.cursorColumn < kLastCursorColumn) MoveCursor(chart, 1);
           break;
         case platform::key::kCtrlLeft:
-          if (chart.cursorColumn > 11) MoveCursor(chart, -10);
+          if (chart.cursorColumn > kFirstCursorColumn + kCursorLeap) {
+            MoveCursor(chart, -kCursorLeap);
+          }
           break;
         case platform::key::kCtrlRight:
-          if (chart.cursorColumn < 628) MoveCursor(chart, 10);
+          if (chart.cursorColumn < kLastCursorColumn - kCursorLeap) MoveCursor(chart, kCursorLeap);
           break;
         default:
           return ChartResult::kLeave;

@@ -48,9 +48,9 @@ double TideOffsetHours(int tideTimeOffset) {
   return wholeHours + (tideTimeOffset / 100.0 - wholeHours) / 0.6;
 }
 
-float TideStartHours(int month, int day, int tideTimeOffset) {
+float TideStartHours(int year, int month, int day, int tideTimeOffset) {
   int dayOfYear = DaysBeforeMonth[static_cast<std::size_t>(month)] + day - 1;
-  if (IsLeapYear(PredictionYear()) && month > 1) ++dayOfYear;
+  if (IsLeapYear(year) && month > 1) ++dayOfYear;
   // The chart starts 8 hours before midnight of the chosen date on the place's clock; the
   // station's clock is the place's less the offset.
   // On 1 January the start lies before the year's midnight: the harmonic sum runs backwards
@@ -58,9 +58,9 @@ float TideStartHours(int month, int day, int tideTimeOffset) {
   return static_cast<float>(24.0 * dayOfYear - 8.0 - TideOffsetHours(tideTimeOffset));
 }
 
-void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day) {
-  const float start = TideStartHours(month, day, tideTimeOffset);
-  const TideYearTable& constituents = TideConstituentsForYear(PredictionYear());
+void PrepareTideFor(const TideStation& station, int tideTimeOffset, int year, int month, int day) {
+  const float start = TideStartHours(year, month, day, tideTimeOffset);
+  const TideYearTable& constituents = TideConstituentsForYear(year);
   preparedCount = 0;
   for (int k = 0; k < TIDE_CONSTITUENT_COUNT; ++k) {
     const int amplitude = station.words[static_cast<std::size_t>(TIDE_AMPLITUDE_WORD + k)];
@@ -91,7 +91,8 @@ void PrepareTide() {
     preparedCount = 0;
     return;
   }
-  PrepareTideFor(*Site.tideStation, Site.tideTimeOffset, PredictionDate.month, PredictionDate.day);
+  PrepareTideFor(*Site.tideStation, Site.tideTimeOffset, PredictionYear(), PredictionDate.month,
+                 PredictionDate.day);
 }
 
 TideTableRead TideTableIndex(float theta) {

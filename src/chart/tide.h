@@ -39,15 +39,17 @@ float TideLocalMSL(const TideStation& station);
 float TideScaleTop(const TideStation& station, int tideHeightRatio);
 // A place's time offset (hours * 100 + minutes, signed) in hours.
 double TideOffsetHours(int tideTimeOffset);
-// Hours from 1 January of the prediction year, 00:00 station standard time, to the chart
-// start for the chosen date (month 0-11) at a place with the given time offset; negative for
-// a chart that starts on 31 December.
-float TideStartHours(int month, int day, int tideTimeOffset);
+// Hours from 1 January of year, 00:00 station standard time, to the chart start for the
+// date (month 0-11) at a place with the given time offset; negative for a chart that starts
+// on 31 December.
+float TideStartHours(int year, int month, int day, int tideTimeOffset);
 
-// Prepares the constituents of Site's station for the chart of PredictionDate. A place
-// without a station gets no constituents, and every height is then localMSL.
+// Prepares the constituents of Site's station for the chart of PredictionDate in the
+// prediction year. A place without a station gets no constituents, and every height is then
+// localMSL.
 void PrepareTide();
-void PrepareTideFor(const TideStation& station, int tideTimeOffset, int month, int day);
+// Prepares the constituents of station for the chart of a date (month 0-11) of year.
+void PrepareTideFor(const TideStation& station, int tideTimeOffset, int year, int month, int day);
 // The height in feet above the station datum (localMSL included, the place's ratio not) at
 // the current step, then advances every phase by one step.
 float NextTideHeight(float localMSL);

@@ -128,19 +128,7 @@ bool DaylightSavingInForce(std::int64_t localStandardSeconds) {
 LocalClockReading ReadLocalClock(std::int64_t utcSeconds, std::int64_t standardOffsetWest) {
   const std::int64_t standard = utcSeconds - standardOffsetWest;
   const bool dst = DaylightSavingInForce(standard);
-  const std::int64_t wall = standard + (dst ? kHour : 0);
-  const std::int64_t dayCount = FloorDiv(wall, kDay);
-  const std::int64_t rest = wall - dayCount * kDay;
-  const sys_days date{days{dayCount}};
-  const year_month_day ymd{date};
-  LocalClockReading reading;
-  reading.year = static_cast<int>(ymd.year());
-  reading.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  reading.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  reading.hour = static_cast<int>(rest / kHour);
-  reading.minute = static_cast<int>(rest / 60 % 60);
-  reading.second = static_cast<int>(rest % 60);
-  reading.weekday = static_cast<int>(weekday{date}.c_encoding());
+  LocalClockReading reading = platform::ClockReading(standard + (dst ? kHour : 0));
   reading.daylightSaving = dst;
   return reading;
 }

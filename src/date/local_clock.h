@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace marshwick {
 
 inline constexpr std::int64_t kPacificStandardOffsetWest = 8 * 3600;
@@ -21,16 +23,7 @@ inline constexpr std::int64_t kPacificStandardOffsetWest = 8 * 3600;
 //   peace time); 1918-1919: last Sunday in March to last Sunday in October; none otherwise.
 bool DaylightSavingInForce(std::int64_t localStandardSeconds);
 
-struct LocalClockReading {
-  int year = 1970;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int weekday = 4;  // 0 = Sunday
-  bool daylightSaving = false;
-};
+using LocalClockReading = platform::LocalTime;
 
 // The wall-clock reading of a calendar time (seconds since 1970-01-01 00:00 UTC) on a clock
 // standardOffsetWest seconds behind Greenwich: an hour ahead while daylight saving applies.

@@ -17,33 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "locations/profile_format.h"
+
 namespace marshwick {
 
 inline constexpr char kUserProfilePath[] = "userpro.fil";
 // The most of a profile that is read; the largest valid profile is under 1 KB.
 inline constexpr std::size_t kProfileReadLimit = 64 * 1024;
-
-// A profile's values as the file holds them, before any repair.
-struct ProfileRecord {
-  struct Place {
-    std::string name;
-    std::int16_t latitude = 0;
-    std::int16_t longitude = 0;
-    std::int16_t timeZone = 0;
-    bool operator==(const Place&) const = default;
-  };
-  int regionIndex = 0;
-  int areaIndex = 0;
-  int placeIndex = 0;
-  int printerNumber = 46;
-  std::string portName = "LPT1";
-  std::vector<Place> places;  // at most 21, each inside the state with a zone of 5-10
-  bool operator==(const ProfileRecord&) const = default;
-};
-
-// Parses a profile's text; values out of range keep their defaults, bad place lines are
-// dropped. Any text is accepted.
-ProfileRecord ParseProfile(std::string_view text);
 
 enum class ProfileLoad {
   kLoaded,      // read from the file
@@ -80,5 +60,8 @@ struct ProfileSaveOptions {
 std::string ProfileText();
 // Brings Site's three indices onto a row that can be chosen.
 void RepairSiteIndices();
+// Forgets the profile as LoadProfile read it: a save then merges against an empty profile,
+// as in a run that has loaded none.
+void ForgetLoadedProfile();
 
 }  // namespace marshwick

@@ -28,7 +28,7 @@ Value Optional(bool present, Value value) {
 }
 
 const auto kPlaceFields = std::to_array<Field<PlaceRecord>>({
-    {"name", "Name", -24, [](const PlaceRecord& p) { return String(p.name); }},
+    {"name", "Name", -25, [](const PlaceRecord& p) { return String(p.name); }},
     {"area", "Area", -24,
      [](const PlaceRecord& p) { return Optional(!p.area.empty(), String(p.area)); }},
     {"site", "Site", -8, [](const PlaceRecord& p) { return p.site ? String(*p.site) : Null("-"); }},

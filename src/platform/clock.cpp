@@ -5,14 +5,29 @@
 
 namespace marshwick::platform {
 
-namespace {
-
 using std::chrono::days;
 using std::chrono::sys_days;
 
-LocalTime FromSeconds(std::int64_t t) {
-  std::int64_t dayCount = t / 86400;
-  std::int64_t rest = t % 86400;
+namespace {
+
+LocalTime FromTm(const std::tm& tm) {
+  LocalTime lt;
+  lt.year = tm.tm_year + 1900;
+  lt.month = tm.tm_mon + 1;
+  lt.day = tm.tm_mday;
+  lt.hour = tm.tm_hour;
+  lt.minute = tm.tm_min;
+  lt.second = tm.tm_sec;
+  lt.weekday = tm.tm_wday;
+  lt.daylightSaving = tm.tm_isdst > 0;
+  return lt;
+}
+
+}  // namespace
+
+LocalTime ClockReading(std::int64_t wallSeconds) {
+  std::int64_t dayCount = wallSeconds / 86400;
+  std::int64_t rest = wallSeconds % 86400;
   if (rest < 0) {
     rest += 86400;
     --dayCount;
@@ -31,21 +46,6 @@ LocalTime FromSeconds(std::int64_t t) {
   return lt;
 }
 
-LocalTime FromTm(const std::tm& tm) {
-  LocalTime lt;
-  lt.year = tm.tm_year + 1900;
-  lt.month = tm.tm_mon + 1;
-  lt.day = tm.tm_mday;
-  lt.hour = tm.tm_hour;
-  lt.minute = tm.tm_min;
-  lt.second = tm.tm_sec;
-  lt.weekday = tm.tm_wday;
-  lt.daylightSaving = tm.tm_isdst > 0;
-  return lt;
-}
-
-}  // namespace
-
 std::int64_t Clock::Now() const {
   if (virtual_) return *virtual_;
   return static_cast<std::int64_t>(std::time(nullptr));
@@ -62,7 +62,7 @@ LocalTime Clock::MachineLocal(std::int64_t t) {
   const std::time_t tt = static_cast<std::time_t>(t);
   std::tm tm{};
   tzset();
-  if (localtime_r(&tt, &tm) == nullptr) return FromSeconds(t);
+  if (localtime_r(&tt, &tm) == nullptr) return ClockReading(t);
   return FromTm(tm);
 }
 

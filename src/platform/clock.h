@@ -10,6 +10,7 @@
 
 namespace marshwick::platform {
 
+// A wall-clock reading: the machine's local time here, a place's clock in date/local_clock.h.
 struct LocalTime {
   int year = 1970;
   int month = 1;  // 1..12
@@ -20,6 +21,10 @@ struct LocalTime {
   int weekday = 4;  // 0 = Sunday
   bool daylightSaving = false;
 };
+
+// The reading of a clock that shows wallSeconds since 1970-01-01 00:00 (of that clock), with
+// daylightSaving false.
+LocalTime ClockReading(std::int64_t wallSeconds);
 
 class Clock {
  public:

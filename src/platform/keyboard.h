@@ -31,6 +31,10 @@ inline constexpr int kInsert = 82;
 inline constexpr int kDelete = 83;
 inline constexpr int kCtrlLeft = 115;
 inline constexpr int kCtrlRight = 116;
+inline constexpr int kCtrlEnd = 117;
+inline constexpr int kCtrlPgDn = 118;
+inline constexpr int kCtrlHome = 119;
+inline constexpr int kCtrlPgUp = 132;
 }  // namespace key
 
 class KeyQueue {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_replacement.h"
 
 namespace marshwick::platform {
@@ -56,19 +57,8 @@ std::vector<png_byte> Describe(const Graphics& graphics, PngCompression compress
   return colourMap;
 }
 
-// Writes all the bytes; false with errno set when the output takes no more.
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return platform::WriteAll(fd, bytes.data(), bytes.size());
 }
 
 // The file's folder and its name there, through a symbolic link to where it points.
@@ -102,19 +92,19 @@ bool WriteAsItIs(const std::string& path, const struct stat& info,
     reason = "it is a folder";
     return false;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) {
     reason = errno == ENXIO && S_ISFIFO(info.st_mode) ? "it is a FIFO that nobody reads"
              : errno == ENXIO                         ? "it is a device that is not there"
                                                       : std::strerror(errno);
     return false;
   }
   // The reader is there: from now on the writes wait for it as for any pipe.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  bool ok = WriteAll(fd, bytes);
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  bool ok = WriteAll(fd.Get(), bytes);
   if (!ok) reason = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
+  if (!fd.Close() && ok) {
     reason = std::strerror(errno);
     ok = false;
   }
@@ -124,14 +114,14 @@ bool WriteAsItIs(const std::string& path, const struct stat& info,
 // Writes bytes over the plain file at path, from its start, the rest cut off.
 bool WriteInPlace(const std::string& path, const std::vector<std::uint8_t>& bytes,
                   std::string& reason) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) {
     reason = std::strerror(errno);
     return false;
   }
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteAll(fd.Get(), bytes);
   if (!ok) reason = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
+  if (!fd.Close() && ok) {
     reason = std::strerror(errno);
     ok = false;
   }
@@ -144,14 +134,14 @@ bool WriteReplacing(const Place& place, mode_t mode, bool replace,
                     const std::vector<std::uint8_t>& bytes, std::string& reason,
                     bool& folderTakesNoFile) {
   folderTakesNoFile = false;
-  const int folder = ::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) {
+  const FileDescriptor folder(::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.Valid()) {
     reason = std::strerror(errno);
     return false;
   }
   bool ok = false;
   {
-    ReplacementFile file(folder, place.name, mode);
+    ReplacementFile file(folder.Get(), place.name, mode);
     if (!file.Valid()) {
       const int error = file.Error();
       folderTakesNoFile = error == EACCES || error == EPERM || error == EROFS;
@@ -164,7 +154,6 @@ bool WriteReplacing(const Place& place, mode_t mode, bool replace,
       ok = true;
     }
   }
-  ::close(folder);
   return ok;
 }
 

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/file_descriptor.h"
+
 namespace marshwick::platform {
 
 namespace {
@@ -24,20 +26,6 @@ int OpenRetrying(const std::string& path, int flags) {
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
-
-// Closes a descriptor at the end of a scope.
-class DescriptorGuard {
- public:
-  explicit DescriptorGuard(int fd) : fd_(fd) {}
-  ~DescriptorGuard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DescriptorGuard(const DescriptorGuard&) = delete;
-  DescriptorGuard& operator=(const DescriptorGuard&) = delete;
-
- private:
-  int fd_;
-};
 
 bool SetNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -198,7 +186,7 @@ std::optional<std::uint8_t> QueryParallelPortStatus(const std::string& devicePat
   int fd = OpenRetrying(devicePath, O_RDONLY | common);
   if (fd < 0 && errno == EACCES) fd = OpenRetrying(devicePath, O_WRONLY | common);
   if (fd < 0) return std::nullopt;
-  DescriptorGuard guard(fd);
+  const FileDescriptor guard(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) return std::nullopt;
   int status = 0;

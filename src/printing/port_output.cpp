@@ -18,9 +18,6 @@ namespace {
 std::optional<std::string> outputFileOverride;
 std::optional<std::string> outputQueueOverride;
 std::vector<std::uint8_t>* outputCapture = nullptr;
-OutputWriter writerForTesting;
-PrinterPortQuery portQueryForTesting;
-int portTimeOut = platform::kPortTimeOutMilliseconds;
 
 // While a write waits for a port that takes no data, the front end keeps being pumped, so
 // that Ctrl-C (a break request while the chart runs) and SIGTERM give the print up.
@@ -138,23 +135,22 @@ void FlushOutput() {
   const auto count = static_cast<std::size_t>(out.fillCount);
   if (Dump.dumpError == 0 && count > 0) {
     platform::PortWait wait;
-    wait.timeOutMilliseconds = portTimeOut;
+    wait.timeOutMilliseconds = out.portTimeOutMilliseconds;
     wait.keepWaiting = KeepWaitingForThePort;
-    if (outputCapture != nullptr && !writerForTesting) {
+    if (outputCapture != nullptr && !out.writer) {
       outputCapture->insert(outputCapture->end(), out.buffer.get(), out.buffer.get() + count);
-    } else if (out.queueJob && !writerForTesting) {
+    } else if (out.queueJob && !out.writer) {
       std::string error;
       if (!out.queueJob->Write(out.buffer.get(), count, error)) {
         NoteDumpError(kDumpShortWrite);
         if (out.failure.empty()) out.failure = error;
       }
     } else {
-      const std::size_t written = writerForTesting
-                                      ? writerForTesting(out.buffer.get(), count)
-                                      : out.handle.Write(out.buffer.get(), count, wait);
+      const std::size_t written = out.writer ? out.writer(out.buffer.get(), count)
+                                             : out.handle.Write(out.buffer.get(), count, wait);
       if (written < count) {
         const platform::PortFailure failure =
-            writerForTesting ? platform::PortFailure::kRefused : out.handle.LastFailure();
+            out.writer ? platform::PortFailure::kRefused : out.handle.LastFailure();
         NoteDumpError(failure == platform::PortFailure::kTimedOut ? kDumpPortTimeOut
                                                                   : kDumpShortWrite);
         if (out.failure.empty()) out.failure = WriteFailureText(OutputName(), failure);
@@ -193,8 +189,8 @@ int QueryPrinterPort(int n) {
     return 0;
   }
   std::optional<std::uint8_t> status;
-  if (portQueryForTesting) {
-    status = portQueryForTesting(n);
+  if (Dump.output.portQuery) {
+    status = Dump.output.portQuery(n);
   } else {
     const std::string port = "LPT" + std::to_string(n + 1);
     const std::optional<std::string> path = PortDevicePath(port);
@@ -289,18 +285,6 @@ ScopedOutputFile::ScopedOutputFile(std::string path) {
 
 ScopedOutputFile::~ScopedOutputFile() {
   outputFileOverride.reset();
-}
-
-void SetOutputWriterForTesting(OutputWriter writer) {
-  writerForTesting = std::move(writer);
-}
-
-void SetPortTimeOutForTesting(int milliseconds) {
-  portTimeOut = milliseconds > 0 ? milliseconds : platform::kPortTimeOutMilliseconds;
-}
-
-void SetPrinterPortQueryForTesting(PrinterPortQuery query) {
-  portQueryForTesting = std::move(query);
 }
 
 }  // namespace marshwick

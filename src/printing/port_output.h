@@ -20,6 +20,11 @@ namespace marshwick {
 inline constexpr int kOutputBufferSize = 1024;
 inline constexpr int kSmallOutputBufferSize = 64;  // when the large buffer cannot be had
 
+// Where flushed bytes go instead of the open output (the result is the number of bytes
+// taken), and how a parallel port's status is asked.
+using OutputWriter = std::function<std::size_t(const std::uint8_t*, std::size_t)>;
+using PrinterPortQuery = std::function<std::optional<std::uint8_t>(int port)>;
+
 // The output part of a dump.
 struct OutputState {
   std::string portName;  // up to 39 characters
@@ -33,6 +38,11 @@ struct OutputState {
   std::string documentTitle;  // the job's and the PDF page's title
   // Why the output failed, in a few words for the user ("LPT1 is not connected").
   std::string failure;
+  // The port's side, for a test to replace: empty functions use the open output and the
+  // parallel port's device.
+  OutputWriter writer;
+  PrinterPortQuery portQuery;
+  int portTimeOutMilliseconds = platform::kPortTimeOutMilliseconds;
 };
 
 // Opens the port or print file named name (see PortDevicePath), a job on the print queue for
@@ -99,15 +109,5 @@ class ScopedOutputCapture {
   ScopedOutputCapture(const ScopedOutputCapture&) = delete;
   ScopedOutputCapture& operator=(const ScopedOutputCapture&) = delete;
 };
-
-// Test seams: where flushed bytes go instead of the open output (the result is the number of
-// bytes taken), and how a parallel port's status is asked. Empty functions restore the
-// defaults.
-using OutputWriter = std::function<std::size_t(const std::uint8_t*, std::size_t)>;
-void SetOutputWriterForTesting(OutputWriter writer);
-// The time-out of port writes (0 restores the default).
-void SetPortTimeOutForTesting(int milliseconds);
-using PrinterPortQuery = std::function<std::optional<std::uint8_t>(int port)>;
-void SetPrinterPortQueryForTesting(PrinterPortQuery query);
 
 }  // namespace marshwick

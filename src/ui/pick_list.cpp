@@ -17,7 +17,7 @@ std::array<PickList, kPickListSlots>& Slots() {
 }
 
 bool Bordered(const PickList& list) {
-  return WindowRecord(list.window).bordered != 0;
+  return WindowRecord(list.window).bordered;
 }
 
 bool IsSeparator(const PickList& list, int i) {

@@ -14,6 +14,9 @@ MouseEventRecord MouseEvent;
 
 namespace {
 
+// The bytes of a row of the text memory: a character and its attribute per cell.
+constexpr int kRowBytes = kScreenColumns * 2;
+
 struct BoxChars {
   std::uint8_t horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
   std::uint8_t separatorLeft, separatorRight, separatorLine;
@@ -62,8 +65,9 @@ platform::TextVideo& Video() {
   return Pc().video;
 }
 
+// The cells of the border on each side.
 int Interior(const TextWindow& w) {
-  return w.bordered;
+  return w.bordered ? 1 : 0;
 }
 
 // Blanks the display around window operations on a colour display, as the PC does to avoid
@@ -84,7 +88,7 @@ class DisplayBlank {
 };
 
 bool ValidWindow(int window) {
-  return window >= 0 && window < kWindowSlots && State().windows[window].inUse != 0;
+  return window >= 0 && window < kWindowSlots && State().windows[window].inUse;
 }
 
 int RectBytes(int top, int left, int bottom, int right) {
@@ -322,7 +326,7 @@ void SaveRect(int top, int left, int bottom, int right, std::uint8_t* buffer) {
   const int width = (right - left + 1) * 2;
   if (width <= 0) return;
   for (int row = top; row <= bottom; ++row, buffer += width) {
-    std::memcpy(buffer, memory + row * 160 + left * 2, static_cast<std::size_t>(width));
+    std::memcpy(buffer, memory + row * kRowBytes + left * 2, static_cast<std::size_t>(width));
   }
 }
 
@@ -332,7 +336,7 @@ void RestoreRect(int top, int left, int bottom, int right, const std::uint8_t* b
   const int width = (right - left + 1) * 2;
   if (width <= 0) return;
   for (int row = top; row <= bottom; ++row, buffer += width) {
-    std::memcpy(memory + row * 160 + left * 2, buffer, static_cast<std::size_t>(width));
+    std::memcpy(memory + row * kRowBytes + left * 2, buffer, static_cast<std::size_t>(width));
   }
 }
 
@@ -386,10 +390,10 @@ int OpenWindow(int top, int left, int bottom, int right, int boxStyle) {
   w.left = static_cast<std::int16_t>(left);
   w.right = static_cast<std::int16_t>(right);
   w.boxStyle = static_cast<std::int16_t>(boxStyle);
-  w.bordered = boxStyle != 0 ? 1 : 0;
+  w.bordered = boxStyle != 0;
   w.textAttribute = static_cast<std::int16_t>(s.textAttribute);
   w.borderAttribute = static_cast<std::int16_t>(s.borderAttribute);
-  w.inUse = 1;
+  w.inUse = true;
   SaveRect(top, left, bottom, right, w.savedBackground.data());
   Video().ScrollUp(0, static_cast<std::uint8_t>(s.textAttribute), top, left, bottom, right);
   const int below = TopWindow();
@@ -431,7 +435,7 @@ int OpenShadowWindow(int top, int left, int bottom, int right, int boxStyle) {
   std::uint8_t* memory = Video().Memory();
   auto darken = [&](int r0, int c0, int r1, int c1) {
     for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) memory[r * 160 + c * 2 + 1] = 0x07;
+      for (int c = c0; c <= c1; ++c) memory[r * kRowBytes + c * 2 + 1] = 0x07;
     }
   };
   darken(shadow.sideTop, shadow.sideLeft, shadow.sideBottom, shadow.sideRight);
@@ -604,12 +608,12 @@ int SetWindowBorder(int window, int boxStyle) {
 
 int WindowLastRow(int window) {
   const TextWindow& w = State().windows[window];
-  return w.bottom - w.top - 2 * w.bordered;
+  return w.bottom - w.top - 2 * Interior(w);
 }
 
 int WindowLastColumn(int window) {
   const TextWindow& w = State().windows[window];
-  return w.right - w.left - 2 * w.bordered;
+  return w.right - w.left - 2 * Interior(w);
 }
 
 const TextWindow& WindowRecord(int window) {

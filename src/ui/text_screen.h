@@ -93,8 +93,8 @@ struct TextWindow {
   std::int16_t boxStyle = 0;
   std::int16_t textAttribute = 0x07, borderAttribute = 0x07;
   std::int16_t below = -1, above = -1;
-  std::int16_t inUse = 0;
-  std::int16_t bordered = 0;
+  bool inUse = false;
+  bool bordered = false;  // a border takes the outer cells
   ScreenBytes savedBackground;
 };
 

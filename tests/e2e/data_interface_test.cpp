@@ -17,20 +17,6 @@
 namespace marshwick::e2e {
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
-
-// Runs python3 with the script and arguments in folder; its standard output, or "python
-// failed" with its error output when it does not end with status 0.
-std::string RunPython(const TempFolder& folder, const std::string& script,
-                      const std::vector<std::string>& args) {
-  std::ofstream(folder.Path() / "check.py") << script;
-  std::vector<std::string> all = {"check.py"};
-  all.insert(all.end(), args.begin(), args.end());
-  const RunResult r = RunBinaryAt(kPython, all, folder.Path());
-  if (r.status != 0) return "python failed: " + r.err;
-  return r.out;
-}
-
 // Checks every document named on the command line as SCHEMA:JSON[:CSV] and prints one line
 // of each fault it finds, then "checked N".
 const char* const kCheckScript = R"PY(

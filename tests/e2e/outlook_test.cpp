@@ -24,8 +24,6 @@ namespace marshwick::e2e {
 namespace {
 
 constexpr const char* kCoastal = "7,4,6";
-constexpr const char* kPython = "/usr/bin/python3";
-
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::string part;
@@ -52,32 +50,6 @@ std::map<std::string, std::vector<std::string>> CsvRows(const std::string& csv) 
     if (!fields.empty()) rows[fields[0]] = fields;
   }
   return rows;
-}
-
-// Runs python3 with a script in folder and gives its standard output.
-std::string RunPython(const TempFolder& folder, const std::string& script,
-                      const std::vector<std::string>& args) {
-  const auto scriptPath = folder.Path() / "check.py";
-  const auto outPath = folder.Path() / "python.out";
-  std::ofstream(scriptPath) << script;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.Path().c_str()) != 0) ::_exit(126);
-    if (std::freopen(outPath.c_str(), "w", stdout) == nullptr) ::_exit(126);
-    std::vector<std::string> copies = {kPython, scriptPath.string()};
-    copies.insert(copies.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(kPython, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return "python failed";
-  }
-  return ReadText(outPath);
 }
 
 std::string AddMinutes(const std::string& label, int minutes) {

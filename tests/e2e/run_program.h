@@ -102,6 +102,21 @@ inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<st
   return result;
 }
 
+// Debian's python3, which has the test packages' modules (ephem, icalendar, jsonschema).
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+// Runs kPython with the script (written to check.py) and arguments in folder; its standard
+// output, or "python failed: " and its error output when it does not end with status 0.
+inline std::string RunPython(const TempFolder& folder, const std::string& script,
+                             const std::vector<std::string>& args) {
+  std::ofstream(folder.Path() / "check.py") << script;
+  std::vector<std::string> all = {"check.py"};
+  all.insert(all.end(), args.begin(), args.end());
+  const RunResult r = RunBinaryAt(kPython, all, folder.Path());
+  if (r.status != 0) return "python failed: " + r.err;
+  return r.out;
+}
+
 // Runs the marshwick binary of the build, as RunBinaryAt.
 inline RunResult RunBinary(const std::vector<std::string>& args,
                            const std::filesystem::path& folder,

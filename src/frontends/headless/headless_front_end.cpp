@@ -60,16 +60,8 @@ const std::map<std::string, std::pair<int, bool>>& KeyNames() {
 // SIGTERM, SIGHUP and SIGINT from outside end the run in order; Ctrl-C is a script key.
 volatile sig_atomic_t shutdownSignal = 0;
 
-void OnShutdownSignal(int /*signal*/) {
+void OnShutdownSignal(int /*signal*/, siginfo_t* /*info*/, void* /*context*/) {
   shutdownSignal = 1;
-}
-
-void Handle(int signal, void (*handler)(int), struct sigaction& previous) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a signal wakes a waiting port write
-  ::sigaction(signal, &action, &previous);
 }
 
 bool ReadInteger(const std::string& token, int& value) {
@@ -292,15 +284,12 @@ HeadlessFrontEnd::HeadlessFrontEnd(platform::Machine& pc, std::vector<ScriptStep
   pc_.mouse.SetPresent(true);
   pc_.Attach(this);
   shutdownSignal = 0;
-  Handle(SIGTERM, OnShutdownSignal, previousTerm_);
-  Handle(SIGHUP, OnShutdownSignal, previousHangUp_);
-  Handle(SIGINT, OnShutdownSignal, previousInterrupt_);
+  // Without SA_RESTART: a signal wakes a waiting port write.
+  for (const int s : {SIGTERM, SIGHUP, SIGINT}) signals_.Install(s, OnShutdownSignal);
 }
 
 HeadlessFrontEnd::~HeadlessFrontEnd() {
-  ::sigaction(SIGTERM, &previousTerm_, nullptr);
-  ::sigaction(SIGHUP, &previousHangUp_, nullptr);
-  ::sigaction(SIGINT, &previousInterrupt_, nullptr);
+  signals_.RestoreAll();
   if (pc_.AttachedFrontEnd() == this) pc_.Attach(nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/signal_handlers.h"
 
 namespace marshwick::frontends {
 
@@ -85,9 +86,7 @@ class HeadlessFrontEnd : public platform::FrontEnd {
   std::filesystem::path outputFolder_;
   std::string failure_;
   int tones_ = 0;
-  struct sigaction previousTerm_ {};
-  struct sigaction previousHangUp_ {};
-  struct sigaction previousInterrupt_ {};
+  platform::SignalHandlers signals_;
 };
 
 }  // namespace marshwick::frontends

@@ -69,12 +69,9 @@ struct NamedKey {
   int extended;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"kLFT5", platform::key::kCtrlLeft},
-    {"kRIT5", platform::key::kCtrlRight},
-    {"kHOM5", 119},
-    {"kEND5", 117},
-    {"kPRV5", 132},
-    {"kNXT5", 118},
+    {"kLFT5", platform::key::kCtrlLeft}, {"kRIT5", platform::key::kCtrlRight},
+    {"kHOM5", platform::key::kCtrlHome}, {"kEND5", platform::key::kCtrlEnd},
+    {"kPRV5", platform::key::kCtrlPgUp}, {"kNXT5", platform::key::kCtrlPgDn},
 };
 
 TerminalFrontEnd* gActive = nullptr;
@@ -122,52 +119,62 @@ std::string TerminalType(const std::string& term) {
 }  // namespace
 
 struct TerminalFrontEnd::State {
-  SCREEN* screen = nullptr;
-  File input, output;  // /dev/tty, when standard input and output are not the terminal
-  std::FILE* in = nullptr;
-  std::FILE* out = nullptr;
-  int inputFd = -1;
-  std::string savedLocale;
-  bool open = false;
+  // The curses screen: the terminal's files, the screen, how PC cells are written, and
+  // what the terminal shows.
+  struct Tty {
+    SCREEN* screen = nullptr;
+    File input, output;  // /dev/tty, when standard input and output are not the terminal
+    std::FILE* in = nullptr;
+    std::FILE* out = nullptr;
+    int inputFd = -1;
+    std::string savedLocale;
+    bool open = false;
 
-  bool utf8 = false;
-  std::array<wchar_t, 256> glyphs{};
-  std::array<bool, 256> alternate{};  // the glyph is a letter of the alternate character set
-  ColourDepth depth = ColourDepth::kMonochrome;
-  std::map<std::pair<int, int>, int> pairs;  // (foreground, background) -> colour pair
-  int nextPair = 1;
+    bool utf8 = false;
+    std::array<wchar_t, 256> glyphs{};
+    std::array<bool, 256> alternate{};  // the glyph is a letter of the alternate character set
+    ColourDepth depth = ColourDepth::kMonochrome;
+    std::map<std::pair<int, int>, int> pairs;  // (foreground, background) -> colour pair
+    int nextPair = 1;
 
-  KeyDecoder keys;
-  MouseTracker mouse;
-  bool mousePresent = false;
-  bool allMotion = false;
+    std::array<std::uint8_t, platform::kTextBytes> shown{};
+    bool redrawAll = true;
+    bool tooSmall = false;
+    int noticeWidth = 0, noticeHeight = 0;
+    int cursorRow = -1, cursorColumn = -1, cursorVisibility = -1;
+    // Where the PC's text screen stands: centred in a larger terminal.
+    int textTop = 0, textLeft = 0;
+    // What ends screen mode after a crash: before and after the deletion of kitty images,
+    // which is added once kitty images are chosen.
+    std::string restoreStart, restoreEnd;
+  };
+  // The picture view of graphics mode. How it is shown is decided, and the picture module
+  // loaded, when graphics are first shown.
+  struct View {
+    PixelMode requestedPixels = PixelMode::kAuto;
+    bool graphicsChosen = false;
+    GraphicsChoice graphics;
+    std::unique_ptr<TerminalPicture> picture;
+    std::string pictureError;  // why there is no picture
+    CellBox pictureBox;
+    bool graphicsShown = false;
+    bool imageOnScreen = false;  // a sixel or kitty image that curses knows nothing of
+    FramePacer frames{kGraphicsFrameInterval};
+    // The symbols' picture with the letters of its texts taken out, rows laid out for them.
+    std::vector<std::uint8_t> laidOut;
+  };
+  // The input pump: keys and mouse reports from curses to the PC.
+  struct Pump {
+    KeyDecoder keys;
+    MouseTracker mouse;
+    bool mousePresent = false;
+    bool allMotion = false;
+    int deadReads = 0;
+  };
 
-  // What the terminal shows.
-  std::array<std::uint8_t, platform::kTextBytes> shown{};
-  bool redrawAll = true;
-  bool tooSmall = false;
-  int noticeWidth = 0, noticeHeight = 0;
-  // The graphics view. How it is shown is decided, and the picture module loaded, when
-  // graphics are first shown.
-  PixelMode requestedPixels = PixelMode::kAuto;
-  bool graphicsChosen = false;
-  GraphicsChoice graphics;
-  std::unique_ptr<TerminalPicture> picture;
-  std::string pictureError;  // why there is no picture
-  // What ends screen mode after a crash: before and after the deletion of kitty images,
-  // which is added once kitty images are chosen.
-  std::string restoreStart, restoreEnd;
-  CellBox pictureBox;
-  bool graphicsShown = false;
-  bool imageOnScreen = false;  // a sixel or kitty image that curses knows nothing of
-  FramePacer frames{kGraphicsFrameInterval};
-  int cursorRow = -1, cursorColumn = -1, cursorVisibility = -1;
-  // Where the PC's text screen stands: centred in a larger terminal.
-  int textTop = 0, textLeft = 0;
-  // The symbols' picture with the letters of its texts taken out, rows laid out for them.
-  std::vector<std::uint8_t> laidOut;
-
-  int deadReads = 0;
+  Tty tty;
+  View view;
+  Pump pump;
   Clock::time_point lastBell{};
   std::string console;  // held back until the terminal is given back
 
@@ -177,6 +184,106 @@ struct TerminalFrontEnd::State {
     int delivered = 0;
   };
 };
+
+namespace {
+
+// The terminal's files: standard input and output where both are the terminal, else
+// /dev/tty; and its settings as they are, for the restore.
+bool OpenTerminalFiles(TerminalFrontEnd::State& s, termios& modes, std::string& error) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    s.tty.in = stdin;
+    s.tty.out = stdout;
+  } else {
+    s.tty.input.reset(std::fopen("/dev/tty", "r"));
+    s.tty.output.reset(std::fopen("/dev/tty", "w"));
+    if (!s.tty.input || !s.tty.output) {
+      error = "there is no terminal to show the screen in";
+      return false;
+    }
+    s.tty.in = s.tty.input.get();
+    s.tty.out = s.tty.output.get();
+  }
+  s.tty.inputFd = fileno(s.tty.in);
+  if (tcgetattr(s.tty.inputFd, &modes) != 0) {
+    error = "the terminal's settings cannot be read";
+    return false;
+  }
+  return true;
+}
+
+// The curses screen's modes: raw keys without echo, no waiting in curses, and colours.
+void SetUpScreenModes(TerminalFrontEnd::State& s) {
+  set_term(s.tty.screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  wtimeout(stdscr, 0);  // waiting is done by poll, so that signals are seen at once
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // outside the PC screen the terminal keeps its own colours
+    s.tty.depth = DepthForColours(COLORS);
+  }
+}
+
+// The input pump's keys with terminal-specific sequences, and the mouse.
+void SetUpInput(TerminalFrontEnd::State& s, platform::Machine& pc) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (const char* sequence = Capability(key.name)) {
+      const int code = key_defined(sequence);
+      if (code > 0) s.pump.keys.AddExtendedKey(code, key.extended);
+    }
+  }
+
+  // Presses and releases as they happen (no click detection delay), and every motion.
+  mouseinterval(0);
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  s.pump.mousePresent = has_mouse() == TRUE;
+  const char* mouseKey = Capability("kmous");
+  if (s.pump.mousePresent && mouseKey != nullptr && std::strncmp(mouseKey, "\033[", 2) == 0) {
+    s.pump.allMotion = true;
+    WriteToTerminal(s.tty.out, kAllMotionOn);
+  }
+  pc.mouse.SetPresent(s.pump.mousePresent);
+}
+
+// What ends screen mode, for a crash.
+void SetUpRestoreSequence(TerminalFrontEnd::State& s) {
+  if (s.pump.allMotion) {
+    s.tty.restoreStart += kAllMotionOff;
+    const char* xtermMouse = Capability("XM");
+    s.tty.restoreStart += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
+  }
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    if (const char* value = Capability(name)) s.tty.restoreEnd += value;
+  }
+  terminal_signals::SetRestoreSequence(s.tty.restoreStart + s.tty.restoreEnd);
+}
+
+// What each code page 437 byte is written as: its Unicode character, a letter of the
+// alternate character set, or an ASCII stand-in.
+void SetUpGlyphs(TerminalFrontEnd::State& s) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    const auto wide = static_cast<wchar_t>(code);
+    const auto pcByte = static_cast<std::uint8_t>(byte);
+    const char letter = AlternateCharacter(pcByte);
+    s.tty.alternate[static_cast<size_t>(byte)] = !s.tty.utf8 && letter != 0;
+    if (s.tty.utf8 && wcwidth(wide) == 1) {
+      s.tty.glyphs[static_cast<size_t>(byte)] = wide;
+    } else {
+      s.tty.glyphs[static_cast<size_t>(byte)] =
+          static_cast<wchar_t>(letter != 0 && !s.tty.utf8 ? letter : AsciiFallback(pcByte));
+    }
+  }
+}
+
+}  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(platform::Machine& pc)
     : pc_(pc), state_(std::make_unique<State>()) {}
@@ -199,30 +306,13 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
   std::unique_ptr<TerminalFrontEnd> fe(new TerminalFrontEnd(pc));
   State& s = *fe->state_;
 
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    s.in = stdin;
-    s.out = stdout;
-  } else {
-    s.input.reset(std::fopen("/dev/tty", "r"));
-    s.output.reset(std::fopen("/dev/tty", "w"));
-    if (!s.input || !s.output) {
-      error = "there is no terminal to show the screen in";
-      return nullptr;
-    }
-    s.in = s.input.get();
-    s.out = s.output.get();
-  }
-  s.inputFd = fileno(s.in);
   termios modes{};
-  if (tcgetattr(s.inputFd, &modes) != 0) {
-    error = "the terminal's settings cannot be read";
-    return nullptr;
-  }
+  if (!OpenTerminalFiles(s, modes, error)) return nullptr;
 
   const std::string term = termVariable;
   std::string type = TerminalType(term);
-  if (type != term && !UsableTerminalType(type, fileno(s.out))) type = term;
-  if (!UsableTerminalType(type, fileno(s.out))) {
+  if (type != term && !UsableTerminalType(type, fileno(s.tty.out))) type = term;
+  if (!UsableTerminalType(type, fileno(s.tty.out))) {
     error = "the terminal type \"" + term + "\" is unknown here or cannot show a screen";
     return nullptr;
   }
@@ -231,84 +321,29 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(platform::Machine& pc, 
   // locales) single bytes, where lines come from the terminal's alternate character set and
   // everything else beyond ASCII has a stand-in. Only the character type changes: numbers
   // and messages keep the C conventions that the rest of the program relies on.
-  if (const char* current = std::setlocale(LC_CTYPE, nullptr)) s.savedLocale = current;
+  if (const char* current = std::setlocale(LC_CTYPE, nullptr)) s.tty.savedLocale = current;
   std::setlocale(LC_CTYPE, "");
-  s.utf8 = LocaleIsUtf8();
+  s.tty.utf8 = LocaleIsUtf8();
 
   // Before curses starts, so that it leaves these signals to us.
-  terminal_signals::Install(fileno(s.out), modes);
-  s.screen = newterm(type.c_str(), s.out, s.in);
-  if (s.screen == nullptr) {
+  terminal_signals::Install(fileno(s.tty.out), modes);
+  s.tty.screen = newterm(type.c_str(), s.tty.out, s.tty.in);
+  if (s.tty.screen == nullptr) {
     terminal_signals::Uninstall();
-    std::setlocale(LC_CTYPE, s.savedLocale.c_str());
+    std::setlocale(LC_CTYPE, s.tty.savedLocale.c_str());
     error = "the terminal type \"" + term + "\" cannot be used";
     return nullptr;
   }
-  s.open = true;
+  s.tty.open = true;
   gActive = fe.get();
   static const bool exitHookInstalled = std::atexit(RestoreAtExit) == 0;
   (void)exitHookInstalled;
 
-  set_term(s.screen);
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  wtimeout(stdscr, 0);  // waiting is done by poll, so that signals are seen at once
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-
-  if (has_colors()) {
-    start_color();
-    use_default_colors();  // outside the PC screen the terminal keeps its own colours
-    s.depth = DepthForColours(COLORS);
-  }
-  s.requestedPixels = pixels;
-
-  for (const NamedKey& key : kNamedKeys) {
-    if (const char* sequence = Capability(key.name)) {
-      const int code = key_defined(sequence);
-      if (code > 0) s.keys.AddExtendedKey(code, key.extended);
-    }
-  }
-
-  // Presses and releases as they happen (no click detection delay), and every motion.
-  mouseinterval(0);
-  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  s.mousePresent = has_mouse() == TRUE;
-  const char* mouseKey = Capability("kmous");
-  if (s.mousePresent && mouseKey != nullptr && std::strncmp(mouseKey, "\033[", 2) == 0) {
-    s.allMotion = true;
-    WriteToTerminal(s.out, kAllMotionOn);
-  }
-  pc.mouse.SetPresent(s.mousePresent);
-
-  // What ends screen mode, for a crash.
-  if (s.allMotion) {
-    s.restoreStart += kAllMotionOff;
-    const char* xtermMouse = Capability("XM");
-    s.restoreStart += xtermMouse != nullptr ? tiparm(xtermMouse, 0) : "\033[?1000l";
-  }
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-    if (const char* value = Capability(name)) s.restoreEnd += value;
-  }
-  terminal_signals::SetRestoreSequence(s.restoreStart + s.restoreEnd);
-
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t code = platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    const auto wide = static_cast<wchar_t>(code);
-    const auto pcByte = static_cast<std::uint8_t>(byte);
-    const char letter = AlternateCharacter(pcByte);
-    s.alternate[static_cast<size_t>(byte)] = !s.utf8 && letter != 0;
-    if (s.utf8 && wcwidth(wide) == 1) {
-      s.glyphs[static_cast<size_t>(byte)] = wide;
-    } else {
-      s.glyphs[static_cast<size_t>(byte)] =
-          static_cast<wchar_t>(letter != 0 && !s.utf8 ? letter : AsciiFallback(pcByte));
-    }
-  }
+  SetUpScreenModes(s);
+  s.view.requestedPixels = pixels;
+  SetUpInput(s, pc);
+  SetUpRestoreSequence(s);
+  SetUpGlyphs(s);
 
   werase(stdscr);
   wnoutrefresh(stdscr);
@@ -323,22 +358,22 @@ void TerminalFrontEnd::RestoreAtExit() {
 
 void TerminalFrontEnd::Restore() {
   State& s = *state_;
-  if (!s.open) return;
-  s.open = false;
+  if (!s.tty.open) return;
+  s.tty.open = false;
   if (!terminal_signals::EmergencyRestoreDone()) {
-    if (s.imageOnScreen && s.graphics.mode == PixelMode::kKitty) {
-      WriteToTerminal(s.out, kKittyDeleteImages);
+    if (s.view.imageOnScreen && s.view.graphics.mode == PixelMode::kKitty) {
+      WriteToTerminal(s.tty.out, kKittyDeleteImages);
     }
-    if (s.allMotion) WriteToTerminal(s.out, kAllMotionOff);
+    if (s.pump.allMotion) WriteToTerminal(s.tty.out, kAllMotionOff);
     mousemask(0, nullptr);
     curs_set(1);
     endwin();
   }
-  delscreen(s.screen);
-  s.screen = nullptr;
-  s.input.reset();
-  s.output.reset();
-  std::setlocale(LC_CTYPE, s.savedLocale.c_str());
+  delscreen(s.tty.screen);
+  s.tty.screen = nullptr;
+  s.tty.input.reset();
+  s.tty.output.reset();
+  std::setlocale(LC_CTYPE, s.tty.savedLocale.c_str());
   terminal_signals::Uninstall();
   gActive = nullptr;
 
@@ -380,8 +415,8 @@ class Session {
       ShowNotice(columns, rows);
       return;
     }
-    if (s_.tooSmall) {
-      s_.tooSmall = false;
+    if (s_.tty.tooSmall) {
+      s_.tty.tooSmall = false;
       RedrawAll();
     }
     if (pc_.video.GraphicsMode()) {
@@ -391,9 +426,9 @@ class Session {
     LeaveGraphics();
     const int top = (rows - platform::kTextRows) / 2;
     const int left = (columns - platform::kTextColumns) / 2;
-    if (top != s_.textTop || left != s_.textLeft) {
-      s_.textTop = top;
-      s_.textLeft = left;
+    if (top != s_.tty.textTop || left != s_.tty.textLeft) {
+      s_.tty.textTop = top;
+      s_.tty.textLeft = left;
       RedrawAll();
     }
     if (!pc_.video.DisplayEnabled()) return;
@@ -403,32 +438,33 @@ class Session {
     for (int row = 0; row < platform::kTextRows; ++row) {
       for (int column = 0; column < platform::kTextColumns; ++column) {
         const int offset = (row * platform::kTextColumns + column) * 2;
-        if (!s_.redrawAll && memory[offset] == s_.shown[offset] &&
-            memory[offset + 1] == s_.shown[offset + 1]) {
+        if (!s_.tty.redrawAll && memory[offset] == s_.tty.shown[offset] &&
+            memory[offset + 1] == s_.tty.shown[offset + 1]) {
           continue;
         }
-        DrawCell(s_.textTop + row, s_.textLeft + column, memory[offset], memory[offset + 1]);
-        s_.shown[offset] = memory[offset];
-        s_.shown[offset + 1] = memory[offset + 1];
+        DrawCell(s_.tty.textTop + row, s_.tty.textLeft + column, memory[offset],
+                 memory[offset + 1]);
+        s_.tty.shown[offset] = memory[offset];
+        s_.tty.shown[offset + 1] = memory[offset + 1];
         changed = true;
       }
     }
-    s_.redrawAll = false;
+    s_.tty.redrawAll = false;
 
     const int row = pc_.video.CursorRow();
     const int column = pc_.video.CursorColumn();
     const int visibility = CursorVisibility(pc_.video.CursorStartLine(), pc_.video.CursorEndLine(),
                                             pc_.video.CursorVisible());
-    if (changed || row != s_.cursorRow || column != s_.cursorColumn ||
-        visibility != s_.cursorVisibility) {
+    if (changed || row != s_.tty.cursorRow || column != s_.tty.cursorColumn ||
+        visibility != s_.tty.cursorVisibility) {
       if (visibility != 0) {
-        wmove(stdscr, s_.textTop + row, s_.textLeft + column);
+        wmove(stdscr, s_.tty.textTop + row, s_.tty.textLeft + column);
       } else {
         wmove(stdscr, 0, 0);
       }
       ShowCursor(visibility);
-      s_.cursorRow = row;
-      s_.cursorColumn = column;
+      s_.tty.cursorRow = row;
+      s_.tty.cursorColumn = column;
       wnoutrefresh(stdscr);
       doupdate();
     }
@@ -442,12 +478,12 @@ class Session {
       wint_t unit = 0;
       const int result = wget_wch(stdscr, &unit);
       if (result == ERR) {
-        s_.keys.Flush(actions);  // nothing came right after an Escape: the Escape key
+        s_.pump.keys.Flush(actions);  // nothing came right after an Escape: the Escape key
         Apply(actions, drained);
         break;
       }
       ++drained.units;
-      s_.keys.Feed(static_cast<char32_t>(unit), result == KEY_CODE_YES, actions);
+      s_.pump.keys.Feed(static_cast<char32_t>(unit), result == KEY_CODE_YES, actions);
       Apply(actions, drained);
     }
     return drained;
@@ -456,7 +492,7 @@ class Session {
   // Waits up to milliseconds for the terminal to have input (or a signal to come).
   // Returns whether it has input.
   bool WaitForTerminal(int milliseconds) {
-    pollfd fd{s_.inputFd, POLLIN, 0};
+    pollfd fd{s_.tty.inputFd, POLLIN, 0};
     const int ready = poll(&fd, 1, std::max(milliseconds, 0));
     if (ready <= 0) return false;
     if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -468,17 +504,39 @@ class Session {
 
   // How long a wait may last before a held-back picture is due.
   int MillisecondsToNextFrame() const {
-    if (!s_.frames.Pending()) return kWaitSliceMs;
-    const auto due = std::chrono::ceil<std::chrono::milliseconds>(s_.frames.UntilDue(Clock::now()));
+    if (!s_.view.frames.Pending()) return kWaitSliceMs;
+    const auto due =
+        std::chrono::ceil<std::chrono::milliseconds>(s_.view.frames.UntilDue(Clock::now()));
     return static_cast<int>(std::min<long long>(due.count(), kWaitSliceMs));
   }
 
   // After the terminal said it was readable: a terminal that keeps saying so without
   // giving anything has reached its end.
+  // The one wait of the front end: takes the signals, shows the screen and takes the input
+  // that is there; then, as long as nextWait (given the events delivered so far) names a
+  // time, waits that long for the terminal and does all of it again. Returns the key and
+  // mouse events delivered to the PC.
+  template <typename NextWait>
+  int Wait(bool waiting, NextWait nextWait) {
+    int delivered = 0;
+    TakeSignals(delivered);
+    Render(waiting);
+    delivered += Drain().delivered;
+    for (std::optional<int> slice = nextWait(delivered); slice; slice = nextWait(delivered)) {
+      const bool readable = WaitForTerminal(*slice);
+      TakeSignals(delivered);
+      const TerminalFrontEnd::State::Drained drained = Drain();
+      if (readable) NoteReadable(drained);
+      delivered += drained.delivered;
+      Render(waiting);
+    }
+    return delivered;
+  }
+
   void NoteReadable(const TerminalFrontEnd::State::Drained& drained) {
     if (drained.units > 0) {
-      s_.deadReads = 0;
-    } else if (++s_.deadReads >= kDeadTerminalReads) {
+      s_.pump.deadReads = 0;
+    } else if (++s_.pump.deadReads >= kDeadTerminalReads) {
       pc_.RequestShutdown();
     }
   }
@@ -486,7 +544,7 @@ class Session {
  private:
   // Ctrl-C: a break request for the program; while the screen cannot be shown, the way out.
   void Break() {
-    if (s_.tooSmall) {
+    if (s_.tty.tooSmall) {
       pc_.RequestShutdown();
     } else {
       pc_.RequestBreak();
@@ -497,36 +555,36 @@ class Session {
   // draws everything anew.
   void Suspend() {
     ClearImages();
-    if (s_.allMotion) WriteToTerminal(s_.out, kAllMotionOff);
+    if (s_.pump.allMotion) WriteToTerminal(s_.tty.out, kAllMotionOff);
     endwin();
-    std::fflush(s_.out);
+    std::fflush(s_.tty.out);
     terminal_signals::StopProcess();
     doupdate();  // screen mode again, with the program's terminal settings and mouse
-    if (s_.allMotion) WriteToTerminal(s_.out, kAllMotionOn);
+    if (s_.pump.allMotion) WriteToTerminal(s_.tty.out, kAllMotionOn);
     Repaint();
   }
 
   // Everything again, on a screen whose contents are not known (after a stop).
   void Repaint() {
     clearok(curscr, TRUE);
-    s_.tooSmall = false;
-    if (s_.graphicsShown) s_.frames.Forget();
+    s_.tty.tooSmall = false;
+    if (s_.view.graphicsShown) s_.view.frames.Forget();
     RedrawAll();
   }
 
   void RedrawAll() {
     werase(stdscr);
-    s_.redrawAll = true;
-    s_.cursorVisibility = -1;
+    s_.tty.redrawAll = true;
+    s_.tty.cursorVisibility = -1;
   }
 
   void ShowNotice(int columns, int rows) {
-    if (s_.tooSmall && s_.noticeWidth == columns && s_.noticeHeight == rows) return;
-    s_.tooSmall = true;
-    s_.noticeWidth = columns;
-    s_.noticeHeight = rows;
+    if (s_.tty.tooSmall && s_.tty.noticeWidth == columns && s_.tty.noticeHeight == rows) return;
+    s_.tty.tooSmall = true;
+    s_.tty.noticeWidth = columns;
+    s_.tty.noticeHeight = rows;
     werase(stdscr);
-    const std::vector<std::string> lines = TooSmallNotice(columns, rows, s_.utf8);
+    const std::vector<std::string> lines = TooSmallNotice(columns, rows, s_.tty.utf8);
     for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i) {
       mvwaddnstr(stdscr, i, 0, lines[static_cast<size_t>(i)].c_str(), -1);
     }
@@ -539,37 +597,38 @@ class Session {
   // pixels change, but while they keep changing at most once a frame interval.
   void ShowGraphics(bool waiting) {
     const platform::Graphics& graphics = pc_.graphics;
-    const bool entering = !s_.graphicsShown || s_.redrawAll;
+    const bool entering = !s_.view.graphicsShown || s_.tty.redrawAll;
     const Clock::time_point now = Clock::now();
-    if (!entering && !s_.frames.ShouldShow(graphics.Generation(), waiting, now)) return;
+    if (!entering && !s_.view.frames.ShouldShow(graphics.Generation(), waiting, now)) return;
     if (entering) EnterGraphics();
     DrawPicture(graphics);
-    s_.frames.Shown(graphics.Generation(), now);
+    s_.view.frames.Shown(graphics.Generation(), now);
   }
 
   // The first time graphics are shown: loads the picture module, asks it what the terminal
   // can show and chooses how the picture is shown.
   void ChooseGraphicsOnce() {
-    if (s_.graphicsChosen) return;
-    s_.graphicsChosen = true;
-    const PictureModule* module = LoadPictureModule(s_.pictureError);
+    if (s_.view.graphicsChosen) return;
+    s_.view.graphicsChosen = true;
+    const PictureModule* module = LoadPictureModule(s_.view.pictureError);
     if (module == nullptr) {
-      s_.graphics = {PixelMode::kSymbols, s_.depth};  // the words alone
+      s_.view.graphics = {PixelMode::kSymbols, s_.tty.depth};  // the words alone
       return;
     }
     TerminalGraphics terminal = module->detectTerminalGraphics(environ);
-    terminal.cellSizeUnknown = !TerminalCellPixels(fileno(s_.out)).has_value();
-    s_.graphics = ChooseGraphics(s_.requestedPixels, terminal, s_.depth);
-    if (s_.graphics.mode == PixelMode::kKitty) {
-      terminal_signals::SetRestoreSequence(s_.restoreStart + kKittyDeleteImages + s_.restoreEnd);
+    terminal.cellSizeUnknown = !TerminalCellPixels(fileno(s_.tty.out)).has_value();
+    s_.view.graphics = ChooseGraphics(s_.view.requestedPixels, terminal, s_.tty.depth);
+    if (s_.view.graphics.mode == PixelMode::kKitty) {
+      terminal_signals::SetRestoreSequence(s_.tty.restoreStart + kKittyDeleteImages +
+                                           s_.tty.restoreEnd);
     }
-    s_.picture = module->newPicture();
+    s_.view.picture = module->newPicture();
   }
 
   // Clears the screen and lays the picture out for the terminal's present size.
   void EnterGraphics() {
     ChooseGraphicsOnce();
-    const bool pixels = s_.graphics.mode != PixelMode::kSymbols;
+    const bool pixels = s_.view.graphics.mode != PixelMode::kSymbols;
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     if (pixels) {
@@ -582,20 +641,20 @@ class Session {
     wnoutrefresh(stdscr);
     doupdate();
 
-    const CellPixels cell = TerminalCellPixels(fileno(s_.out)).value_or(CellPixels{});
+    const CellPixels cell = TerminalCellPixels(fileno(s_.tty.out)).value_or(CellPixels{});
     // An image that reached the bottom row would scroll the screen. Symbols take the PC
     // screen's place with their words, as the menus do; without a picture the last row is
     // left for the notice that says why.
     if (pixels) {
-      s_.pictureBox = FitPicture(columns, rows, cell, true);
+      s_.view.pictureBox = FitPicture(columns, rows, cell, true);
     } else {
-      s_.pictureBox = FitTextScreen(columns, rows);
-      if (!s_.picture) s_.pictureBox.rows = std::max(s_.pictureBox.rows - 1, 1);
+      s_.view.pictureBox = FitTextScreen(columns, rows);
+      if (!s_.view.picture) s_.view.pictureBox.rows = std::max(s_.view.pictureBox.rows - 1, 1);
     }
     PictureLayout layout;
-    layout.mode = s_.graphics.mode;
-    layout.columns = s_.pictureBox.columns;
-    layout.rows = s_.pictureBox.rows;
+    layout.mode = s_.view.graphics.mode;
+    layout.columns = s_.view.pictureBox.columns;
+    layout.rows = s_.view.pictureBox.rows;
     layout.cell = cell;
     if (layout.mode == PixelMode::kKitty && layout.columns > 0 && layout.rows > 0) {
       // kitty scales an image to the cells it is placed on: it gets the framebuffer's own
@@ -604,11 +663,11 @@ class Session {
       layout.cell.width = (graphics.Width() + layout.columns - 1) / layout.columns;
       layout.cell.height = (graphics.Height() + layout.rows - 1) / layout.rows;
     }
-    layout.colour = s_.graphics.colours != ColourDepth::kMonochrome;
-    layout.unicode = s_.utf8;
-    if (s_.picture) s_.picture->SetLayout(layout);
-    s_.graphicsShown = true;
-    s_.redrawAll = false;
+    layout.colour = s_.view.graphics.colours != ColourDepth::kMonochrome;
+    layout.unicode = s_.tty.utf8;
+    if (s_.view.picture) s_.view.picture->SetLayout(layout);
+    s_.view.graphicsShown = true;
+    s_.tty.redrawAll = false;
   }
 
   void DrawPicture(const platform::Graphics& graphics) {
@@ -620,47 +679,49 @@ class Session {
     for (int value = 0; value < 16; ++value) {
       view.colours[static_cast<size_t>(value)] = graphics.ShownColour(value);
     }
-    const CellBox& box = s_.pictureBox;
-    if (s_.picture && s_.graphics.mode != PixelMode::kSymbols) {
-      TerminalPicture& picture = *s_.picture;
+    const CellBox& box = s_.view.pictureBox;
+    if (s_.view.picture && s_.view.graphics.mode != PixelMode::kSymbols) {
+      TerminalPicture& picture = *s_.view.picture;
       picture.Draw(view);
       std::string bytes = kSaveCursor;
       bytes += "\033[" + std::to_string(box.top + 1) + ";" + std::to_string(box.left + 1) + "H";
-      if (s_.graphics.mode == PixelMode::kKitty) bytes += kKittyDeleteImages;  // the last frame
+      if (s_.view.graphics.mode == PixelMode::kKitty)
+        bytes += kKittyDeleteImages;  // the last frame
       bytes += picture.TerminalBytes();
       bytes += kRestoreCursor;
-      WriteToTerminal(s_.out, bytes);
-      s_.imageOnScreen = true;
+      WriteToTerminal(s_.tty.out, bytes);
+      s_.view.imageOnScreen = true;
       return;
     }
 
     // Symbols: the picture in rows laid out for its words, then the words.
     const PictureTextLayout layout =
         LayOutPictureText(graphics.TextRuns(), view.width, view.height, box);
-    s_.laidOut = PictureForText(graphics.Pixels(), view.width, view.height, graphics.TextRuns(),
-                                layout.rowEdges, kSymbolCellPixels);
+    s_.view.laidOut = PictureForText(graphics.Pixels(), view.width, view.height,
+                                     graphics.TextRuns(), layout.rowEdges, kSymbolCellPixels);
     werase(stdscr);
-    const bool colour = s_.graphics.colours != ColourDepth::kMonochrome;
-    if (s_.picture && !s_.laidOut.empty()) {
+    const bool colour = s_.view.graphics.colours != ColourDepth::kMonochrome;
+    if (s_.view.picture && !s_.view.laidOut.empty()) {
       PictureView laidOut = view;
       laidOut.height = box.rows * kSymbolCellPixels;
-      laidOut.pixels = s_.laidOut.data();
-      TerminalPicture& picture = *s_.picture;
+      laidOut.pixels = s_.view.laidOut.data();
+      TerminalPicture& picture = *s_.view.picture;
       picture.Draw(laidOut);
       for (int row = 0; row < box.rows; ++row) {
         for (int column = 0; column < box.columns; ++column) {
           const SymbolCell cell = picture.CellAt(column, row);
           auto glyph = static_cast<wchar_t>(cell.character);
-          if (glyph < 0x20 || (glyph >= 0x80 && (!s_.utf8 || wcwidth(glyph) != 1))) glyph = L' ';
+          if (glyph < 0x20 || (glyph >= 0x80 && (!s_.tty.utf8 || wcwidth(glyph) != 1)))
+            glyph = L' ';
           const CellStyle style =
               colour ? PictureStyle(NearestPcColour(view.colours[cell.foreground & 0x0F]),
                                     NearestPcColour(view.colours[cell.background & 0x0F]),
-                                    s_.graphics.colours)
+                                    s_.view.graphics.colours)
                      : CellStyle{};
           PutCell(box.top + row, box.left + column, glyph, style);
         }
       }
-    } else if (!s_.picture) {
+    } else if (!s_.view.picture) {
       // The words can be read without the picture; the notice says why it is missing and
       // fits the narrowest screen.
       const std::string notice =
@@ -676,38 +737,38 @@ class Session {
 
   // The picture's texts as characters, in their colours on the paper under them.
   void DrawTexts(const PictureTextLayout& layout, const PictureView& view) {
-    const CellBox& box = s_.pictureBox;
+    const CellBox& box = s_.view.pictureBox;
     const int columns = getmaxx(stdscr);
-    const bool colour = s_.graphics.colours != ColourDepth::kMonochrome;
+    const bool colour = s_.view.graphics.colours != ColourDepth::kMonochrome;
     for (const PlacedText& text : layout.texts) {
       const int ink = NearestPcColour(view.colours[static_cast<size_t>(text.colour & 0x0F)]);
       for (size_t i = 0; i < text.text.size(); ++i) {
         const int column = text.column + static_cast<int>(i);
         if (column < 0 || column >= columns) continue;
         int paper = 0;
-        if (column >= box.left && column < box.left + box.columns && !s_.laidOut.empty()) {
+        if (column >= box.left && column < box.left + box.columns && !s_.view.laidOut.empty()) {
           const int x0 = (column - box.left) * view.width / box.columns;
           const int x1 = (column - box.left + 1) * view.width / box.columns;
           const int y0 = (text.row - box.top) * kSymbolCellPixels;
-          paper = PaperUnder(s_.laidOut, view.width, x0, x1, y0, y0 + kSymbolCellPixels);
+          paper = PaperUnder(s_.view.laidOut, view.width, x0, x1, y0, y0 + kSymbolCellPixels);
         }
         if (paper == text.colour) continue;  // unseen on the PC too
         const CellStyle style =
             colour ? PictureStyle(ink, NearestPcColour(view.colours[static_cast<size_t>(paper)]),
-                                  s_.graphics.colours)
+                                  s_.view.graphics.colours)
                    : CellStyle{};
         const auto byte = static_cast<std::uint8_t>(text.text[i]);
-        PutCell(text.row, column, s_.glyphs[byte], style, s_.alternate[byte]);
+        PutCell(text.row, column, s_.tty.glyphs[byte], style, s_.tty.alternate[byte]);
       }
     }
   }
 
   // Back from the picture to the text cells: everything is drawn again.
   void LeaveGraphics() {
-    if (!s_.graphicsShown) return;
-    s_.graphicsShown = false;
-    s_.frames.Forget();
-    if (s_.imageOnScreen) {
+    if (!s_.view.graphicsShown) return;
+    s_.view.graphicsShown = false;
+    s_.view.frames.Forget();
+    if (s_.view.imageOnScreen) {
       ClearImages();
       clearok(curscr, TRUE);  // curses repaints every cell, over any sixel pixels
     }
@@ -716,32 +777,32 @@ class Session {
 
   // Removes the images that the terminal keeps apart from its cells (kitty's).
   void ClearImages() {
-    if (s_.imageOnScreen && s_.graphics.mode == PixelMode::kKitty) {
-      WriteToTerminal(s_.out, kKittyDeleteImages);
+    if (s_.view.imageOnScreen && s_.view.graphics.mode == PixelMode::kKitty) {
+      WriteToTerminal(s_.tty.out, kKittyDeleteImages);
     }
-    s_.imageOnScreen = false;
+    s_.view.imageOnScreen = false;
   }
 
   void ShowCursor(int visibility) {
-    if (visibility == s_.cursorVisibility) return;
+    if (visibility == s_.tty.cursorVisibility) return;
     if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    s_.cursorVisibility = visibility;
+    s_.tty.cursorVisibility = visibility;
   }
 
   int PairFor(const CellStyle& style) {
-    if (s_.depth == ColourDepth::kMonochrome) return 0;
+    if (s_.tty.depth == ColourDepth::kMonochrome) return 0;
     const auto key = std::make_pair(style.foreground, style.background);
-    if (const auto it = s_.pairs.find(key); it != s_.pairs.end()) return it->second;
-    if (s_.nextPair >= COLOR_PAIRS) return 0;  // all pairs in use: the terminal's colours
-    const int pair = s_.nextPair++;
+    if (const auto it = s_.tty.pairs.find(key); it != s_.tty.pairs.end()) return it->second;
+    if (s_.tty.nextPair >= COLOR_PAIRS) return 0;  // all pairs in use: the terminal's colours
+    const int pair = s_.tty.nextPair++;
     init_extended_pair(pair, style.foreground, style.background);
-    s_.pairs.emplace(key, pair);
+    s_.tty.pairs.emplace(key, pair);
     return pair;
   }
 
   void DrawCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    PutCell(row, column, s_.glyphs[character], StyleFor(attribute, s_.depth),
-            s_.alternate[character]);
+    PutCell(row, column, s_.tty.glyphs[character], StyleFor(attribute, s_.tty.depth),
+            s_.tty.alternate[character]);
   }
 
   void PutCell(int row, int column, wchar_t glyph, const CellStyle& style, bool alternate = false) {
@@ -762,7 +823,7 @@ class Session {
     for (const KeyAction& action : actions) {
       switch (action.kind) {
         case KeyAction::Kind::kPlain:
-          if (s_.tooSmall) {
+          if (s_.tty.tooSmall) {
             if (action.code == 27) pc_.RequestShutdown();  // Escape leaves from the notice
             break;
           }
@@ -770,7 +831,7 @@ class Session {
           ++drained.delivered;
           break;
         case KeyAction::Kind::kExtended:
-          if (s_.tooSmall) break;
+          if (s_.tty.tooSmall) break;
           pc_.keyboard.PushExtended(action.code);
           ++drained.delivered;
           break;
@@ -785,7 +846,7 @@ class Session {
           if (Mouse()) ++drained.delivered;
           break;
         case KeyAction::Kind::kResize:
-          s_.mouse.Reset();
+          s_.pump.mouse.Reset();
           clearok(curscr, TRUE);
           RedrawAll();
           break;
@@ -797,8 +858,8 @@ class Session {
   bool Mouse() {
     MEVENT event{};
     if (getmouse(&event) != OK) return false;
-    if (s_.tooSmall) {
-      s_.mouse.Reset();
+    if (s_.tty.tooSmall) {
+      s_.pump.mouse.Reset();
       return false;
     }
     const mmask_t b = event.bstate;
@@ -817,7 +878,7 @@ class Session {
       report.released[static_cast<size_t>(i)] = (b & kReleased[i]) != 0;
       report.clicked[static_cast<size_t>(i)] = (b & kClicked[i]) != 0;
     }
-    const MouseMotion motion = s_.mouse.Track(report);
+    const MouseMotion motion = s_.pump.mouse.Track(report);
     // One text cell is 8 driver pixels, which is the ratio's number of mickeys.
     if (motion.columns != 0 || motion.rows != 0) {
       pc_.mouse.Move(motion.columns * pc_.mouse.MickeysPerEightPixelsX(),
@@ -842,51 +903,37 @@ class Session {
 
 void TerminalFrontEnd::Pump(bool wait) {
   State& s = *state_;
-  if (!s.open) return;
+  if (!s.tty.open) return;
   Session session(s, pc_);
-  int delivered = 0;
-  session.TakeSignals(delivered);
-  session.Render(wait);
-  delivered += session.Drain().delivered;
-  while (wait && delivered == 0 && !pc_.ShutdownRequested()) {
-    const bool readable = session.WaitForTerminal(kWaitSliceMs);
-    session.TakeSignals(delivered);
-    const State::Drained drained = session.Drain();
-    if (readable) session.NoteReadable(drained);
-    delivered += drained.delivered;
-    session.Render(true);
-  }
+  // Until a key or mouse event reaches the PC, a slice at a time.
+  session.Wait(wait, [&](int delivered) -> std::optional<int> {
+    if (!wait || delivered != 0 || pc_.ShutdownRequested()) return std::nullopt;
+    return kWaitSliceMs;
+  });
 }
 
 void TerminalFrontEnd::Sleep(int milliseconds) {
   State& s = *state_;
-  if (!s.open) return;
+  if (!s.tty.open) return;
   Session session(s, pc_);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  int delivered = 0;
-  session.TakeSignals(delivered);
-  session.Render(false);
-  session.Drain();
-  while (!pc_.ShutdownRequested() && !pc_.BreakPending()) {
+  // Until the time is up, a frame at a time; input meanwhile is taken but does not end it.
+  session.Wait(false, [&](int /*delivered*/) -> std::optional<int> {
+    if (pc_.ShutdownRequested() || pc_.BreakPending()) return std::nullopt;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    const bool readable = session.WaitForTerminal(
-        static_cast<int>(std::min<long long>(left, session.MillisecondsToNextFrame())));
-    session.TakeSignals(delivered);
-    const State::Drained drained = session.Drain();
-    if (readable) session.NoteReadable(drained);
-    session.Render(false);
-  }
+    if (left <= 0) return std::nullopt;
+    return static_cast<int>(std::min<long long>(left, session.MillisecondsToNextFrame()));
+  });
 }
 
 bool TerminalFrontEnd::ShowsColour() const {
-  return state_->depth != ColourDepth::kMonochrome;
+  return state_->tty.depth != ColourDepth::kMonochrome;
 }
 
 void TerminalFrontEnd::Tone(int hertz) {
   State& s = *state_;
-  if (!s.open || hertz <= 0) return;
+  if (!s.tty.open || hertz <= 0) return;
   const Clock::time_point now = Clock::now();
   if (now - s.lastBell < kBellInterval) return;
   s.lastBell = now;
@@ -895,7 +942,7 @@ void TerminalFrontEnd::Tone(int hertz) {
 
 void TerminalFrontEnd::WriteConsole(std::string_view text) {
   State& s = *state_;
-  if (s.open) {
+  if (s.tty.open) {
     s.console.append(text);
   } else {
     platform::FrontEnd::WriteConsole(text);

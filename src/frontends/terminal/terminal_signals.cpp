@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/signal_handlers.h"
+
 namespace marshwick::frontends::terminal_signals {
 
 namespace {
@@ -20,9 +22,7 @@ constexpr int kDefaultFatalSignals[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
                                         SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
 constexpr int kShutdownSignals[] = {SIGTERM, SIGHUP};
 
-constexpr int kSignalLimit = 65;
-struct sigaction gPrevious[kSignalLimit];
-bool gInstalled[kSignalLimit] = {};
+platform::SignalHandlers gHandlers;
 
 volatile sig_atomic_t gShutdown = 0;
 volatile sig_atomic_t gBreak = 0;
@@ -55,8 +55,7 @@ void EmergencyRestore() {
 // a fault happens again when the faulting instruction is retried.
 void Fatal(int signal, const siginfo_t* info) {
   EmergencyRestore();
-  sigaction(signal, &gPrevious[signal], nullptr);
-  gInstalled[signal] = false;
+  gHandlers.Restore(signal);
   if (info == nullptr || info->si_code <= 0) raise(signal);
 }
 
@@ -84,18 +83,6 @@ void OnContinue(int /*signal*/, siginfo_t* /*info*/, void* /*context*/) {
   gContinued = 1;
 }
 
-void Handle(int signal, void (*handler)(int, siginfo_t*, void*), bool onlyIfDefault) {
-  struct sigaction previous {};
-  if (sigaction(signal, nullptr, &previous) != 0) return;
-  const bool isDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
-  if (onlyIfDefault && !isDefault) return;
-  struct sigaction action {};
-  action.sa_sigaction = handler;
-  action.sa_flags = SA_SIGINFO;  // no SA_RESTART: a signal wakes the front end's wait
-  sigemptyset(&action.sa_mask);
-  if (sigaction(signal, &action, &gPrevious[signal]) == 0) gInstalled[signal] = true;
-}
-
 }  // namespace
 
 void Install(int fd, const termios& modes) {
@@ -108,12 +95,12 @@ void Install(int fd, const termios& modes) {
   gRestored = 0;
   gSequenceLength = 0;
   gActive = 1;
-  for (int s : kFatalSignals) Handle(s, OnFatal, false);
-  for (int s : kDefaultFatalSignals) Handle(s, OnFatal, true);
-  for (int s : kShutdownSignals) Handle(s, OnShutdown, false);
-  Handle(SIGINT, OnInterrupt, false);
-  Handle(SIGTSTP, OnSuspend, false);
-  Handle(SIGCONT, OnContinue, false);
+  for (int s : kFatalSignals) gHandlers.Install(s, OnFatal);
+  for (int s : kDefaultFatalSignals) gHandlers.Install(s, OnFatal, /*onlyIfDefault=*/true);
+  for (int s : kShutdownSignals) gHandlers.Install(s, OnShutdown);
+  gHandlers.Install(SIGINT, OnInterrupt);
+  gHandlers.Install(SIGTSTP, OnSuspend);
+  gHandlers.Install(SIGCONT, OnContinue);
 }
 
 void SetRestoreSequence(std::string_view bytes) {
@@ -125,11 +112,7 @@ void SetRestoreSequence(std::string_view bytes) {
 
 void Uninstall() {
   gActive = 0;
-  for (int s = 0; s < kSignalLimit; ++s) {
-    if (!gInstalled[s]) continue;
-    sigaction(s, &gPrevious[s], nullptr);
-    gInstalled[s] = false;
-  }
+  gHandlers.RestoreAll();
 }
 
 bool TakeShutdownRequest() {

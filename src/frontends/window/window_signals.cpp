@@ -4,24 +4,24 @@
 
 #include <csignal>
 
+#include "platform/signal_handlers.h"
+
 namespace marshwick::frontends::window_signals {
 
 namespace {
 
 constexpr int kShutdownSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kSignalLimit = 65;
 
-struct sigaction gPrevious[kSignalLimit];
-bool gInstalled[kSignalLimit] = {};
+platform::SignalHandlers gHandlers;
 volatile sig_atomic_t gShutdown = 0;
 
-void OnShutdown(int signal) {
+void OnShutdown(int signal, siginfo_t* /*info*/, void* /*context*/) {
   if (gShutdown == 0) {
     gShutdown = 1;
     return;
   }
   // Asked twice: the signal takes its course.
-  sigaction(signal, &gPrevious[signal], nullptr);
+  gHandlers.Restore(signal);
   raise(signal);
 }
 
@@ -29,21 +29,11 @@ void OnShutdown(int signal) {
 
 void Install() {
   gShutdown = 0;
-  for (const int s : kShutdownSignals) {
-    struct sigaction action {};
-    action.sa_handler = OnShutdown;
-    action.sa_flags = 0;  // no SA_RESTART: a signal may cut the front end's wait short
-    sigemptyset(&action.sa_mask);
-    if (sigaction(s, &action, &gPrevious[s]) == 0) gInstalled[s] = true;
-  }
+  for (const int s : kShutdownSignals) gHandlers.Install(s, OnShutdown);
 }
 
 void Uninstall() {
-  for (int s = 0; s < kSignalLimit; ++s) {
-    if (!gInstalled[s]) continue;
-    sigaction(s, &gPrevious[s], nullptr);
-    gInstalled[s] = false;
-  }
+  gHandlers.RestoreAll();
 }
 
 bool TakeShutdownRequest() {

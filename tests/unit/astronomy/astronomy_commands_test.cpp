@@ -21,17 +21,15 @@ struct CommandResult {
   std::string err;
 };
 
-// Runs the commands with TZ unset (the default daylight-saving rule) and restores TZ and the
-// current place afterwards.
+// Runs the commands with TZ unset (the default daylight-saving rule) and restores TZ
+// afterwards.
 class AstronomyCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
     unsetenv("TZ");
-    savedSite_ = Site;
   }
   void TearDown() override {
-    Site = savedSite_;
     if (savedTz_) {
       setenv("TZ", savedTz_->c_str(), 1);
     } else {
@@ -54,7 +52,6 @@ class AstronomyCommandsTest : public ::testing::Test {
 
  private:
   std::optional<std::string> savedTz_;
-  CurrentSite savedSite_;
 };
 
 // The day objects of a JSON report, in order.

@@ -314,30 +314,6 @@ TEST_F(AstronomyDaysTest, LongitudeMinutesCountWestward) {
   }
 }
 
-TEST_F(AstronomyDaysTest, SharedTablesComeFromSiteAndPredictionDate) {
-  const CurrentSite savedSite = Site;
-  const PredictionDateRecord savedDate = PredictionDate;
-  Site = Place(4658, 11730, 8);
-  PredictionDate.month = 7;
-  PredictionDate.day = 15;
-  const std::int64_t start = ChartStartTime(7, 15, 8);
-  AstronomyContext context;
-  ComputeAstronomyDays(context, start);
-  AstronomyDays expected;
-  ComputeAstronomyDays(Site, PredictionDate, start, expected);
-  Site = savedSite;
-  PredictionDate = savedDate;
-  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-    EXPECT_EQ(DayEvents[i].sunrise, expected.events[i].sunrise);
-    EXPECT_EQ(DayEvents[i].sunset, expected.events[i].sunset);
-    EXPECT_EQ(DayEvents[i].moonrise, expected.events[i].moonrise);
-    EXPECT_EQ(DayEvents[i].moonset, expected.events[i].moonset);
-    EXPECT_EQ(MoonIllumination[i], expected.illumination[i]);
-    EXPECT_EQ(MoonNearness[i], expected.nearness[i]);
-  }
-  EXPECT_GT(DayEvents[1].sunset - DayEvents[1].sunrise, 13.0);  // August in Washington
-}
-
 TEST_F(AstronomyDaysTest, EveryDateOf1994HasEventsWithinTheDay) {
   const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int moonriseMissing = 0;

@@ -10,7 +10,6 @@
 #include "cli/commands.h"
 #include "cli/date_argument.h"
 #include "locations/site.h"
-#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
@@ -42,15 +41,7 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
   return found;
 }
 
-class YearCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override { savedSite_ = Site; }
-  void TearDown() override { Site = savedSite_; }
-
- private:
-  testing::ScopedPredictionYear year_{PREDICTION_YEAR};
-  CurrentSite savedSite_;
-};
+class YearCommandsTest : public ::testing::Test {};
 
 TEST_F(YearCommandsTest, EventsPrintTheDatesOfTheChosenYear) {
   struct Case {

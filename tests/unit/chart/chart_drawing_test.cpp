@@ -351,14 +351,12 @@ TEST(ChartFrame, TheHeaderAndCaptionsShowTheChosenYear) {
       {2099, 11, 31, "Chart of Seattle Predictions { 2099 }", "am Thu Dec 31 pm"},
       {1901, 0, 1, "Chart of Seattle Predictions { 1901 }", "am Tue Jan 01 pm"},
   };
-  const CurrentSite saved = Site;
   Site.placeName = "Seattle";
   for (const Case& c : cases) {
     const testing::ScopedPredictionYear year(c.year);
     EXPECT_EQ(ChartHeaderText(), c.header);
     EXPECT_EQ(DayCaptionText(ChartStartClock(c.month, c.day) + 8 * 3600), c.caption) << c.year;
   }
-  Site = saved;
 }
 
 TEST(ChartFrame, ThePromptIsStoredScrambled) {

@@ -23,18 +23,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// Keeps the shared tide state of one test from the next.
 class TideTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedSite_ = Site;
-    savedDate_ = PredictionDate;
-  }
-  void TearDown() override {
-    Site = savedSite_;
-    PredictionDate = savedDate_;
-  }
-
   std::vector<float> Heights(int count) const {
     std::vector<float> heights;
     for (int i = 0; i < count; ++i) heights.push_back(NextTideHeight(localMSL));
@@ -43,10 +33,6 @@ class TideTest : public ::testing::Test {
 
   // The chart's mean sea level, which every height includes.
   float localMSL = 0.0F;
-
- private:
-  CurrentSite savedSite_;
-  PredictionDateRecord savedDate_;
 };
 
 // A station with only the given constituents (index from 0, amplitude, epoch).
@@ -146,21 +132,24 @@ TEST(TideStartHours, TurnsThePlaceClockIntoTheStationClock) {
   }
 
   struct StartCase {
-    int month, day, offset;
+    int year, month, day, offset;
     float hours;
   };
   const StartCase starts[] = {
-      {0, 1, 0, -8.0F},  // 1 January's chart starts on 31 December
-      {0, 1, -16, static_cast<float>(-8 + 16 / 60.0)},
-      {0, 1, 117, static_cast<float>(-8 - 1 - 17 / 60.0)},
-      {0, 2, 0, 16.0F},
-      {2, 1, 0, 24.0F * 59 - 8},
-      {11, 31, 0, 24.0F * 364 - 8},
-      {5, 15, -16, static_cast<float>(24.0 * 165 - 8 + 16 / 60.0)},
+      {1994, 0, 1, 0, -8.0F},  // 1 January's chart starts on 31 December
+      {1994, 0, 1, -16, static_cast<float>(-8 + 16 / 60.0)},
+      {1994, 0, 1, 117, static_cast<float>(-8 - 1 - 17 / 60.0)},
+      {1994, 0, 2, 0, 16.0F},
+      {1994, 2, 1, 0, 24.0F * 59 - 8},
+      {1994, 11, 31, 0, 24.0F * 364 - 8},
+      {1994, 5, 15, -16, static_cast<float>(24.0 * 165 - 8 + 16 / 60.0)},
+      // A leap year's days after February lie a day later; February itself does not move.
+      {2000, 2, 1, 0, 24.0F * 60 - 8},
+      {2000, 1, 29, 0, 24.0F * 59 - 8},
   };
   for (const StartCase& c : starts) {
-    EXPECT_FLOAT_EQ(TideStartHours(c.month, c.day, c.offset), c.hours)
-        << c.month << "-" << c.day << " " << c.offset;
+    EXPECT_FLOAT_EQ(TideStartHours(c.year, c.month, c.day, c.offset), c.hours)
+        << c.year << "-" << c.month + 1 << "-" << c.day << " " << c.offset;
   }
 }
 
@@ -184,7 +173,7 @@ TEST(TideScale, FollowsTheStationAndTheHeightRatio) {
 TEST_F(TideTest, LeavesOutConstituentsWithoutAmplitude) {
   // S2 has an epoch but no amplitude; K1 and M2 are used.
   const TideStation station = StationWith({{0, 1000, 100}, {1, 0, 1234}, {3, 2000, 3500}});
-  PrepareTideFor(station, 0, 5, 15);
+  PrepareTideFor(station, 0, PREDICTION_YEAR, 5, 15);
   const auto prepared = PreparedTide();
   ASSERT_EQ(prepared.size(), 2U);
   EXPECT_FLOAT_EQ(prepared[0].amplitude, 1000 * 1024 / 1e6F);
@@ -200,7 +189,7 @@ TEST_F(TideTest, LeavesOutConstituentsWithoutAmplitude) {
   for (int k = 0; k < TIDE_CONSTITUENT_COUNT; ++k) {
     if (TideStations[0].words[static_cast<std::size_t>(TIDE_AMPLITUDE_WORD + k)] != 0) ++used;
   }
-  PrepareTideFor(TideStations[0], 0, 5, 15);
+  PrepareTideFor(TideStations[0], 0, PREDICTION_YEAR, 5, 15);
   EXPECT_EQ(PreparedTide().size(), static_cast<std::size_t>(used));
 }
 
@@ -208,7 +197,7 @@ TEST_F(TideTest, AnEpochAboveTheArgumentWrapsOnce) {
   // S2 has V0 + u = 0: an epoch of 90 degrees gives g = 270 degrees. With a start of 16 hours
   // the phase is 16 * 682.66669 + 270 * 22.755556 units, reduced to one turn.
   const TideStation station = StationWith({{1, 1000, 900}});
-  PrepareTideFor(station, 0, 0, 2);
+  PrepareTideFor(station, 0, PREDICTION_YEAR, 0, 2);
   ASSERT_EQ(PreparedTide().size(), 1U);
   const double expected = std::fmod(16 * 682.66669 + 270 * 8192 / 360.0, 8192);
   EXPECT_NEAR(PreparedTide()[0].phase, expected, 0.01);
@@ -266,7 +255,7 @@ TEST_F(TideTest, FollowsTheHarmonicSumAtEveryStation) {
   for (const Case& c : cases) {
     const TideStation& station = TideStations[c.station];
     localMSL = TideLocalMSL(station);
-    PrepareTideFor(station, c.offset, c.month, c.day);
+    PrepareTideFor(station, c.offset, PREDICTION_YEAR, c.month, c.day);
     const std::vector<float> heights = Heights(638);
     for (const int column : columns) {
       const Expected e = HarmonicHeight(station, c.month, c.day, c.offset, column);
@@ -282,9 +271,9 @@ TEST_F(TideTest, FirstOfJanuaryStartsOnTheEveningBefore) {
   // x + 240 is 2 January's column x.
   for (const int offset : {0, -16, 117}) {
     localMSL = TideLocalMSL(TideStations[2]);
-    PrepareTideFor(TideStations[2], offset, 0, 1);
+    PrepareTideFor(TideStations[2], offset, PREDICTION_YEAR, 0, 1);
     const std::vector<float> first = Heights(638);
-    PrepareTideFor(TideStations[2], offset, 0, 2);
+    PrepareTideFor(TideStations[2], offset, PREDICTION_YEAR, 0, 2);
     const std::vector<float> second = Heights(638);
     for (std::size_t x = 0; x + 240 < first.size(); ++x) {
       EXPECT_NEAR(first[x + 240], second[x], 0.02) << offset << " column " << x + 1;
@@ -294,18 +283,18 @@ TEST_F(TideTest, FirstOfJanuaryStartsOnTheEveningBefore) {
 
 TEST_F(TideTest, PreparingAgainRestartsAtTheChartStart) {
   localMSL = 6.7F;
-  PrepareTideFor(TideStations[0], -16, 6, 4);
+  PrepareTideFor(TideStations[0], -16, PREDICTION_YEAR, 6, 4);
   const std::vector<float> once = Heights(638);
-  PrepareTideFor(TideStations[0], -16, 6, 4);
+  PrepareTideFor(TideStations[0], -16, PREDICTION_YEAR, 6, 4);
   EXPECT_EQ(once, Heights(638));
 }
 
 TEST_F(TideTest, MeanSeaLevelShiftsEveryHeight) {
   localMSL = 0.0F;
-  PrepareTideFor(TideStations[1], 27, 9, 1);
+  PrepareTideFor(TideStations[1], 27, PREDICTION_YEAR, 9, 1);
   const std::vector<float> datum = Heights(638);
   localMSL = 5.0F;
-  PrepareTideFor(TideStations[1], 27, 9, 1);
+  PrepareTideFor(TideStations[1], 27, PREDICTION_YEAR, 9, 1);
   const std::vector<float> shifted = Heights(638);
   bool belowDatum = false;
   for (std::size_t i = 0; i < datum.size(); ++i) {
@@ -327,12 +316,12 @@ TEST_F(TideTest, PrepareTideReadsTheSiteAndTheDate) {
   localMSL = TideLocalMSL(*Site.tideStation);
   PrepareTide();
   const std::vector<float> fromSite = Heights(638);
-  PrepareTideFor(TideStations[1], Site.tideTimeOffset, 4, 9);
+  PrepareTideFor(TideStations[1], Site.tideTimeOffset, PREDICTION_YEAR, 4, 9);
   EXPECT_EQ(fromSite, Heights(638));
 }
 
 TEST_F(TideTest, APlaceWithoutAStationHasNoConstituents) {
-  PrepareTideFor(TideStations[0], 0, 5, 15);
+  PrepareTideFor(TideStations[0], 0, PREDICTION_YEAR, 5, 15);
   Site.tideStation = nullptr;
   PrepareTide();
   EXPECT_TRUE(PreparedTide().empty());
@@ -372,7 +361,7 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
   EXPECT_EQ(r.lines[0], "column,time,height");
 
   localMSL = TideLocalMSL(TideStations[0]);
-  PrepareTideFor(TideStations[0], 11, 5, 15);
+  PrepareTideFor(TideStations[0], 11, PREDICTION_YEAR, 5, 15);
   for (int column = 1; column <= 638; ++column) {
     const std::string& line = r.lines[static_cast<std::size_t>(column)];
     const auto first = line.find(',');

@@ -76,19 +76,8 @@ std::size_t Columns(const std::string& line) {
 }
 
 class CommandLineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearSpecialPlaces();
-    savedSite_ = Site;
-  }
-  void TearDown() override {
-    ClearSpecialPlaces();
-    Site = savedSite_;
-  }
-
  private:
   testing::DefaultZone zone_;
-  CurrentSite savedSite_;
 };
 
 const char* const kCommands[] = {"events",  "almanac", "places", "tide",         "curve",

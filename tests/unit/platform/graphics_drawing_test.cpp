@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class GraphicsDrawing : public ::testing::Test {
 struct LineCase {
   const char* name;
   int x1, y1, x2, y2;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineEndpoints : public GraphicsDrawing, public ::testing::WithParamInterface<LineCase> {};
@@ -113,6 +116,8 @@ struct StyleCase {
   int style;
   unsigned userPattern;
   unsigned expectedPattern;  // what the pixels along the line show, first pixel in the top bit
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineStyles : public GraphicsDrawing, public ::testing::WithParamInterface<StyleCase> {};
@@ -291,10 +296,13 @@ TEST_F(GraphicsDrawing, GenerationGrowsWithEveryDrawing) {
 // ---- Adapters and colours ----
 
 struct AdapterCase {
+  const char* name;
   GraphicsAdapter adapter;
   int mode;
   int maxY;
   int maxColour;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Adapters : public ::testing::TestWithParam<AdapterCase> {};
@@ -324,10 +332,12 @@ TEST_P(Adapters, OpenSwitchesToTheGraphicsModeAndCloseRestoresTheTextMode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Adapters,
-                         ::testing::Values(AdapterCase{GraphicsAdapter::kVga, kModeVga, 479, 15},
-                                           AdapterCase{GraphicsAdapter::kEga, kModeEga, 349, 15},
-                                           AdapterCase{GraphicsAdapter::kCga, kModeCga, 199, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Adapters,
+    ::testing::Values(AdapterCase{"vga", GraphicsAdapter::kVga, kModeVga, 479, 15},
+                      AdapterCase{"ega", GraphicsAdapter::kEga, kModeEga, 349, 15},
+                      AdapterCase{"cga", GraphicsAdapter::kCga, kModeCga, 199, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GraphicsOpen, ClearsThePictureAndResetsTheDrawingState) {
   Graphics g;

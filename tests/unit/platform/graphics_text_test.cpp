@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ TEST(BitmapFont, MapsCodePage437BytesToTheirGlyphs) {
 struct FontCase {
   const char* name;
   int font;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrokedFonts : public GraphicsText, public ::testing::WithParamInterface<FontCase> {};
@@ -220,6 +223,8 @@ struct LayoutCase {
   const char* text;
   // Rows and columns the text must stay within.
   int top, bottom, left, right;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChartTexts : public ::testing::TestWithParam<LayoutCase> {};
@@ -288,6 +293,8 @@ struct JustifyCase {
   int font;
   int horizontal;
   int vertical;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const JustifyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Justification : public GraphicsText, public ::testing::WithParamInterface<JustifyCase> {};

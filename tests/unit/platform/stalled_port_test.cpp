@@ -56,6 +56,23 @@ class StalledFifo {
   int reader_ = -1;
 };
 
+// SIGPIPE at its default for the guard's life (a library loaded by an earlier test of the
+// process may have left it ignored), the previous disposition back afterwards.
+class DefaultSigPipe {
+ public:
+  DefaultSigPipe() {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &byDefault, &previous_);
+  }
+  ~DefaultSigPipe() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  DefaultSigPipe(const DefaultSigPipe&) = delete;
+  DefaultSigPipe& operator=(const DefaultSigPipe&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
 bool SigPipePending() {
   sigset_t pending;
   sigemptyset(&pending);
@@ -98,14 +115,13 @@ TEST(StalledPort, AReaderThatGoesAwayIsAFailedWrite) {
   platform::OutputPort port = platform::OutputPort::Open(fifo.Path(), platform::PortKind::kDevice);
   ASSERT_TRUE(port.IsOpen());
   fifo.CloseReader();
-  // SIGPIPE keeps its default here: it would end the test program.
-  ASSERT_EQ(::signal(SIGPIPE, SIG_DFL), SIG_DFL);
+  // SIGPIPE at its default: raised, it would end the test program.
+  const DefaultSigPipe byDefault;
   EXPECT_EQ(port.Write(kPage.data(), kPage.size()), 0u);
   EXPECT_EQ(port.LastFailure(), platform::PortFailure::kRefused);
   EXPECT_FALSE(SigPipePending());
 
   // Through the dump: error 516, shown as the I/O error.
-  Dump = DumpState{};
   StalledFifo other;
   ASSERT_TRUE(other.Ready());
   const ScopedOutputFile otherFile(other.Path());
@@ -123,16 +139,14 @@ TEST(StalledPort, AReaderThatGoesAwayIsAFailedWrite) {
 TEST(StalledPort, ADumpToAPortThatTakesNothingFailsWithThePrintersTimeOut) {
   StalledFifo fifo;
   ASSERT_TRUE(fifo.Ready());
-  SetPortTimeOutForTesting(200);
+  Dump.output.portTimeOutMilliseconds = 200;
   const ScopedOutputFile file(fifo.Path());
-  Dump = DumpState{};
   ASSERT_TRUE(OpenOutput("LPT1"));
   ObtainOutputBuffer();
   for (std::uint8_t b : kPage) PutByte(b);
   FlushOutput();
   ReleaseOutputBuffer();
   CloseOutput();
-  SetPortTimeOutForTesting(0);
   EXPECT_EQ(Dump.dumpError, kDumpPortTimeOut);
   EXPECT_EQ(PrintFailureMessage(), PrinterStatusMessage(platform::kPrinterTimeOut).value());
   EXPECT_EQ(PrintFailureMessage(), "Printer is not on line.");

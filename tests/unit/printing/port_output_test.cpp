@@ -31,7 +31,6 @@ TEST(PortOutput, ADumpIsWrittenInWholeBuffers) {
 }
 
 TEST(PortOutput, NothingIsTakenBeforeABufferExists) {
-  Dump = DumpState{};
   PutByte(1);
   EXPECT_EQ(Dump.output.fillCount, 0);
 }
@@ -69,11 +68,10 @@ TEST(PrinterStatus, FaultsFromTheStatusByte) {
 TEST(PrinterStatus, OnlyParallelPortsAreAsked) {
   std::vector<int> asked;
   std::optional<std::uint8_t> answer = 0x28;
-  SetPrinterPortQueryForTesting([&](int port) {
+  Dump.output.portQuery = [&](int port) {
     asked.push_back(port);
     return answer;
-  });
-  const std::string saved = PrinterSelection.portName;
+  };
   for (const char* port : {"COM2", "F0315.DAT", "LPT4", "XYZ"}) {
     PrinterSelection.portName = port;
     EXPECT_FALSE(GetPrinterStatusMessage()) << port;
@@ -84,8 +82,6 @@ TEST(PrinterStatus, OnlyParallelPortsAreAsked) {
   answer = std::nullopt;  // a port that cannot be asked is not checked
   EXPECT_FALSE(GetPrinterStatusMessage());
   EXPECT_EQ(asked, (std::vector<int>{1, 1}));
-  SetPrinterPortQueryForTesting({});
-  PrinterSelection.portName = saved;
 
   Dump.dumpError = 0;
   EXPECT_EQ(QueryPrinterPort(3), 0);
@@ -121,7 +117,6 @@ class PrintFileTest : public ::testing::Test {
 
 TEST_F(PrintFileTest, APrintFileIsCreatedOrEmptiedInTheCurrentFolder) {
   std::ofstream("F0315.DAT") << "an older print";
-  Dump = DumpState{};
   ASSERT_TRUE(OpenOutput("F0315.DAT"));
   CloseOutput();
   EXPECT_EQ(std::filesystem::file_size(folder_ / "F0315.DAT"), 0u);
@@ -131,7 +126,6 @@ TEST_F(PrintFileTest, APrintFileIsCreatedOrEmptiedInTheCurrentFolder) {
 }
 
 TEST_F(PrintFileTest, OtherNamesAndOtherKindsOfFileAreRefused) {
-  Dump = DumpState{};
   std::filesystem::create_directory(folder_ / "sub");
   for (const char* name :
        {"../F0315.DAT", "/tmp/F0315.DAT", "sub/F0315.DAT", "F1332.DAT", "userpro.fil", ""}) {

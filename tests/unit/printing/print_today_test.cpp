@@ -79,10 +79,7 @@ class PrintToday : public ::testing::Test {
   void SetUp() override {
     platform::ResetPc();
     platform::Pc().video.SetMode(18);
-    Dump = DumpState{};
   }
-  void TearDown() override { PrinterSelection = saved_; }
-  PrinterSelectionRecord saved_ = PrinterSelection;
 };
 
 TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {

@@ -26,16 +26,16 @@ class CapturedOutput {
  public:
   CapturedOutput() {
     Dump = DumpState{};
-    SetOutputWriterForTesting([this](const std::uint8_t* data, std::size_t size) {
+    Dump.output.writer = [this](const std::uint8_t* data, std::size_t size) {
       bytes_.append(reinterpret_cast<const char*>(data), size);
       writes_.push_back(size);
       return size;
-    });
+    };
     ObtainOutputBuffer();
   }
   ~CapturedOutput() {
     ReleaseOutputBuffer();
-    SetOutputWriterForTesting({});
+    Dump.output.writer = {};
   }
   CapturedOutput(const CapturedOutput&) = delete;
   CapturedOutput& operator=(const CapturedOutput&) = delete;

@@ -38,9 +38,7 @@ constexpr std::array<std::uint8_t, 16> kChartInks = {0, 0, 0, 0, 0, 0, 0, 0,
 class DumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedSelection_ = PrinterSelection;
     platform::ResetPc();
-    Dump = DumpState{};
     std::string pattern =
         (std::filesystem::temp_directory_path() / "marshwick-dump-XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
@@ -51,8 +49,6 @@ class DumpTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    SetOutputWriterForTesting({});
-    PrinterSelection = savedSelection_;
   }
 
   static void Pixel(int x, int y, int colour) { platform::Pc().graphics.PutPixel(x, y, colour); }
@@ -89,7 +85,6 @@ class DumpTest : public ::testing::Test {
   }
 
   std::filesystem::path path_;
-  PrinterSelectionRecord savedSelection_;
 };
 
 TEST_F(DumpTest, EightPinBandsUnrotated) {
@@ -364,10 +359,10 @@ TEST_F(DumpTest, FailuresKeepTheirCode) {
 
   // A short write loses the rest of the dump.
   std::size_t writes = 0;
-  SetOutputWriterForTesting([&writes](const std::uint8_t*, std::size_t size) {
+  Dump.output.writer = [&writes](const std::uint8_t*, std::size_t size) {
     ++writes;
     return size - 1;
-  });
+  };
   PrintWholeScreen(46, 18, 0);
   EXPECT_EQ(Dump.dumpError, kDumpShortWrite);
   EXPECT_EQ(writes, 1u);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace marshwick::frontends {
 namespace {
 
@@ -38,9 +41,12 @@ TEST(ColourMap, DepthFollowsTheNumberOfColours) {
 }
 
 struct StyleCase {
+  const char* name;
   std::uint8_t attribute;
   ColourDepth depth;
   CellStyle expected;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StyleTable : public testing::TestWithParam<StyleCase> {};
@@ -59,18 +65,35 @@ INSTANTIATE_TEST_SUITE_P(
     Attributes, StyleTable,
     testing::Values(
         // yellow (14) on blue (1)
-        StyleCase{0x1E, ColourDepth::kIndexed256, {227, 19, false, false, false}},
-        StyleCase{0x1E, ColourDepth::kAnsi16, {11, 4, false, false, false}},
-        StyleCase{0x1E, ColourDepth::kAnsi8, {3, 4, true, false, false}},
         StyleCase{
-            0x1E, ColourDepth::kDirect, {0xFFFF55, DirectColour(0x0000AA), false, false, false}},
+            "yellow_on_blue_256", 0x1E, ColourDepth::kIndexed256, {227, 19, false, false, false}},
+        StyleCase{"yellow_on_blue_16", 0x1E, ColourDepth::kAnsi16, {11, 4, false, false, false}},
+        StyleCase{"yellow_on_blue_8", 0x1E, ColourDepth::kAnsi8, {3, 4, true, false, false}},
+        StyleCase{"yellow_on_blue_direct",
+                  0x1E,
+                  ColourDepth::kDirect,
+                  {0xFFFF55, DirectColour(0x0000AA), false, false, false}},
         // red (4) on brown (6), blinking: bit 7 is not part of the background
-        StyleCase{0xE4, ColourDepth::kAnsi16, {1, 3, false, true, false}},
-        StyleCase{0xE4, ColourDepth::kIndexed256, {124, 130, false, true, false}},
+        StyleCase{
+            "blinking_red_on_brown_16", 0xE4, ColourDepth::kAnsi16, {1, 3, false, true, false}},
+        StyleCase{"blinking_red_on_brown_256",
+                  0xE4,
+                  ColourDepth::kIndexed256,
+                  {124, 130, false, true, false}},
         // light grey on black, and black on light grey, without colours
-        StyleCase{0x07, ColourDepth::kMonochrome, {-1, -1, false, false, false}},
-        StyleCase{0x70, ColourDepth::kMonochrome, {-1, -1, false, false, true}},
-        StyleCase{0x8F, ColourDepth::kMonochrome, {-1, -1, true, true, false}}));
+        StyleCase{"grey_on_black_monochrome",
+                  0x07,
+                  ColourDepth::kMonochrome,
+                  {-1, -1, false, false, false}},
+        StyleCase{"black_on_grey_monochrome",
+                  0x70,
+                  ColourDepth::kMonochrome,
+                  {-1, -1, false, false, true}},
+        StyleCase{"bright_blinking_monochrome",
+                  0x8F,
+                  ColourDepth::kMonochrome,
+                  {-1, -1, true, true, false}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ColourMap, NearestPcColourOfExactAndShiftedColours) {
   for (int pc = 0; pc < 16; ++pc) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct Case {
   std::string name;
   std::vector<Unit> input;
   std::vector<KeyAction> expected;
+  // Printed by its name where the test's parameter is shown.
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyDecoderTable : public testing::TestWithParam<Case> {};

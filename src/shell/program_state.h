@@ -1,0 +1,21 @@
+// The run's state above the platform. Each part is kept by the module that owns it, under the
+// name the program gives it; this is the one list of them and the one way to start them afresh.
+//
+//   locations  Site, SpecialPlaces, the profile as it was loaded
+//   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
+//   printing   PrinterSelection, Dump
+//   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
+//   ui         MouseEvent, PickListColours
+//
+// Only the dialogues and the main loop change them during a run; a batch command sets up
+// its own chart through PrepareChart.
+#pragma once
+
+namespace marshwick {
+
+// Puts every part of the state back to what a run starts with: the first place of the first
+// region, 1 January of PREDICTION_YEAR, no special places, the default printer on LPT1, no
+// dump, empty day tables. Each test starts from this.
+void ResetProgramState();
+
+}  // namespace marshwick
