@@ -91,8 +91,7 @@ EquatorialPlace ApparentMoonPlace(AstronomyContext& context, DayNumber dayNumber
   const DayNumber ephemeris = EphemerisDayNumber(dayNumber);
   double longitude = 0.0;
   double latitude = 0.0;
-  double parallax = 0.0;
-  MoonPosition(ephemeris, longitude, latitude, parallax);
+  MoonDirection(ephemeris, longitude, latitude);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, ephemeris, inObliquity, inLongitude);
@@ -107,8 +106,7 @@ double MoonSunLongitudeDifference(DayNumber dayNumber) {
   const DayNumber ephemeris = EphemerisDayNumber(dayNumber);
   double moonLongitude = 0.0;
   double moonLatitude = 0.0;
-  double parallax = 0.0;
-  MoonPosition(ephemeris, moonLongitude, moonLatitude, parallax);
+  MoonDirection(ephemeris, moonLongitude, moonLatitude);
   double sunLongitude = 0.0;
   double sunDistance = 0.0;
   SunPosition(ephemeris, sunLongitude, sunDistance);

@@ -288,8 +288,10 @@ double SumCosinesByAddition(const std::array<LunarTerm, N>& terms,
   return sum;
 }
 
+// The parallax series is summed only when moonParallax is given: the searches that need only
+// the Moon's direction spare its 30 terms.
 void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLongitude,
-                          double& moonLatitude, double& moonParallax) {
+                          double& moonLatitude, double* moonParallax) {
   const double d = dayNumber;
   const double t = d / 36525.0;
   const double t2 = t * t;
@@ -336,13 +338,15 @@ void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& 
   if (series == SeriesEvaluation::TermByTerm) {
     longitudeSum = SumSines(LONGITUDE_TERMS, el, ePowers);
     latitudeSum = SumSines(LATITUDE_TERMS, el, ePowers);
-    parallaxSum = SumCosines(PARALLAX_TERMS, el, ePowers);
+    if (moonParallax != nullptr) parallaxSum = SumCosines(PARALLAX_TERMS, el, ePowers);
   } else {
     const ElementMultiples multiples{PairTurns<2>(AngleMultiples(el.d), AngleMultiples(el.m)),
                                      PairTurns<3>(AngleMultiples(el.mp), AngleMultiples(el.f))};
     longitudeSum = SumSinesByAddition(LONGITUDE_TERMS, multiples, ePowers);
     latitudeSum = SumSinesByAddition(LATITUDE_TERMS, multiples, ePowers);
-    parallaxSum = SumCosinesByAddition(PARALLAX_TERMS, multiples, ePowers);
+    if (moonParallax != nullptr) {
+      parallaxSum = SumCosinesByAddition(PARALLAX_TERMS, multiples, ePowers);
+    }
   }
 
   double longitude = longitude0 + DegreesToRadians(longitudeSum);
@@ -352,7 +356,7 @@ void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& 
   moonLatitude =
       DegreesToRadians(latitudeSum) * (1.0 - 0.0004664 * cosNode - 0.0000754 * cosNodeArgument);
 
-  moonParallax = DegreesToRadians(0.950724 + parallaxSum);
+  if (moonParallax != nullptr) *moonParallax = DegreesToRadians(0.950724 + parallaxSum);
 }
 
 }  // namespace
@@ -360,12 +364,17 @@ void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& 
 void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,
                   double& moonParallax) {
   EvaluateMoonPosition(SeriesEvaluation::AngleAddition, dayNumber, moonLongitude, moonLatitude,
-                       moonParallax);
+                       &moonParallax);
 }
 
 void MoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLongitude,
                   double& moonLatitude, double& moonParallax) {
-  EvaluateMoonPosition(series, dayNumber, moonLongitude, moonLatitude, moonParallax);
+  EvaluateMoonPosition(series, dayNumber, moonLongitude, moonLatitude, &moonParallax);
+}
+
+void MoonDirection(DayNumber dayNumber, double& moonLongitude, double& moonLatitude) {
+  EvaluateMoonPosition(SeriesEvaluation::AngleAddition, dayNumber, moonLongitude, moonLatitude,
+                       nullptr);
 }
 
 }  // namespace marshwick

@@ -13,5 +13,7 @@ void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitu
 // The same with the series evaluated as asked.
 void MoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLongitude,
                   double& moonLatitude, double& moonParallax);
+// Longitude and latitude alone, the same values as MoonPosition's, without the parallax.
+void MoonDirection(DayNumber dayNumber, double& moonLongitude, double& moonLatitude);
 
 }  // namespace marshwick

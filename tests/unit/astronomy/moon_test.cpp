@@ -95,5 +95,19 @@ TEST(MoonPositionTest, DependsOnlyOnTheDayNumber) {
   EXPECT_EQ(p1, p2);
 }
 
+// The direction alone must be the very values of the full position: the transit and phase
+// searches use it and their instants are compared to the last digit.
+TEST(MoonPositionTest, DirectionIsThePositionsOwn) {
+  for (const DayNumber dn : {DayNumberFromDate(1, 1.0, 1901), DayNumberFromDate(7, 4.3, 1994),
+                             DayNumberFromDate(12, 31.9, 2099)}) {
+    double longitude = 0.0, latitude = 0.0, parallax = 0.0;
+    MoonPosition(dn, longitude, latitude, parallax);
+    double directionLongitude = -1.0, directionLatitude = -1.0;
+    MoonDirection(dn, directionLongitude, directionLatitude);
+    EXPECT_EQ(directionLongitude, longitude) << dn;
+    EXPECT_EQ(directionLatitude, latitude) << dn;
+  }
+}
+
 }  // namespace
 }  // namespace marshwick
