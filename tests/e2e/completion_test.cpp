@@ -62,13 +62,18 @@ class BashPane {
   // stopped changing; the line is thrown away afterwards.
   std::string Completed(const std::string& line) {
     std::string output;
+    // bash must be at its prompt first: on a loaded machine it may still be starting, or
+    // still clearing the previous line.
+    for (int tries = 0; tries < 200 && PromptLine() != "$"; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     Tmux("send-keys -t bash -l " + Quote(line), output);
     Tmux("send-keys -t bash Tab", output);
     std::string last, shown;
     for (int tries = 0; tries < 100; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       shown = PromptLine();
-      if (shown == last && shown != "$ " + line) break;
+      if (!shown.empty() && shown == last && shown != "$ " + line) break;
       last = shown;
     }
     Tmux("send-keys -t bash C-c", output);
