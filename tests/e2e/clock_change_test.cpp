@@ -281,20 +281,8 @@ TEST(ClockChanges, CalendarPeriodsAcrossTheRepeatedHourEndAfterTheyStart) {
                                     folder.Path(), {"-TZ", "SOURCE_DATE_EPOCH=765158400"});
     ASSERT_EQ(ics.status, 0) << ics.err;
     std::ofstream(folder.Path() / "month.ics", std::ios::binary) << ics.out;
-    const std::string script = R"(
-import sys, ctypes, ctypes.util, icalendar
+    const std::string script = std::string(kLibicalCheck) + R"(
 from zoneinfo import ZoneInfo
-data = open(sys.argv[1], 'rb').read()
-ical = ctypes.CDLL(ctypes.util.find_library('ical'))
-ical.icalparser_parse_string.restype = ctypes.c_void_p
-ical.icalparser_parse_string.argtypes = [ctypes.c_char_p]
-ical.icalrestriction_check.argtypes = [ctypes.c_void_p]
-ical.icalcomponent_count_errors.argtypes = [ctypes.c_void_p]
-ical.icalcomponent_free.argtypes = [ctypes.c_void_p]
-root = ical.icalparser_parse_string(data)
-print('libical', bool(root) and ical.icalrestriction_check(root) == 1 and
-      ical.icalcomponent_count_errors(root) == 0)
-ical.icalcomponent_free(root)
 la = ZoneInfo('America/Los_Angeles')
 for e in icalendar.Calendar.from_ical(data).walk('VEVENT'):
     s, t = e.decoded('DTSTART'), e.decoded('DTEND')

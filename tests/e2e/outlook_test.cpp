@@ -165,19 +165,7 @@ TEST(OutlookCommand, CalendarReadByAnICalendarParser) {
   EXPECT_EQ(lineStart, ics.out.size());
 
   // Two parsers: libical's restriction check of the whole file, then python3-icalendar.
-  const std::string script = R"(
-import sys, ctypes, ctypes.util, icalendar
-data = open(sys.argv[1], 'rb').read()
-ical = ctypes.CDLL(ctypes.util.find_library('ical'))
-ical.icalparser_parse_string.restype = ctypes.c_void_p
-ical.icalparser_parse_string.argtypes = [ctypes.c_char_p]
-ical.icalrestriction_check.argtypes = [ctypes.c_void_p]
-ical.icalcomponent_count_errors.argtypes = [ctypes.c_void_p]
-ical.icalcomponent_free.argtypes = [ctypes.c_void_p]
-root = ical.icalparser_parse_string(data)
-print('libical', bool(root) and ical.icalrestriction_check(root) == 1 and
-      ical.icalcomponent_count_errors(root) == 0)
-ical.icalcomponent_free(root)
+  const std::string script = std::string(kLibicalCheck) + R"(
 cal = icalendar.Calendar.from_ical(data)
 print('zones', ','.join(str(z['TZID']) for z in cal.walk('VTIMEZONE')))
 for e in cal.walk('VEVENT'):

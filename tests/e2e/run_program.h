@@ -105,6 +105,24 @@ inline RunResult RunBinaryAt(const std::string& binaryPath, const std::vector<st
 // Debian's python3, which has the test packages' modules (ephem, icalendar, jsonschema).
 inline constexpr const char* kPython = "/usr/bin/python3";
 
+// The start of a python check of the calendar file named by its first argument: reads it
+// into data (with sys, ctypes and icalendar imported) and prints "libical True" when
+// libical parses it and its restriction check finds no fault.
+inline constexpr const char* kLibicalCheck = R"(
+import sys, ctypes, ctypes.util, icalendar
+data = open(sys.argv[1], 'rb').read()
+ical = ctypes.CDLL(ctypes.util.find_library('ical'))
+ical.icalparser_parse_string.restype = ctypes.c_void_p
+ical.icalparser_parse_string.argtypes = [ctypes.c_char_p]
+ical.icalrestriction_check.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_count_errors.argtypes = [ctypes.c_void_p]
+ical.icalcomponent_free.argtypes = [ctypes.c_void_p]
+root = ical.icalparser_parse_string(data)
+print('libical', bool(root) and ical.icalrestriction_check(root) == 1 and
+      ical.icalcomponent_count_errors(root) == 0)
+ical.icalcomponent_free(root)
+)";
+
 // Runs kPython with the script (written to check.py) and arguments in folder; its standard
 // output, or "python failed: " and its error output when it does not end with status 0.
 inline std::string RunPython(const TempFolder& folder, const std::string& script,
