@@ -30,6 +30,7 @@
 #include "platform/machine.h"
 #include "platform/program_ending.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace marshwick::cli {
 
@@ -202,9 +203,9 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
 
   // The program's parts, wired here once: the chart prints on the selected printer, and the
   // main loop calls the dialogues and that chart.
-  const auto chart = std::make_unique<ChartState>();
-  chart->printer = &SelectedPrinter();
-  const ShellServices services = ProgramServices(*chart);
+  const auto state = std::make_unique<ProgramState>();
+  state->chart.printer = &SelectedPrinter();
+  const ShellServices services = ProgramServices(*state);
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
     std::string text;

@@ -22,6 +22,7 @@
 #include "printing/printer_selection_dialogue.h"
 #include "printing/raster_dump.h"
 #include "shell/banners.h"
+#include "shell/program_state.h"
 #include "ui/pick_list.h"
 #include "ui/text_screen.h"
 
@@ -77,14 +78,14 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services) {
 
 }  // namespace
 
-ShellServices ProgramServices(ChartState& chart) {
+ShellServices ProgramServices(ProgramState& state) {
   ShellServices services;
   services.pickLocation = [] { PickLocation(DrawPlaceDateBanners); };
   services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
   services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
-  services.showPredictionChart = [&chart](int month, int day) {
-    ShowPredictionChart(chart, month, day);
+  services.showPredictionChart = [&state](int month, int day) {
+    ShowPredictionChart(state.chart, month, day);
   };
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;

@@ -7,7 +7,7 @@
 
 namespace marshwick {
 
-struct ChartState;
+struct ProgramState;
 
 inline constexpr char kProfileFileName[] = "userpro.fil";
 inline constexpr char kProfileErrorMessage[] =
@@ -36,8 +36,9 @@ struct ShellServices {
   std::function<void()> drawPlaceDateBanners;
   std::function<void()> drawPrinterBanner;
 };
-// The services of the full program: its dialogues, and the chart drawn in the given state.
-ShellServices ProgramServices(ChartState& chart);
+// The services of the full program: its dialogues, and the chart, each working on its part
+// of the run's state.
+ShellServices ProgramServices(ProgramState& state);
 
 // The item highlighted after a choice: 0 -> 1, 1 -> 2, 2 -> 0, 3 -> 2, 4 -> 0, 5 -> 2.
 int NextHighlight(int lastChoice);

@@ -11,7 +11,15 @@
 // its own chart through PrepareChart.
 #pragma once
 
+#include "chart/chart_state.h"
+
 namespace marshwick {
+
+// The record of one run: made where the program starts and passed down to the dialogues
+// and the chart, each of which changes only its part.
+struct ProgramState {
+  ChartState chart;  // the chart's own state: its display state, cursor, printer
+};
 
 // Puts every part of the state back to what a run starts with: the first place of the first
 // region, 1 January of PREDICTION_YEAR, no special places, the default printer on LPT1, no
