@@ -120,7 +120,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
   const output::RowDocument<CurveRow> document(OutputFormat(format), kCurveFields);
   const std::string dateText =
-      output::DateText(PredictionYear(), PredictionDate.month + 1, PredictionDate.day);
+      output::DateText(line.Year(), PredictionDate.month + 1, PredictionDate.day);
   std::string text =
       document.Start({{"place", output::PlaceObject(Site)},
                       {"date", output::String(dateText)},

@@ -58,7 +58,7 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const output::RowDocument<DayReport> document(OutputFormat(format), DayReportFields());
   std::string text = document.Start(
       {{"place", output::PlaceObject(Site)},
-       {"chosenDate", output::String(output::DateText(PredictionYear(), month + 1, day))}},
+       {"chosenDate", output::String(output::DateText(line.Year(), month + 1, day))}},
       "days", Utf8Name(Site.placeName) + " (" + CoordinatesText(Site) + ")\n");
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     DayReport report = MakeDayReport(days, i, month, day, Site.timeZone, start);

@@ -86,11 +86,11 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   // The chart's own set-up: mean sea level first, then the constituents for the date.
   const TideStation& station = *Site.tideStation;
   const float localMSL = TideLocalMSL(station);
-  PrepareTideFor(station, Site.tideTimeOffset, PredictionYear(), month, day);
+  PrepareTideFor(station, Site.tideTimeOffset, line.Year(), month, day);
   const std::int64_t start = ChartStartClock(month, day);
 
   char dateText[40];
-  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PredictionYear(), month + 1, day);
+  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", line.Year(), month + 1, day);
   char ratio[16];
   std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
   const std::string title = "Tide at " + name + ", " + dateText + ": station " +

@@ -17,7 +17,29 @@ struct PredictionDateRecord {
   std::int16_t firstWeekday = 0;  // weekday of the month's first day, 0 = Sunday
 };
 
-// The shared chosen date.
+// 1 when year is a leap year of the Gregorian calendar, else 0.
+int IsLeapYear(int year);
+// The length of month (0-11) in year: February has 29 days in a leap year.
+int DaysInMonthOf(int year, int month);
+// Weekday (0 = Sunday) of the first of month (0-11) in year.
+int FirstWeekdayOf(int year, int month);
+
+// The date of the predictions as a run keeps it: the chosen day, its year, and whether the
+// date dialogue may walk into the previous or the next year. A run whose year the user chose
+// may; the run of the default year keeps to that one year, as it always did.
+struct PredictionDateState {
+  PredictionDateRecord PredictionDate;
+  int year = PREDICTION_YEAR;
+  bool yearChangeAllowed = false;
+
+  // Chooses the year. Returns false, and keeps the year, when it lies outside
+  // kFirstPredictionYear .. kLastPredictionYear.
+  bool SetYear(int chosen);
+  // The length of the chosen month in the year.
+  int MonthLength() const { return DaysInMonthOf(year, PredictionDate.month); }
+};
+
+// The shared chosen date, for the chart's modules until they take it as a parameter.
 extern PredictionDateRecord PredictionDate;
 
 // The year of every prediction: PREDICTION_YEAR until SetPredictionYear changes it.
@@ -25,10 +47,5 @@ int PredictionYear();
 // Chooses the year and gives February its length in it. Returns false, and keeps the year, when
 // the year lies outside kFirstPredictionYear .. kLastPredictionYear.
 bool SetPredictionYear(int year);
-
-// Whether the date dialogue may walk into the previous or the next year. A run whose year the
-// user chose may; the run of the default year keeps to that one year, as it always did.
-void AllowYearChange(bool allowed);
-bool YearChangeAllowed();
 
 }  // namespace marshwick

@@ -18,7 +18,6 @@ void ResetProgramState() {
   ForgetLoadedProfile();
   PredictionDate = PredictionDateRecord{};
   SetPredictionYear(PREDICTION_YEAR);
-  AllowYearChange(false);
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
   DayEvents = {};
