@@ -136,8 +136,6 @@ std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostrea
       return Fail(err, error);
     }
   }
-  // The chart's modules read the year of the command from the shared one.
-  if (!name_.empty()) SetPredictionYear(yearNumber_);
   return std::nullopt;
 }
 

@@ -102,6 +102,8 @@ class DateOption {
   // of the command's year.
   bool Take(int& month, int& day, std::string& error) const;
   bool Given() const;
+  // The year the date is a day of: the command's.
+  int Year() const { return line_.Year(); }
 
  private:
   CommandLine& line_;

@@ -60,7 +60,7 @@ bool ParseDateText(std::string_view text, int year, int& month, int& day, std::s
     const platform::LocalTime today =
         platform::Clock::MachineLocal(static_cast<std::int64_t>(std::time(nullptr)));
     month = today.month - 1;
-    day = std::min(today.day, DaysInMonthOf(year, month));
+    day = std::min(today.day, DaysInMonth(year, month));
     return true;
   }
   const auto dash = text.find('-');
@@ -75,7 +75,7 @@ bool ParseDateText(std::string_view text, int year, int& month, int& day, std::s
     error = "--date: month " + std::to_string(m) + " is not 1-12";
     return false;
   }
-  if (d < 1 || d > DaysInMonthOf(year, m - 1)) {
+  if (d < 1 || d > DaysInMonth(year, m - 1)) {
     error = "--date: " + std::string(text) + " is not a day of " + std::to_string(year);
     return false;
   }

@@ -16,8 +16,6 @@ const std::array<const char*, 12> MonthNames = {"January",   "February", "March"
                                                 "May",       "June",     "July",     "August",
                                                 "September", "October",  "November", "December"};
 
-std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 const std::array<int, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 namespace {
@@ -64,14 +62,6 @@ void WriteDayField(const PredictionDateRecord& date, int dayWindow) {
 }
 
 }  // namespace
-
-void PrepareDaysInMonth() {
-  DaysInMonth[1] = DaysInMonthOf(PredictionYear(), 1);
-}
-
-int FirstWeekdayOf(int month) {
-  return FirstWeekdayOf(PredictionYear(), month);
-}
 
 void SetDateToToday(PredictionDateState& date) {
   // Today's month and day in the date's year; February 29 becomes February 28 in a common

@@ -13,13 +13,6 @@ namespace marshwick {
 extern const std::array<const char*, 12> MonthNames;
 extern const std::array<int, 12> DaysBeforeMonth;
 
-// Days of each month in the year of PredictionYear(), for the chart's modules until they
-// take the year as a parameter; PrepareDaysInMonth makes February follow that year.
-extern std::array<int, 12> DaysInMonth;
-void PrepareDaysInMonth();
-// Weekday (0 = Sunday) of the first of month m (0-11) in the year of PredictionYear().
-int FirstWeekdayOf(int month);
-
 // Month and day from the system clock's local date, limited to the month's length in the
 // date's year, with the weekday of the month's first day.
 void SetDateToToday(PredictionDateState& date);

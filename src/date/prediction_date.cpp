@@ -4,11 +4,7 @@
 
 namespace marshwick {
 
-PredictionDateRecord PredictionDate;
-
 namespace {
-
-int predictionYear = PREDICTION_YEAR;
 
 bool ChoosableYear(int year) {
   return year >= kFirstPredictionYear && year <= kLastPredictionYear;
@@ -20,7 +16,7 @@ int IsLeapYear(int year) {
   return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }
 
-int DaysInMonthOf(int year, int month) {
+int DaysInMonth(int year, int month) {
   static constexpr int kCommonYear[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return kCommonYear[month] + (month == 1 ? IsLeapYear(year) : 0);
 }
@@ -36,17 +32,6 @@ int FirstWeekdayOf(int year, int month) {
 bool PredictionDateState::SetYear(int chosen) {
   if (!ChoosableYear(chosen)) return false;
   year = chosen;
-  return true;
-}
-
-int PredictionYear() {
-  return predictionYear;
-}
-
-bool SetPredictionYear(int year) {
-  if (!ChoosableYear(year)) return false;
-  predictionYear = year;
-  PrepareDaysInMonth();
   return true;
 }
 

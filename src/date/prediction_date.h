@@ -20,7 +20,7 @@ struct PredictionDateRecord {
 // 1 when year is a leap year of the Gregorian calendar, else 0.
 int IsLeapYear(int year);
 // The length of month (0-11) in year: February has 29 days in a leap year.
-int DaysInMonthOf(int year, int month);
+int DaysInMonth(int year, int month);
 // Weekday (0 = Sunday) of the first of month (0-11) in year.
 int FirstWeekdayOf(int year, int month);
 
@@ -36,16 +36,7 @@ struct PredictionDateState {
   // kFirstPredictionYear .. kLastPredictionYear.
   bool SetYear(int chosen);
   // The length of the chosen month in the year.
-  int MonthLength() const { return DaysInMonthOf(year, PredictionDate.month); }
+  int MonthLength() const { return DaysInMonth(year, PredictionDate.month); }
 };
-
-// The shared chosen date, for the chart's modules until they take it as a parameter.
-extern PredictionDateRecord PredictionDate;
-
-// The year of every prediction: PREDICTION_YEAR until SetPredictionYear changes it.
-int PredictionYear();
-// Chooses the year and gives February its length in it. Returns false, and keeps the year, when
-// the year lies outside kFirstPredictionYear .. kLastPredictionYear.
-bool SetPredictionYear(int year);
 
 }  // namespace marshwick

@@ -15,6 +15,7 @@
 #include "date/prediction_date.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
+#include "locations/site.h"
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
 #include "platform/machine.h"
@@ -75,12 +76,6 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services,
   return std::nullopt;
 }
 
-// The chosen date and year as the chart and the printer dialogue still read them.
-void ShareDate(const PredictionDateState& date) {
-  PredictionDate = date.PredictionDate;
-  SetPredictionYear(date.year);
-}
-
 }  // namespace
 
 ShellServices ProgramServices(ProgramState& state) {
@@ -90,14 +85,10 @@ ShellServices ProgramServices(ProgramState& state) {
   services.searchNames = [drawBanners] { SearchByName(drawBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
   services.selectDate = [&state, drawBanners] { SelectDate(state.date, drawBanners); };
-  services.showPredictionChart = [&state](int month, int day) {
-    ShareDate(state.date);
-    ShowPredictionChart(state.chart, month, day);
+  services.showPredictionChart = [&state](int /*month*/, int /*day*/) {
+    ShowPredictionChart(state.chart, ChartInputs{Site, state.date.PredictionDate, state.date.year});
   };
-  services.selectPrinter = [&state] {
-    ShareDate(state.date);
-    ChoosePrinter();
-  };
+  services.selectPrinter = [&state] { ChoosePrinter(state.date.PredictionDate); };
   services.showInformation = ShowInformation;
   services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
   services.writeProfile = [](std::string& notice) {

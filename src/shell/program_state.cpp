@@ -1,7 +1,5 @@
 #include "shell/program_state.h"
 
-#include "astronomy/astronomy_days.h"
-#include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 #include "locations/user_profile.h"
@@ -16,13 +14,8 @@ void ResetProgramState() {
   Site = CurrentSite{};
   SpecialPlaces = SpecialPlaceTable{};
   ForgetLoadedProfile();
-  PredictionDate = PredictionDateRecord{};
-  SetPredictionYear(PREDICTION_YEAR);
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
-  DayEvents = {};
-  MoonIllumination = {};
-  MoonNearness = {};
   MouseEvent = MouseEventRecord{};
   PickListColours = PickListColourSet{};
 }

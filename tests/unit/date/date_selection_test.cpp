@@ -40,11 +40,11 @@ TEST(DateTables, LeapYearsAndMonthStarts) {
   for (const Weekday w : {Weekday{0, 6}, Weekday{1, 2}, Weekday{4, 0}, Weekday{11, 4}}) {
     EXPECT_EQ(FirstWeekdayOf(PREDICTION_YEAR, w.month), w.weekday) << w.month;
   }
-  EXPECT_EQ(DaysInMonthOf(PREDICTION_YEAR, 1), 28);
+  EXPECT_EQ(DaysInMonth(PREDICTION_YEAR, 1), 28);
   int total = 0;
   for (int m = 0; m < 12; ++m) {
     EXPECT_EQ(DaysBeforeMonth[m], total) << m;
-    total += DaysInMonthOf(PREDICTION_YEAR, m);
+    total += DaysInMonth(PREDICTION_YEAR, m);
   }
   EXPECT_EQ(total, 365);
 }
@@ -174,7 +174,7 @@ TEST(DateTables, FollowTheChosenYear) {
   for (const int year : {1901, 1994, 2000, 2024, 2026, 2099}) {
     for (unsigned m = 1; m <= 12; ++m) {
       const std::chrono::year_month_day_last last{std::chrono::year{year} / m / std::chrono::last};
-      EXPECT_EQ(DaysInMonthOf(year, static_cast<int>(m) - 1),
+      EXPECT_EQ(DaysInMonth(year, static_cast<int>(m) - 1),
                 static_cast<int>(static_cast<unsigned>(last.day())))
           << year << "-" << m;
       const std::chrono::weekday first{std::chrono::sys_days{std::chrono::year{year} / m / 1}};
