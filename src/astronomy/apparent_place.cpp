@@ -91,7 +91,7 @@ EquatorialPlace ApparentMoonPlace(AstronomyContext& context, DayNumber dayNumber
   const DayNumber ephemeris = EphemerisDayNumber(dayNumber);
   double longitude = 0.0;
   double latitude = 0.0;
-  MoonDirection(ephemeris, longitude, latitude);
+  MoonDirection(context, ephemeris, longitude, latitude);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, ephemeris, inObliquity, inLongitude);

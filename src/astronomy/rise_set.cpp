@@ -89,7 +89,7 @@ AstronomyContext::SharedPosition ApparentPlace(AstronomyContext& context, Body b
   } else {
     double longitude = 0.0;
     double latitude = 0.0;
-    MoonPosition(context.series, dayNumber, longitude, latitude, place.parallax);
+    MoonPosition(context, dayNumber, longitude, latitude, place.parallax);
     Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude;
     EclipticToEquatorial(context, dayNumber, longitude, latitude, place.rightAscension,
