@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/tide.h"
+#include "data/place_tables.h"
 #include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
@@ -116,3 +118,22 @@ void BM_ChartPngFlags(benchmark::State& state) {
 BENCHMARK(BM_ChartPngFlags)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace marshwick {
+namespace {
+
+// One chart's tide: the harmonic sum at 638 columns, step by step as the sweep takes it.
+void BM_TideColumns(benchmark::State& state) {
+  const TideStation& station = TideStations[1];
+  const float localMSL = TideLocalMSL(station);
+  std::vector<float> heights(638);
+  for (auto _ : state) {
+    PrepareTideFor(station, 0, PREDICTION_YEAR, 6, 15);
+    for (float& height : heights) height = NextTideHeight(localMSL);
+    benchmark::DoNotOptimize(heights.data());
+  }
+}
+BENCHMARK(BM_TideColumns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace marshwick
