@@ -363,13 +363,13 @@ void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& 
 }
 
 // The Moon's longitude (without the wrap at 2pi), latitude and horizontal parallax fitted over
-// spans of 8 days, 20 coefficients each: they agree with the series to its own rounding.
-using MoonFits = SpanFits<3, 20, 64>;
+// spans of 16 days, 28 coefficients each: they agree with the series to its own rounding.
+using MoonFits = SpanFits<3, 28, 64>;
 
-// The fit of the span holding the instant: 64 spans kept per thread, more than a year has,
+// The fit of the span holding the instant: 64 spans kept per thread, more than two years,
 // so that a year's fits serve every chart and place the thread computes.
 const MoonFits::Fit& FitAt(DayNumber dayNumber, double& x) {
-  thread_local MoonFits fits(8.0);
+  thread_local MoonFits fits(16.0);
   return fits.At(
       dayNumber, x,
       [](DayNumber t, std::array<double, 3>& values) {
@@ -377,7 +377,7 @@ const MoonFits::Fit& FitAt(DayNumber dayNumber, double& x) {
       },
       [](MoonFits::Samples& samples) {
         // The Moon moves well under half a turn between points.
-        std::array<double, 20>& longitude = samples[0];
+        std::array<double, 28>& longitude = samples[0];
         for (std::size_t j = 1; j < longitude.size(); ++j) {
           longitude[j] += kFullTurn * std::round((longitude[j - 1] - longitude[j]) / kFullTurn);
         }

@@ -175,7 +175,7 @@ Value LocalMinutes(int year, int month, int day, int minutes, int zone) {
     json += '"';
     json += iso;
     json += '"';
-    return {std::move(json), iso, std::string(rest + 1, rest + 6)};
+    return {std::move(json), std::move(iso), std::string(rest + 1, rest + 6)};
   }
   char clock[24];
   std::snprintf(clock, sizeof clock, "%02d:%02d", minutes / 60, minutes % 60);

@@ -64,7 +64,8 @@ TEST(SeriesEvaluationTest, MoonAndNutationAgreeWithTheTermByTermSeriesEveryHour)
 }
 
 TEST(SeriesEvaluationTest, FitsAgreeWithTheirSeriesEveryHourAndAcrossTheirSpans) {
-  // Every hour, and a minute either side of every span's edge (each 8 days from day 0).
+  // Every hour, and a minute either side of every span's edge (the Moon's spans are 16 days
+  // long, the nutation's 8, both from day 0).
   for (const int year : {1900, 1994, 2026, 2099}) {
     const DayNumber first = DayNumberFromDate(1, 1.0, year);
     std::vector<DayNumber> instants;
