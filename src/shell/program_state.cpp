@@ -1,6 +1,5 @@
 #include "shell/program_state.h"
 
-#include "astronomy/astronomy_days.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -21,9 +20,6 @@ void ResetProgramState() {
   AllowYearChange(false);
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
-  DayEvents = {};
-  MoonIllumination = {};
-  MoonNearness = {};
   MouseEvent = MouseEventRecord{};
   PickListColours = PickListColourSet{};
 }
