@@ -22,7 +22,7 @@ constexpr DayNumber kUnixEpochDayNumber = 25567.5;
 double SunApparentLongitude(AstronomyContext& context, DayNumber dayNumber) {
   double longitude = 0.0;
   double distance = 0.0;
-  SunPosition(dayNumber, longitude, distance);
+  SunPosition(context, dayNumber, longitude, distance);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, dayNumber, inObliquity, inLongitude);

@@ -12,6 +12,7 @@
 #include "almanac/almanac.h"
 #include "astronomy/moon.h"
 #include "astronomy/nutation.h"
+#include "astronomy/sun.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 
@@ -94,6 +95,14 @@ TEST(SeriesEvaluationTest, FitsAgreeWithTheirSeriesEveryHourAndAcrossTheirSpans)
       MoonDirection(fitted, dn, direction[0], direction[1]);
       ASSERT_EQ(direction[0], fit[0]);
       ASSERT_EQ(direction[1], fit[1]);
+
+      // The Sun's perturbations are fitted, its Kepler solution is not: a rounding apart.
+      double fitSun[2] = {};
+      double exactSun[2] = {};
+      SunPosition(fitted, dn, fitSun[0], fitSun[1]);
+      SunPosition(series, dn, exactSun[0], exactSun[1]);
+      ASSERT_NEAR(AngleDifference(fitSun[0], exactSun[0]), 0.0, 4e-15) << year << " " << dn;
+      ASSERT_NEAR(fitSun[1], exactSun[1], 1e-15) << year << " " << dn;
 
       double fitNutation[2] = {};
       double exactNutation[2] = {};
