@@ -28,7 +28,7 @@ void BM_WholeChart(benchmark::State& state) {
   Site.regionIndex = static_cast<std::int16_t>(coastal ? 7 : 0);
   Site.areaIndex = static_cast<std::int16_t>(coastal ? 4 : 1);
   Site.placeIndex = static_cast<std::int16_t>(coastal ? 6 : 16);
-  SelectCurrentSite();
+  SelectCurrentSite(Site, SpecialPlaceTable{});
   PredictionDate.month = 5;
   PredictionDate.day = 21;
   std::string error;
@@ -56,7 +56,7 @@ const platform::Graphics& DrawnChart() {
     Site.regionIndex = 7;
     Site.areaIndex = 4;
     Site.placeIndex = 6;
-    SelectCurrentSite();
+    SelectCurrentSite(Site, SpecialPlaceTable{});
     PredictionDate.month = 5;
     PredictionDate.day = 21;
     std::string error;

@@ -19,7 +19,7 @@ void BM_MonthOutlook(benchmark::State& state) {
   Site.regionIndex = static_cast<std::int16_t>(coastal ? 7 : 0);
   Site.areaIndex = static_cast<std::int16_t>(coastal ? 4 : 1);
   Site.placeIndex = static_cast<std::int16_t>(coastal ? 6 : 16);
-  SelectCurrentSite();
+  SelectCurrentSite(Site, SpecialPlaceTable{});
   outlook::MonthOutlook month;
   std::string error;
   for (auto _ : state) {

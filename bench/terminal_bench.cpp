@@ -24,7 +24,7 @@ void BM_ChartInSymbols(benchmark::State& state) {
   Site.regionIndex = 7;
   Site.areaIndex = 4;
   Site.placeIndex = 6;
-  SelectCurrentSite();
+  SelectCurrentSite(Site, SpecialPlaceTable{});
   PredictionDate.month = 5;
   PredictionDate.day = 21;
   std::string error;

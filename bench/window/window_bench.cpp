@@ -88,7 +88,7 @@ void ChooseSite(int region, int area, int place) {
   Site.regionIndex = region;
   Site.areaIndex = area;
   Site.placeIndex = place;
-  SelectCurrentSite();
+  SelectCurrentSite(Site, SpecialPlaceTable{});
   PredictionDate.month = 5;
   PredictionDate.day = 21;
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "locations/place_database.h"
+#include "locations/site.h"
+
 namespace marshwick::cli {
 
 class PlaceOptions;
@@ -13,15 +16,19 @@ class DateOption;
 class ChartOptions;
 
 // marshwick curve PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] [--csv|--json]
-int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err,
+                    const SpecialPlaceTable& specialPlaces = {});
 // marshwick chart PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] --png FILE|-
-int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err,
+                    const SpecialPlaceTable& specialPlaces = {});
 
-// Takes the chart's options, then sets up a fresh machine with the adapter given, the Site
-// and the PredictionDate from the options given. state is -1 when not given (the chart's initial
-// state). False with a message on bad arguments.
+// Takes the chart's options, then sets up a fresh machine with the adapter given, site (one
+// of the built-in places or of specialPlaces) and the PredictionDate from the options given.
+// state is -1 when not given (the chart's initial state). False with a message on bad
+// arguments.
 [[nodiscard]] bool PrepareChart(const PlaceOptions& place, const DateOption& date,
-                                const ChartOptions& chart, int& state, std::string& error);
+                                const ChartOptions& chart, const SpecialPlaceTable& specialPlaces,
+                                CurrentSite& site, int& state, std::string& error);
 
 // --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);

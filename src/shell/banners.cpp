@@ -52,39 +52,39 @@ void DrawBanner(std::string_view text, int row) {
   WriteAt(row, k, text, kBannerTextAttribute);
 }
 
-std::string PlaceDateBannerText() {
+std::string PlaceDateBannerText(const CurrentSite& site) {
   char text[128];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ",
-                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
+                PlaceDisplayName(site.placeName).c_str(), MonthNames[PredictionDate.month],
                 PredictionDate.day, PredictionYear());
   return text;
 }
 
-std::string AreaBannerText() {
-  return " " + Site.areaName + ", " + std::string(STATE_NAME) + " ";
+std::string AreaBannerText(const CurrentSite& site) {
+  return " " + site.areaName + ", " + std::string(STATE_NAME) + " ";
 }
 
-std::string LocationBannerText() {
+std::string LocationBannerText(const CurrentSite& site) {
   char text[96];
   std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ",
-                Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
-                Site.longitude % 100, Site.timeZone);
+                site.latitude / 100, site.latitude % 100, site.longitude / 100,
+                site.longitude % 100, site.timeZone);
   return text;
 }
 
-std::string WindowTitleText() {
+std::string WindowTitleText(const CurrentSite& site) {
   char text[128];
   std::snprintf(text, sizeof text, "Marshwick: %s, %s %d, %d",
-                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
+                PlaceDisplayName(site.placeName).c_str(), MonthNames[PredictionDate.month],
                 PredictionDate.day, PredictionYear());
   return text;
 }
 
-void DrawPlaceDateBanners() {
-  platform::Pc().SetTitle(WindowTitleText());
-  DrawBanner(PlaceDateBannerText(), 2);
-  DrawBanner(AreaBannerText(), 5);
-  DrawBanner(LocationBannerText(), 22);
+void DrawPlaceDateBanners(const CurrentSite& site) {
+  platform::Pc().SetTitle(WindowTitleText(site));
+  DrawBanner(PlaceDateBannerText(site), 2);
+  DrawBanner(AreaBannerText(site), 5);
+  DrawBanner(LocationBannerText(site), 22);
   WriteAt(22, 2, "Version:", kMainAttribute);
   WriteAt(22, 70, "Release:", kMainAttribute);
   WriteAt(23, 2, STATE_NAME, kLabelAttribute);

@@ -5,20 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "locations/site.h"
+
 namespace marshwick {
 
 void DrawBanner(std::string_view text, int row);
-void DrawPlaceDateBanners();
+// The banners of site and the prediction date, and the window's title.
+void DrawPlaceDateBanners(const CurrentSite& site);
 // The printer banner, from the selected printer's catalogue name and the port; none for a
 // printer number outside the catalogue.
 void DrawPrinterBanner();
 void ShowInformation();
 
 // The texts, for tests.
-std::string PlaceDateBannerText();
+std::string PlaceDateBannerText(const CurrentSite& site);
 // The window's title for the place and date: "Marshwick: PLACE, Month D, YYYY".
-std::string WindowTitleText();
-std::string AreaBannerText();
-std::string LocationBannerText();
+std::string WindowTitleText(const CurrentSite& site);
+std::string AreaBannerText(const CurrentSite& site);
+std::string LocationBannerText(const CurrentSite& site);
 
 }  // namespace marshwick

@@ -80,17 +80,25 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services) {
 
 ShellServices ProgramServices(ProgramState& state) {
   ShellServices services;
-  services.pickLocation = [] { PickLocation(DrawPlaceDateBanners); };
-  services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
-  services.editSpecialPlaces = EditSpecialPlaces;
-  services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
+  const auto drawPlaceDateBanners = [&state] { DrawPlaceDateBanners(state.Site); };
+  services.pickLocation = [&state, drawPlaceDateBanners] {
+    PickLocation(state.Site, state.SpecialPlaces, drawPlaceDateBanners);
+  };
+  services.searchNames = [&state, drawPlaceDateBanners] {
+    SearchByName(state.Site, drawPlaceDateBanners);
+  };
+  services.editSpecialPlaces = [&state] { EditSpecialPlaces(state.SpecialPlaces, state.Site); };
+  services.selectDate = [drawPlaceDateBanners] { SelectDate(drawPlaceDateBanners); };
   services.showPredictionChart = [&state](int month, int day) {
+    Site = state.Site;  // the place the chart reads
     ShowPredictionChart(state.chart, month, day);
   };
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;
-  services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
-  services.writeProfile = [](std::string& notice) {
+  services.loadProfile = [&state] {
+    return ProfileLoadMessage(LoadProfile(state.Site, state.SpecialPlaces, state.loadedProfile));
+  };
+  services.writeProfile = [&state](std::string& notice) {
     // A wait for another program's lock ends early when the program is asked to end
     // (SIGINT, SIGTERM), and is not begun for a run that is ending on such a request.
     ProfileSaveOptions options;
@@ -99,9 +107,10 @@ ShellServices ProgramServices(ProgramState& state) {
       pc.Poll();
       return !pc.ShutdownRequested();
     };
-    return SaveProfile(kUserProfilePath, options, &notice);
+    return SaveProfile(state.Site, state.SpecialPlaces, state.loadedProfile, kUserProfilePath,
+                       options, &notice);
   };
-  services.drawPlaceDateBanners = DrawPlaceDateBanners;
+  services.drawPlaceDateBanners = drawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
   return services;
 }

@@ -14,8 +14,6 @@ namespace marshwick {
 
 void ResetProgramState() {
   Site = CurrentSite{};
-  SpecialPlaces = SpecialPlaceTable{};
-  ForgetLoadedProfile();
   PredictionDate = PredictionDateRecord{};
   SetPredictionYear(PREDICTION_YEAR);
   AllowYearChange(false);

@@ -1,7 +1,7 @@
 // The run's state above the platform. Each part is kept by the module that owns it, under the
 // name the program gives it; this is the one list of them and the one way to start them afresh.
 //
-//   locations  Site, SpecialPlaces, the profile as it was loaded
+//   locations  Site, as the chart, the outlook and the almanac read it
 //   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
 //   printing   PrinterSelection, Dump
 //   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
@@ -12,6 +12,9 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "locations/place_database.h"
+#include "locations/profile_format.h"
+#include "locations/site.h"
 
 namespace marshwick {
 
@@ -19,11 +22,18 @@ namespace marshwick {
 // and the chart, each of which changes only its part.
 struct ProgramState {
   ChartState chart;  // the chart's own state: its display state, cursor, printer
+  // The place of the predictions: chosen by the picker and the search, loaded from and saved
+  // to the profile.
+  CurrentSite Site;
+  // The user's own places: changed by their editor, loaded from and saved to the profile.
+  SpecialPlaceTable SpecialPlaces;
+  // The profile as the run loaded it (or last saved it), which a save merges against.
+  ProfileRecord loadedProfile;
 };
 
 // Puts every part of the state back to what a run starts with: the first place of the first
-// region, 1 January of PREDICTION_YEAR, no special places, the default printer on LPT1, no
-// dump, empty day tables. Each test starts from this.
+// region, 1 January of PREDICTION_YEAR, the default printer on LPT1, no dump, empty day
+// tables. Each test starts from this.
 void ResetProgramState();
 
 }  // namespace marshwick

@@ -12,21 +12,20 @@
 #include "astronomy/astronomy_days.h"
 #include "locations/place_database.h"
 #include "support/prediction_year.h"
+#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
 
-// Runs each test without TZ (the default daylight-saving rule) and puts TZ and the special
-// places back afterwards.
+// Runs each test without TZ (the default daylight-saving rule) and puts TZ back afterwards.
+// Its special places are its own.
 class AlmanacTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
     unsetenv("TZ");
-    savedSpecials_ = SpecialPlaces;
   }
   void TearDown() override {
-    SpecialPlaces = savedSpecials_;
     if (savedTz_) {
       setenv("TZ", savedTz_->c_str(), 1);
     } else {
@@ -34,13 +33,8 @@ class AlmanacTest : public ::testing::Test {
     }
   }
 
-  static CurrentSite Row(int region, int area, int place) {
-    CurrentSite site;
-    site.regionIndex = static_cast<std::int16_t>(region);
-    site.areaIndex = static_cast<std::int16_t>(area);
-    site.placeIndex = static_cast<std::int16_t>(place);
-    FillSiteFromIndices(site);
-    return site;
+  CurrentSite Row(int region, int area, int place) const {
+    return testing::SiteAt(region, area, place, specialPlaces);
   }
 
   // The almanac as a chart of each date computes it: the whole four-day table of the date,
@@ -68,9 +62,10 @@ class AlmanacTest : public ::testing::Test {
     return rows;
   }
 
+  SpecialPlaceTable specialPlaces;
+
  private:
   std::optional<std::string> savedTz_;
-  SpecialPlaceTable savedSpecials_;
 };
 
 TEST_F(AlmanacTest, TheYearHasEveryDateOnceInOrder) {
@@ -121,9 +116,8 @@ struct ComparisonCase {
 // four-day table of that date gives: an inland place, a coastal row, and special places at
 // the two ends of the zones the editor accepts; and a leap year.
 TEST_F(AlmanacTest, SameAsTheChartOfEachDate) {
-  ClearSpecialPlaces();
-  ASSERT_TRUE(AddSpecialPlace("Far West", 4500, 12459, 10));
-  ASSERT_TRUE(AddSpecialPlace("Far East", 4959, 11600, 5));
+  ASSERT_TRUE(AddSpecialPlace(specialPlaces, "Far West", 4500, 12459, 10));
+  ASSERT_TRUE(AddSpecialPlace(specialPlaces, "Far East", 4959, 11600, 5));
   const int special = AreaCount(INLAND_REGION_COUNT);
   const ComparisonCase cases[] = {
       {1994, 0, 1, 16},                         // Ritzville
@@ -160,8 +154,6 @@ TEST_F(AlmanacTest, ThePlaceDocumentIsTheSameOnAnyNumberOfThreads) {
 }
 
 TEST_F(AlmanacTest, ChoosablePlacesAreTheDatabaseRowsWithoutHeadingsOrSpecials) {
-  ClearSpecialPlaces();
-  ASSERT_TRUE(AddSpecialPlace("Cabin", 4700, 12000, 8));
   const std::vector<CurrentSite> places = ChoosablePlaces();
   ASSERT_EQ(places.size(), 2147u + 134u);
   std::size_t coastal = 0;

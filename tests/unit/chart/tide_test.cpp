@@ -309,7 +309,7 @@ TEST_F(TideTest, PrepareTideReadsTheSiteAndTheDate) {
   Site.regionIndex = INLAND_REGION_COUNT;
   Site.areaIndex = 0;  // Rosario Strait, north: station 2
   Site.placeIndex = 1;
-  SelectCurrentSite();
+  SelectCurrentSite(Site, SpecialPlaceTable{});
   ASSERT_EQ(Site.tideStation, &TideStations[1]);
   PredictionDate.month = 4;
   PredictionDate.day = 9;

@@ -24,19 +24,18 @@ class TitleRecorder final : public platform::FrontEnd {
 };
 
 TEST(Banners, TheTitleNamesThePlaceAndTheDateEachTimeTheyAreDrawn) {
-  testing::FreshPlaces places;
   platform::ResetPc();
   TitleRecorder recorder;
   platform::Pc().Attach(&recorder);
   PrepareDaysInMonth();
-  testing::SelectPlace(7, 4, 6);
+  const CurrentSite site = testing::SiteAt(7, 4, 6);
   PredictionDate.month = 11;
   PredictionDate.day = 23;
-  DrawPlaceDateBanners();
+  DrawPlaceDateBanners(site);
   PredictionDate.month = 5;
   PredictionDate.day = 1;
-  DrawPlaceDateBanners();
-  const std::string place = PlaceDisplayName(Site.placeName);
+  DrawPlaceDateBanners(site);
+  const std::string place = PlaceDisplayName(site.placeName);
   EXPECT_EQ(recorder.titles,
             (std::vector<std::string>{"Marshwick: " + place + ", December 23, 1994",
                                       "Marshwick: " + place + ", June 1, 1994"}));
