@@ -38,7 +38,7 @@ const char* AdapterName(platform::GraphicsAdapter adapter) {
 }  // namespace
 
 bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
-                  const SpecialPlaceTable& specialPlaces, CurrentSite& site, int& state,
+                  const SpecialPlaceTable& specialPlaces, int& state, ChartInputs& inputs,
                   std::string& error) {
   int adapter = -1;
   if (!chart.Take(state, adapter, error)) return false;
@@ -53,6 +53,7 @@ bool PrepareChart(const PlaceOptions& place, const DateOption& date, const Chart
   const PlaceNeed need = state < 0    ? PlaceNeed::kAny
                          : state >= 2 ? PlaceNeed::kCoastal
                                       : PlaceNeed::kInland;
+  CurrentSite site;
   if (!place.Select(specialPlaces, site, error, need) || !date.Take(month, day, error)) {
     return false;
   }
@@ -63,11 +64,11 @@ bool PrepareChart(const PlaceOptions& place, const DateOption& date, const Chart
             NearestCoastalHint(site);
     return false;
   }
-  Site = site;  // the place the chart reads
   PrepareDaysInMonth();
   PredictionDate.month = static_cast<std::int16_t>(month);
   PredictionDate.day = static_cast<std::int16_t>(day);
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
+  inputs = ChartInputs{site, PredictionDate, PredictionYear()};
   return true;
 }
 
@@ -106,10 +107,10 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   std::string error;
   int state = -1;
   TableFormat format = TableFormat::kText;
-  CurrentSite site;
   const auto drawn = std::make_unique<ChartState>();
-  if (!PrepareChart(place, date, chart, specialPlaces, site, state, error) ||
-      !formats.Take(format, error) || !DrawChartForBatch(*drawn, state, error)) {
+  ChartInputs inputs;
+  if (!PrepareChart(place, date, chart, specialPlaces, state, inputs, error) ||
+      !formats.Take(format, error) || !DrawChartForBatch(*drawn, inputs, state, error)) {
     return line.Fail(err, error);
   }
   CloseChartGraphics();
@@ -123,12 +124,12 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
       {"time", "time", 5, [](const CurveRow& r) { return output::PacificTime(r.clock); }},
       {"value", "value", 0, [](const CurveRow& r) { return output::Float(r.value); }},
   });
-  const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
+  const std::int64_t start = ChartStartClock(inputs.year, inputs.date.month, inputs.date.day);
   const output::RowDocument<CurveRow> document(OutputFormat(format), kCurveFields);
   const std::string dateText =
-      output::DateText(PredictionYear(), PredictionDate.month + 1, PredictionDate.day);
+      output::DateText(inputs.year, inputs.date.month + 1, inputs.date.day);
   std::string text =
-      document.Start({{"place", output::PlaceObject(site, specialPlaces)},
+      document.Start({{"place", output::PlaceObject(inputs.site, specialPlaces)},
                       {"date", output::String(dateText)},
                       {"graphics", output::String(AdapterName(platform::Pc().graphics.Adapter()))},
                       {"units", output::String("pixels")}},
@@ -154,13 +155,13 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   int state = -1;
-  CurrentSite site;
-  if (!PrepareChart(place, date, chart, specialPlaces, site, state, error)) {
+  ChartInputs inputs;
+  if (!PrepareChart(place, date, chart, specialPlaces, state, inputs, error)) {
     return line.Fail(err, error);
   }
   if (!line.Given("--png") || png.empty()) return line.Fail(err, "--png FILE is required");
   const auto drawn = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
+  if (!DrawChartForBatch(*drawn, inputs, state, error)) return line.Fail(err, error);
   CloseChartGraphics();
   if (png != "-") {
     if (!platform::WritePng(platform::Pc().graphics, png, error)) return line.Fail(err, error);

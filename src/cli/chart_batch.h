@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_inputs.h"
 #include "locations/place_database.h"
-#include "locations/site.h"
 
 namespace marshwick::cli {
 
@@ -22,13 +22,13 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err,
                     const SpecialPlaceTable& specialPlaces = {});
 
-// Takes the chart's options, then sets up a fresh machine with the adapter given, site (one
-// of the built-in places or of specialPlaces) and the PredictionDate from the options given.
-// state is -1 when not given (the chart's initial state). False with a message on bad
-// arguments.
+// Takes the chart's options, then sets up a fresh machine with the adapter given, and gives
+// the chart's inputs: the place given (one of the built-in places or of specialPlaces), and
+// the PredictionDate set from the date given. state is -1 when not given (the chart's initial
+// state). False with a message on bad arguments.
 [[nodiscard]] bool PrepareChart(const PlaceOptions& place, const DateOption& date,
                                 const ChartOptions& chart, const SpecialPlaceTable& specialPlaces,
-                                CurrentSite& site, int& state, std::string& error);
+                                int& state, ChartInputs& inputs, std::string& error);
 
 // --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);

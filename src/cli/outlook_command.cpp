@@ -110,9 +110,8 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err,
     return fail("--ics needs a place in Pacific time (zone 8), not zone " +
                 std::to_string(site.timeZone));
   }
-  Site = site;  // the place the outlook reads
   outlook::MonthOutlook outlook;
-  if (!outlook::ComputeMonthOutlook(year, month, outlook, error)) return fail(error);
+  if (!outlook::ComputeMonthOutlook(site, year, month, outlook, error)) return fail(error);
   if (png == "-") {
     // Standard output takes the picture alone.
     platform::Graphics graphics;
@@ -128,13 +127,13 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err,
   if (!png.empty() && !outlook::WriteOutlookPng(outlook, png, error)) return fail(error);
   switch (format) {
     case Format::kTable:
-      outlook::WriteTable(outlook, out);
+      outlook::WriteTable(site, specialPlaces, outlook, out);
       break;
     case Format::kCsv:
-      outlook::WriteCsv(outlook, out);
+      outlook::WriteCsv(site, specialPlaces, outlook, out);
       break;
     case Format::kJson:
-      outlook::WriteJson(outlook, out);
+      outlook::WriteJson(site, specialPlaces, outlook, out);
       break;
     case Format::kCalendar:
       outlook::WriteCalendar(outlook, CalendarStamp(), out);

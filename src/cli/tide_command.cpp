@@ -88,11 +88,13 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err,
   // The chart's own set-up: mean sea level first, then the constituents for the date.
   const TideStation& station = *site.tideStation;
   const float localMSL = TideLocalMSL(station);
-  PrepareTideFor(station, site.tideTimeOffset, PredictionYear(), month, day);
-  const std::int64_t start = ChartStartClock(month, day);
+  const int year = PredictionYear();
+  PreparedTideRecord tide;
+  PrepareTideFor(tide, station, site.tideTimeOffset, year, month, day);
+  const std::int64_t start = ChartStartClock(year, month, day);
 
   char dateText[40];
-  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PredictionYear(), month + 1, day);
+  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", year, month + 1, day);
   char ratio[16];
   std::snprintf(ratio, sizeof ratio, "%.2f", site.tideHeightRatio / 100.0);
   const std::string title = "Tide at " + name + ", " + dateText + ": station " +
@@ -104,7 +106,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err,
       {{"place", output::PlaceObject(site, specialPlaces)}, {"date", output::String(dateText)}},
       "columns", title);
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
-    const TideRow row{column, ColumnClock(start, column), NextTideHeight(localMSL)};
+    const TideRow row{column, ColumnClock(start, column), NextTideHeight(tide, localMSL)};
     text += document.Next(row, column == CHART_FIRST_COLUMN);
   }
   out << text << document.End(false, false, {});

@@ -151,29 +151,4 @@ bool IsValidSelection(int region, int area, int place, const SpecialPlaceTable& 
   return place >= 0 && place < PlaceCount(region, area, specialPlaces);
 }
 
-namespace {
-
-const SpecialPlaceTable& NoSpecialPlaces() {
-  static const SpecialPlaceTable none;
-  return none;
-}
-
-}  // namespace
-
-bool IsCoastalSite() {
-  return IsCoastalSite(Site);
-}
-
-int PlaceCount(int region, int area) {
-  return PlaceCount(region, area, NoSpecialPlaces());
-}
-
-std::string_view PlaceName(int region, int area, int place) {
-  return PlaceName(region, area, place, NoSpecialPlaces());
-}
-
-void FillSiteFromIndices(CurrentSite& site) {
-  SelectCurrentSite(site, NoSpecialPlaces());
-}
-
 }  // namespace marshwick

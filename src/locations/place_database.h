@@ -76,11 +76,4 @@ std::string_view PlaceName(int region, int area, int place, const SpecialPlaceTa
 // Whether (region, area, place) names an existing level-3 row (headings included).
 bool IsValidSelection(int region, int area, int place, const SpecialPlaceTable& specialPlaces);
 
-// The forms that the chart, the outlook and the almanac use while they still read the shared
-// Site: the current place's coast, and the built-in rows without any special places.
-bool IsCoastalSite();
-int PlaceCount(int region, int area);
-std::string_view PlaceName(int region, int area, int place);
-void FillSiteFromIndices(CurrentSite& site);
-
 }  // namespace marshwick

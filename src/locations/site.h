@@ -26,8 +26,4 @@ struct CurrentSite {
   std::int16_t tideHeightRatio = 0;  // hundredths
 };
 
-// The place that the chart, the outlook and the almanac read; their callers set it from
-// their own site before they call them.
-extern CurrentSite Site;
-
 }  // namespace marshwick

@@ -81,16 +81,8 @@ Fields<PlaceRecord> PlaceFields() {
   return kPlaceFields;
 }
 
-PlaceRecord MakePlaceRecord(const CurrentSite& site) {
-  return MakePlaceRecord(site, SpecialPlaceTable{});
-}
-
 Value PlaceObject(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
   return Object(PlaceFields(), MakePlaceRecord(site, specialPlaces));
-}
-
-Value PlaceObject(const CurrentSite& site) {
-  return PlaceObject(site, SpecialPlaceTable{});
 }
 
 }  // namespace marshwick::output

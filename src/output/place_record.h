@@ -30,8 +30,6 @@ struct PlaceRecord {
 // is one of specialPlaces) or a position of the user's own when its stored name is not that
 // row's.
 PlaceRecord MakePlaceRecord(const CurrentSite& site, const SpecialPlaceTable& specialPlaces);
-// The same for the outlook and the almanac, which know of no special places.
-PlaceRecord MakePlaceRecord(const CurrentSite& site);
 // Degrees * 100 + minutes as decimal degrees.
 double DecimalDegrees(int stored);
 
@@ -41,6 +39,5 @@ Fields<PlaceRecord> PlaceFields();
 
 // The place object, {"name": ..., "tideHeightRatio": ...}.
 Value PlaceObject(const CurrentSite& site, const SpecialPlaceTable& specialPlaces);
-Value PlaceObject(const CurrentSite& site);
 
 }  // namespace marshwick::output

@@ -15,6 +15,7 @@
 #include "date/prediction_date.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
+#include "locations/site.h"
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
 #include "platform/machine.h"
@@ -89,9 +90,8 @@ ShellServices ProgramServices(ProgramState& state) {
   };
   services.editSpecialPlaces = [&state] { EditSpecialPlaces(state.SpecialPlaces, state.Site); };
   services.selectDate = [drawPlaceDateBanners] { SelectDate(drawPlaceDateBanners); };
-  services.showPredictionChart = [&state](int month, int day) {
-    Site = state.Site;  // the place the chart reads
-    ShowPredictionChart(state.chart, month, day);
+  services.showPredictionChart = [&state](int /*month*/, int /*day*/) {
+    ShowPredictionChart(state.chart, ChartInputs{state.Site, PredictionDate, PredictionYear()});
   };
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;

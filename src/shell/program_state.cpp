@@ -1,10 +1,6 @@
 #include "shell/program_state.h"
 
-#include "astronomy/astronomy_days.h"
 #include "date/prediction_date.h"
-#include "locations/place_database.h"
-#include "locations/site.h"
-#include "locations/user_profile.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 #include "ui/pick_list.h"
@@ -13,15 +9,11 @@
 namespace marshwick {
 
 void ResetProgramState() {
-  Site = CurrentSite{};
   PredictionDate = PredictionDateRecord{};
   SetPredictionYear(PREDICTION_YEAR);
   AllowYearChange(false);
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
-  DayEvents = {};
-  MoonIllumination = {};
-  MoonNearness = {};
   MouseEvent = MouseEventRecord{};
   PickListColours = PickListColourSet{};
 }

@@ -1,10 +1,8 @@
 // The run's state above the platform. Each part is kept by the module that owns it, under the
 // name the program gives it; this is the one list of them and the one way to start them afresh.
 //
-//   locations  Site, as the chart, the outlook and the almanac read it
 //   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
 //   printing   PrinterSelection, Dump
-//   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
 //   ui         MouseEvent, PickListColours
 //
 // Only the dialogues and the main loop change them during a run; a batch command sets up
@@ -21,7 +19,7 @@ namespace marshwick {
 // The record of one run: made where the program starts and passed down to the dialogues
 // and the chart, each of which changes only its part.
 struct ProgramState {
-  ChartState chart;  // the chart's own state: its display state, cursor, printer
+  ChartState chart;  // the chart's own state: its display state, cursor, printer, day tables
   // The place of the predictions: chosen by the picker and the search, loaded from and saved
   // to the profile.
   CurrentSite Site;
@@ -31,9 +29,8 @@ struct ProgramState {
   ProfileRecord loadedProfile;
 };
 
-// Puts every part of the state back to what a run starts with: the first place of the first
-// region, 1 January of PREDICTION_YEAR, the default printer on LPT1, no dump, empty day
-// tables. Each test starts from this.
+// Puts every part of the state back to what a run starts with: 1 January of PREDICTION_YEAR,
+// the default printer on LPT1, no dump. Each test starts from this.
 void ResetProgramState();
 
 }  // namespace marshwick

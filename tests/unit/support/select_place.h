@@ -20,18 +20,4 @@ inline CurrentSite SiteAt(int region, int area, int place,
   return site;
 }
 
-// Selects a built-in row as the Site that the chart and the outlook read.
-inline void SelectPlace(int region, int area, int place) {
-  Site = SiteAt(region, area, place);
-}
-
-// Starts a test with a fresh Site, and leaves it so.
-class FreshPlaces {
- public:
-  FreshPlaces() { Site = CurrentSite{}; }
-  ~FreshPlaces() { Site = CurrentSite{}; }
-  FreshPlaces(const FreshPlaces&) = delete;
-  FreshPlaces& operator=(const FreshPlaces&) = delete;
-};
-
 }  // namespace marshwick::testing
