@@ -59,11 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  if (LoadProfile(ProfilePath()) != ProfileLoad::kLoaded) return 0;
-  Check(SaveProfile(ProfilePath()), "save failed");
-  LoadProfile(ProfilePath());
+  PrinterSelectionRecord printer;
+  if (LoadProfile(printer, ProfilePath()) != ProfileLoad::kLoaded) return 0;
+  Check(SaveProfile(printer, ProfilePath()), "save failed");
+  LoadProfile(printer, ProfilePath());
   Check(SpecialPlaces.count == static_cast<int>(record.places.size()), "places lost on save");
-  Check(ParseProfile(ProfileText()).places == record.places, "places changed on save");
+  Check(ParseProfile(ProfileText(printer)).places == record.places, "places changed on save");
   ::unlink(ProfilePath().c_str());
   return 0;
 }

@@ -204,7 +204,7 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   // The program's parts, wired here once: the chart prints on the selected printer, and the
   // main loop calls the dialogues and that chart.
   const auto state = std::make_unique<ProgramState>();
-  state->chart.printer = &SelectedPrinter();
+  state->chart.printer = &state->printer;
   const ShellServices services = ProgramServices(*state);
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
@@ -297,7 +297,9 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       if (args[0] != command.name) continue;
       // The user's special places come from the profile in the current directory, which the
       // batch commands read and never write; one that cannot be read is refused as an error.
-      std::string refusal = ProfileLoadMessage(LoadProfile());
+      // Its printer is not theirs: the print command is told the printer.
+      PrinterSelectionRecord profilePrinter;
+      std::string refusal = ProfileLoadMessage(LoadProfile(profilePrinter));
       if (!refusal.empty()) {
         const std::string program = "marshwick: ";
         if (refusal.rfind(program, 0) == 0) refusal.erase(0, program.size());

@@ -107,13 +107,13 @@ ReadResult ReadProfileFile(const std::string& path) {
   return result;
 }
 
-ProfileRecord CurrentRecord() {
+ProfileRecord CurrentRecord(const PrinterSelectionRecord& printer) {
   ProfileRecord record;
   record.regionIndex = Site.regionIndex;
   record.areaIndex = Site.areaIndex;
   record.placeIndex = Site.placeIndex;
-  record.printerNumber = PrinterSelection.printerNumber;
-  record.portName = PrinterSelection.portName;
+  record.printerNumber = printer.printerNumber;
+  record.portName = printer.portName;
   for (int i = 0; i < SpecialPlaces.count; ++i) {
     const SpecialPlace& p = SpecialPlaces.places[i];
     record.places.push_back({p.name, p.latitude, p.longitude, p.timeZone});
@@ -309,9 +309,9 @@ void ForgetLoadedProfile() {
   loadedRecord = ProfileRecord{};
 }
 
-ProfileLoad LoadProfile(const std::string& path) {
+ProfileLoad LoadProfile(PrinterSelectionRecord& printer, const std::string& path) {
   ClearSpecialPlaces();
-  PrinterSelection = PrinterSelectionRecord{};
+  printer = PrinterSelectionRecord{};
   const ReadResult read = ReadProfileFile(path);
   const ProfileRecord record =
       read.status == ProfileLoad::kLoaded ? ParseProfile(read.text) : ProfileRecord{};
@@ -320,8 +320,8 @@ ProfileLoad LoadProfile(const std::string& path) {
   Site.regionIndex = static_cast<std::int16_t>(record.regionIndex);
   Site.areaIndex = static_cast<std::int16_t>(record.areaIndex);
   Site.placeIndex = static_cast<std::int16_t>(record.placeIndex);
-  PrinterSelection.printerNumber = static_cast<std::int16_t>(record.printerNumber);
-  PrinterSelection.portName = record.portName;
+  printer.printerNumber = static_cast<std::int16_t>(record.printerNumber);
+  printer.portName = record.portName;
   for (const ProfileRecord::Place& p : record.places) {
     // A place the table cannot take is left out.
     static_cast<void>(AddSpecialPlace(p.name, p.latitude, p.longitude, p.timeZone));
@@ -353,14 +353,14 @@ std::string ProfileLoadMessage(ProfileLoad result, const std::string& path) {
   return "";
 }
 
-std::string ProfileText() {
-  return ProfileRecordText(CurrentRecord());
+std::string ProfileText(const PrinterSelectionRecord& printer) {
+  return ProfileRecordText(CurrentRecord(printer));
 }
 
 namespace {
 
-bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& options,
-                        std::string& notice) {
+bool SaveProfileTelling(const PrinterSelectionRecord& printer, const std::string& path,
+                        const ProfileSaveOptions& options, std::string& notice) {
   notice.clear();
   // A symbolic link whose target is not there yet: the target is made, the link stays.
   struct stat link {};
@@ -395,7 +395,7 @@ bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& optio
   const bool exists = ::stat(target.path.c_str(), &old) == 0;
   if (exists && !MayWrite(target.path, old)) return false;  // the user made it read-only
 
-  const ProfileRecord mine = CurrentRecord();
+  const ProfileRecord mine = CurrentRecord(printer);
   // A file that is gone or empty has nothing of its own to keep.
   std::vector<std::string> dropped;
   const ProfileRecord merged =
@@ -447,9 +447,10 @@ bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& optio
 
 }  // namespace
 
-bool SaveProfile(const std::string& path, const ProfileSaveOptions& options, std::string* notice) {
+bool SaveProfile(const PrinterSelectionRecord& printer, const std::string& path,
+                 const ProfileSaveOptions& options, std::string* notice) {
   std::string told;
-  const bool saved = SaveProfileTelling(path, options, told);
+  const bool saved = SaveProfileTelling(printer, path, options, told);
   if (notice != nullptr) *notice = told;
   return saved;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "locations/profile_format.h"
+#include "printing/printer_selection.h"
 
 namespace marshwick {
 
@@ -33,8 +34,10 @@ enum class ProfileLoad {
 };
 
 // Reads the profile (or applies the defaults), repairs bad values, fills the special-place
-// table and selects the current place. Remembers what it read, for the merge at save.
-ProfileLoad LoadProfile(const std::string& path = kUserProfilePath);
+// table and selects the current place, and sets the printer. Remembers what it read, for the
+// merge at save.
+ProfileLoad LoadProfile(PrinterSelectionRecord& printer,
+                        const std::string& path = kUserProfilePath);
 // The message for a refused profile ("" for kLoaded and kMissing), one line ending in '\n'.
 std::string ProfileLoadMessage(ProfileLoad result, const std::string& path = kUserProfilePath);
 // How long a save waits for another program's lock on the profile.
@@ -47,17 +50,18 @@ struct ProfileSaveOptions {
 };
 
 // Writes the profile: the file as it is now, with this run's changes since LoadProfile
-// applied, under the profile's lock. Replaces it through a new file renamed over it where the
-// folder allows it, else writes it in place, whole, flushed and synced. A profile whose write
-// bits are all clear is left alone. When the lock cannot be had within the wait, the file is
-// still replaced whole, but never written in place. Returns false when it was not written.
-// notice (when given) receives the lines for standard error: a wait for the lock that was
+// applied (the printer's among them), under the profile's lock. Replaces it through a new file
+// renamed over it where the folder allows it, else writes it in place, whole, flushed and synced. A
+// profile whose write bits are all clear is left alone. When the lock cannot be had within the
+// wait, the file is still replaced whole, but never written in place. Returns false when it was not
+// written. notice (when given) receives the lines for standard error: a wait for the lock that was
 // given up and how it ended, places the profile had no room for.
-[[nodiscard]] bool SaveProfile(const std::string& path = kUserProfilePath,
+[[nodiscard]] bool SaveProfile(const PrinterSelectionRecord& printer,
+                               const std::string& path = kUserProfilePath,
                                const ProfileSaveOptions& options = {},
                                std::string* notice = nullptr);
 // The profile's text as SaveProfile writes it (lines end in CR LF).
-std::string ProfileText();
+std::string ProfileText(const PrinterSelectionRecord& printer);
 // Brings Site's three indices onto a row that can be chosen.
 void RepairSiteIndices();
 // Forgets the profile as LoadProfile read it: a save then merges against an empty profile,

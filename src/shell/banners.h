@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "printing/printer_selection.h"
+
 namespace marshwick {
 
 void DrawBanner(std::string_view text, int row);
 void DrawPlaceDateBanners();
 // The printer banner, from the selected printer's catalogue name and the port; none for a
 // printer number outside the catalogue.
-void DrawPrinterBanner();
+void DrawPrinterBanner(const PrinterSelectionRecord& selection);
 void ShowInformation();
 
 // The texts, for tests.

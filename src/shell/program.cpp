@@ -87,10 +87,14 @@ ShellServices ProgramServices(ProgramState& state) {
   services.showPredictionChart = [&state](int month, int day) {
     ShowPredictionChart(state.chart, month, day);
   };
-  services.selectPrinter = ChoosePrinter;
+  services.selectPrinter = [&state] {
+    ChoosePrinter(state.PrinterSelection, state.printerMenu, PredictionDate);
+  };
   services.showInformation = ShowInformation;
-  services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
-  services.writeProfile = [](std::string& notice) {
+  services.loadProfile = [&state] {
+    return ProfileLoadMessage(LoadProfile(state.PrinterSelection));
+  };
+  services.writeProfile = [&state](std::string& notice) {
     // A wait for another program's lock ends early when the program is asked to end
     // (SIGINT, SIGTERM), and is not begun for a run that is ending on such a request.
     ProfileSaveOptions options;
@@ -99,10 +103,10 @@ ShellServices ProgramServices(ProgramState& state) {
       pc.Poll();
       return !pc.ShutdownRequested();
     };
-    return SaveProfile(kUserProfilePath, options, &notice);
+    return SaveProfile(state.PrinterSelection, kUserProfilePath, options, &notice);
   };
   services.drawPlaceDateBanners = DrawPlaceDateBanners;
-  services.drawPrinterBanner = DrawPrinterBanner;
+  services.drawPrinterBanner = [&state] { DrawPrinterBanner(state.PrinterSelection); };
   return services;
 }
 

@@ -5,8 +5,6 @@
 #include "locations/place_database.h"
 #include "locations/site.h"
 #include "locations/user_profile.h"
-#include "printing/printer_selection.h"
-#include "printing/raster_dump.h"
 #include "ui/pick_list.h"
 #include "ui/text_screen.h"
 
@@ -19,8 +17,6 @@ void ResetProgramState() {
   PredictionDate = PredictionDateRecord{};
   SetPredictionYear(PREDICTION_YEAR);
   AllowYearChange(false);
-  PrinterSelection = PrinterSelectionRecord{};
-  Dump = DumpState{};
   DayEvents = {};
   MoonIllumination = {};
   MoonNearness = {};

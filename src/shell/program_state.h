@@ -3,7 +3,6 @@
 //
 //   locations  Site, SpecialPlaces, the profile as it was loaded
 //   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
-//   printing   PrinterSelection, Dump
 //   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
 //   ui         MouseEvent, PickListColours
 //
@@ -12,6 +11,9 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "printing/printer_selection.h"
+#include "printing/printer_selection_dialogue.h"
+#include "printing/raster_dump.h"
 
 namespace marshwick {
 
@@ -19,11 +21,18 @@ namespace marshwick {
 // and the chart, each of which changes only its part.
 struct ProgramState {
   ChartState chart;  // the chart's own state: its display state, cursor, printer
+  // The printer model and port, chosen in the printer dialogue and kept in the profile; the
+  // dialogue's pages share printerMenu.
+  PrinterSelectionRecord PrinterSelection;
+  PrinterMenuState printerMenu;
+  // What prints the chart (chart.printer): the selection's printer and port, with the dump
+  // state its prints share.
+  SelectedPrinter printer{PrinterSelection};
 };
 
 // Puts every part of the state back to what a run starts with: the first place of the first
-// region, 1 January of PREDICTION_YEAR, no special places, the default printer on LPT1, no
-// dump, empty day tables. Each test starts from this.
+// region, 1 January of PREDICTION_YEAR, no special places, empty day tables. Each test starts
+// from this.
 void ResetProgramState();
 
 }  // namespace marshwick

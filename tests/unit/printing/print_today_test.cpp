@@ -62,14 +62,16 @@ class PrintToday : public ::testing::Test {
 
 TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {
   const InTemporaryFolder folder;
-  PrinterSelection = {kPdfPrinterNumber, "F0621.DAT"};
-  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1) << PrintFailureReason();
+  const PrinterSelectionRecord selection{kPdfPrinterNumber, "F0621.DAT"};
+  SelectedPrinter printer(selection);
+  printer.SetDocumentTitle("Ankeny, 21 June 1994");
+  ASSERT_EQ(printer.Print(639, 479), 1) << printer.FailureMessage();
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "F0621.DAT"));
   const std::string pdf = FileText(folder.Path() / "F0621.PDF");
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("/Title (Ankeny, 21 June 1994)"), std::string::npos);
   // The same chart gives the same bytes: the page carries no time of its making.
-  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1);
+  ASSERT_EQ(printer.Print(639, 479), 1);
   EXPECT_EQ(FileText(folder.Path() / "F0621.PDF"), pdf);
   EXPECT_EQ(pdf.find("CreationDate"), std::string::npos);
 }
@@ -95,10 +97,13 @@ TEST_F(PrintToday, AFailedPrintSaysWhy) {
            (folder.Path() / "no-scheduler.sock").string()},
       {46, "NOWHERE", "NOWHERE is not a printer port"},
   };
+  // One printer for all: each print reads the selection as it is then.
+  PrinterSelectionRecord selection;
+  SelectedPrinter printer(selection);
   for (const Case& c : cases) {
-    PrinterSelection = {static_cast<std::int16_t>(c.printer), c.port};
-    EXPECT_EQ(PrintChart(639, 479), 0) << c.port;
-    EXPECT_EQ(PrintFailureReason(), c.reason) << c.printer << " " << c.port;
+    selection = {static_cast<std::int16_t>(c.printer), c.port};
+    EXPECT_EQ(printer.Print(639, 479), 0) << c.port;
+    EXPECT_EQ(printer.FailureMessage(), c.reason) << c.printer << " " << c.port;
   }
 }
 
