@@ -75,6 +75,9 @@ void NoteDumpError(DumpState& dump, int code);
 class SelectedPrinter final : public ChartPrinter {
  public:
   explicit SelectedPrinter(const PrinterSelectionRecord& selection);
+  // A copy would print the selection of the one it was copied from.
+  SelectedPrinter(const SelectedPrinter&) = delete;
+  SelectedPrinter& operator=(const SelectedPrinter&) = delete;
   std::optional<std::string> StatusMessage() override;
   [[nodiscard]] int Print(int lastColumn, int lastRow) override;
   std::string FailureMessage() override;
