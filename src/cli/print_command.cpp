@@ -86,7 +86,8 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string error;
   int state = -1;
   int number = -1;
-  if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
+  ChartInputs inputs;
+  if (!PrepareChart(place, date, chart, state, inputs, error)) return line.Fail(err, error);
   if (!line.Given("--printer")) return line.Fail(err, "--printer N is required");
   if (!ParsePrinterNumber(printer, number, error)) return line.Fail(err, error);
   const int targets = static_cast<int>(line.Given("--output")) +
@@ -101,13 +102,13 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
     return line.Fail(err, "--preview FILE.png is required");
   }
   const auto drawn = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
+  if (!DrawChartForBatch(*drawn, inputs, state, error)) return line.Fail(err, error);
   // The command's own printer: the model asked for, its bytes to the output named here.
   PrinterSelectionRecord selection;
   selection.printerNumber = static_cast<std::int16_t>(number);
   SelectedPrinter chartPrinter(selection);
   DumpState& dump = chartPrinter.Dump();
-  chartPrinter.SetDocumentTitle(ChartDocumentTitle());
+  chartPrinter.SetDocumentTitle(ChartDocumentTitle(inputs));
   const bool toStandardOutput = line.Given("--output") && output == "-";
   if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
     // A terminal would take the bytes as its own controls (and be put in raw mode).

@@ -1,6 +1,5 @@
 #include "shell/program_state.h"
 
-#include "astronomy/astronomy_days.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -17,9 +16,6 @@ void ResetProgramState() {
   PredictionDate = PredictionDateRecord{};
   SetPredictionYear(PREDICTION_YEAR);
   AllowYearChange(false);
-  DayEvents = {};
-  MoonIllumination = {};
-  MoonNearness = {};
   MouseEvent = MouseEventRecord{};
   PickListColours = PickListColourSet{};
 }

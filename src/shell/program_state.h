@@ -3,7 +3,6 @@
 //
 //   locations  Site, SpecialPlaces, the profile as it was loaded
 //   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
-//   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
 //   ui         MouseEvent, PickListColours
 //
 // Only the dialogues and the main loop change them during a run; a batch command sets up
@@ -20,7 +19,7 @@ namespace marshwick {
 // The record of one run: made where the program starts and passed down to the dialogues
 // and the chart, each of which changes only its part.
 struct ProgramState {
-  ChartState chart;  // the chart's own state: its display state, cursor, printer
+  ChartState chart;  // the chart's own state: its display state, cursor, printer, day tables
   // The printer model and port, chosen in the printer dialogue and kept in the profile; the
   // dialogue's pages share printerMenu.
   PrinterSelectionRecord PrinterSelection;
@@ -31,8 +30,7 @@ struct ProgramState {
 };
 
 // Puts every part of the state back to what a run starts with: the first place of the first
-// region, 1 January of PREDICTION_YEAR, no special places, empty day tables. Each test starts
-// from this.
+// region, 1 January of PREDICTION_YEAR, no special places. Each test starts from this.
 void ResetProgramState();
 
 }  // namespace marshwick
