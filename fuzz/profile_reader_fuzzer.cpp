@@ -62,11 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CurrentSite site;
   SpecialPlaceTable places;
   ProfileRecord loaded;
-  if (LoadProfile(site, places, loaded, ProfilePath()) != ProfileLoad::kLoaded) return 0;
-  Check(SaveProfile(site, places, loaded, ProfilePath()), "save failed");
-  LoadProfile(site, places, loaded, ProfilePath());
+  PrinterSelectionRecord printer;
+  if (LoadProfile(site, places, loaded, printer, ProfilePath()) != ProfileLoad::kLoaded) return 0;
+  Check(SaveProfile(site, places, loaded, printer, ProfilePath()), "save failed");
+  LoadProfile(site, places, loaded, printer, ProfilePath());
   Check(places.count == static_cast<int>(record.places.size()), "places lost on save");
-  Check(ParseProfile(ProfileText(site, places)).places == record.places, "places changed on save");
+  Check(ParseProfile(ProfileText(site, places, printer)).places == record.places,
+        "places changed on save");
   ::unlink(ProfilePath().c_str());
   return 0;
 }

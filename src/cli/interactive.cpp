@@ -211,7 +211,7 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   // A run of a year of the user's choosing may walk into the next and the previous year in
   // the date dialogue; the default run keeps to 1994.
   state->date.yearChangeAllowed = !options.year.empty();
-  state->chart.printer = &SelectedPrinter();
+  state->chart.printer = &state->printer;
   const ShellServices services = ProgramServices(*state);
 
   if (options.frontEnd == InteractiveOptions::FrontEnd::kHeadless) {
@@ -304,11 +304,14 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       if (args[0] != command.name) continue;
       // The user's special places come from the profile in the current directory, which the
       // batch commands read and never write; one that cannot be read is refused as an error.
-      // The place the profile names is not theirs: each command is given its own.
+      // The place the profile names is not theirs: each command is given its own; nor is its
+      // printer: the print command is told the printer.
       CurrentSite profileSite;
       SpecialPlaceTable specialPlaces;
       ProfileRecord loaded;
-      std::string refusal = ProfileLoadMessage(LoadProfile(profileSite, specialPlaces, loaded));
+      PrinterSelectionRecord profilePrinter;
+      std::string refusal =
+          ProfileLoadMessage(LoadProfile(profileSite, specialPlaces, loaded, profilePrinter));
       if (!refusal.empty()) {
         const std::string program = "marshwick: ";
         if (refusal.rfind(program, 0) == 0) refusal.erase(0, program.size());

@@ -106,7 +106,12 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err,
   }
   const auto drawn = std::make_unique<ChartState>();
   if (!DrawChartForBatch(*drawn, inputs, state, error)) return line.Fail(err, error);
-  PrinterSelection.printerNumber = static_cast<std::int16_t>(number);
+  // The command's own printer: the model asked for, its bytes to the output named here.
+  PrinterSelectionRecord selection;
+  selection.printerNumber = static_cast<std::int16_t>(number);
+  SelectedPrinter chartPrinter(selection);
+  DumpState& dump = chartPrinter.Dump();
+  chartPrinter.SetDocumentTitle(ChartDocumentTitle(inputs));
   const bool toStandardOutput = line.Given("--output") && output == "-";
   if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
     // A terminal would take the bytes as its own controls (and be put in raw mode).
@@ -117,33 +122,32 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err,
   if (toStandardOutput) out.flush();
   int printed = 0;
   std::vector<std::uint8_t> stream;
-  const std::string title = ChartDocumentTitle(inputs);
   if (line.Given("--queue")) {
-    const ScopedOutputQueue destination(queue);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title, inputs.year);
+    const ScopedOutputQueue destination(dump.output, queue);
+    printed = chartPrinter.Print(drawn->ScreenLastColumn, drawn->ScreenLastRow, inputs.year);
   } else if (line.Given("--preview")) {
-    const ScopedOutputCapture capture(stream);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title, inputs.year);
+    const ScopedOutputCapture capture(dump.output, stream);
+    printed = chartPrinter.Print(drawn->ScreenLastColumn, drawn->ScreenLastRow, inputs.year);
   } else {
     // The file named on the command line takes the place of the selected port.
-    const ScopedOutputFile file(toStandardOutput ? kStandardOutput : output);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title, inputs.year);
+    const ScopedOutputFile file(dump.output, toStandardOutput ? kStandardOutput : output);
+    printed = chartPrinter.Print(drawn->ScreenLastColumn, drawn->ScreenLastRow, inputs.year);
   }
   CloseChartGraphics();
   if (!printed) {
     // A reader that went away (| head) ends the command quietly, as for every other output.
-    if (toStandardOutput && Dump.dumpError == kDumpShortWrite &&
+    if (toStandardOutput && dump.dumpError == kDumpShortWrite &&
         platform::StandardOutputReaderGone()) {
       platform::EndByBrokenPipe();
     }
-    if (Dump.dumpError == kDumpCannotOpen && line.Given("--output")) {
+    if (dump.dumpError == kDumpCannotOpen && line.Given("--output")) {
       return line.Fail(err, "cannot create " + output);
     }
-    if ((line.Given("--queue") || Dump.dumpError == kDumpPdfFailed) &&
-        !Dump.output.failure.empty()) {
-      return line.Fail(err, Dump.output.failure);
+    if ((line.Given("--queue") || dump.dumpError == kDumpPdfFailed) &&
+        !dump.output.failure.empty()) {
+      return line.Fail(err, dump.output.failure);
     }
-    return line.Fail(err, DumpErrorText(Dump.dumpError));
+    return line.Fail(err, DumpErrorText(dump.dumpError));
   }
   if (line.Given("--preview")) {
     std::string note;

@@ -104,13 +104,14 @@ ReadResult ReadProfileFile(const std::string& path) {
   return result;
 }
 
-ProfileRecord CurrentRecord(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
+ProfileRecord CurrentRecord(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                            const PrinterSelectionRecord& printer) {
   ProfileRecord record;
   record.regionIndex = site.regionIndex;
   record.areaIndex = site.areaIndex;
   record.placeIndex = site.placeIndex;
-  record.printerNumber = PrinterSelection.printerNumber;
-  record.portName = PrinterSelection.portName;
+  record.printerNumber = printer.printerNumber;
+  record.portName = printer.portName;
   for (int i = 0; i < specialPlaces.count; ++i) {
     const SpecialPlace& p = specialPlaces.places[i];
     record.places.push_back({p.name, p.latitude, p.longitude, p.timeZone});
@@ -303,9 +304,9 @@ void RepairSiteIndices(CurrentSite& site, const SpecialPlaceTable& specialPlaces
 }
 
 ProfileLoad LoadProfile(CurrentSite& site, SpecialPlaceTable& specialPlaces, ProfileRecord& loaded,
-                        const std::string& path) {
+                        PrinterSelectionRecord& printer, const std::string& path) {
   specialPlaces = SpecialPlaceTable{};
-  PrinterSelection = PrinterSelectionRecord{};
+  printer = PrinterSelectionRecord{};
   const ReadResult read = ReadProfileFile(path);
   const ProfileRecord record =
       read.status == ProfileLoad::kLoaded ? ParseProfile(read.text) : ProfileRecord{};
@@ -314,8 +315,8 @@ ProfileLoad LoadProfile(CurrentSite& site, SpecialPlaceTable& specialPlaces, Pro
   site.regionIndex = static_cast<std::int16_t>(record.regionIndex);
   site.areaIndex = static_cast<std::int16_t>(record.areaIndex);
   site.placeIndex = static_cast<std::int16_t>(record.placeIndex);
-  PrinterSelection.printerNumber = static_cast<std::int16_t>(record.printerNumber);
-  PrinterSelection.portName = record.portName;
+  printer.printerNumber = static_cast<std::int16_t>(record.printerNumber);
+  printer.portName = record.portName;
   for (const ProfileRecord::Place& p : record.places) {
     // A place the table cannot take is left out.
     static_cast<void>(AddSpecialPlace(specialPlaces, p.name, p.latitude, p.longitude, p.timeZone));
@@ -347,15 +348,17 @@ std::string ProfileLoadMessage(ProfileLoad result, const std::string& path) {
   return "";
 }
 
-std::string ProfileText(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
-  return ProfileRecordText(CurrentRecord(site, specialPlaces));
+std::string ProfileText(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                        const PrinterSelectionRecord& printer) {
+  return ProfileRecordText(CurrentRecord(site, specialPlaces, printer));
 }
 
 namespace {
 
 bool SaveProfileTelling(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
-                        ProfileRecord& loaded, const std::string& path,
-                        const ProfileSaveOptions& options, std::string& notice) {
+                        ProfileRecord& loaded, const PrinterSelectionRecord& printer,
+                        const std::string& path, const ProfileSaveOptions& options,
+                        std::string& notice) {
   notice.clear();
   // A symbolic link whose target is not there yet: the target is made, the link stays.
   struct stat link {};
@@ -390,7 +393,7 @@ bool SaveProfileTelling(const CurrentSite& site, const SpecialPlaceTable& specia
   const bool exists = ::stat(target.path.c_str(), &old) == 0;
   if (exists && !MayWrite(target.path, old)) return false;  // the user made it read-only
 
-  const ProfileRecord mine = CurrentRecord(site, specialPlaces);
+  const ProfileRecord mine = CurrentRecord(site, specialPlaces, printer);
   // A file that is gone or empty has nothing of its own to keep.
   std::vector<std::string> dropped;
   const ProfileRecord merged = onDisk.status == ProfileLoad::kLoaded && !onDisk.text.empty()
@@ -442,10 +445,10 @@ bool SaveProfileTelling(const CurrentSite& site, const SpecialPlaceTable& specia
 }  // namespace
 
 bool SaveProfile(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
-                 ProfileRecord& loaded, const std::string& path, const ProfileSaveOptions& options,
-                 std::string* notice) {
+                 ProfileRecord& loaded, const PrinterSelectionRecord& printer,
+                 const std::string& path, const ProfileSaveOptions& options, std::string* notice) {
   std::string told;
-  const bool saved = SaveProfileTelling(site, specialPlaces, loaded, path, options, told);
+  const bool saved = SaveProfileTelling(site, specialPlaces, loaded, printer, path, options, told);
   if (notice != nullptr) *notice = told;
   return saved;
 }

@@ -1,5 +1,6 @@
 // What the chart's print key asks of the printing system: whether the printer can print, and
-// the print of the screen. The chart is given one; the program gives it the selected printer.
+// the print of the screen. The chart is given one; the program gives it the selected printer
+// (SelectedPrinter, raster_dump.h).
 #pragma once
 
 #include <optional>
@@ -20,8 +21,5 @@ class ChartPrinter {
   // The place and date of the chart, which name the print job and the PDF page's document.
   virtual void SetDocumentTitle(std::string title) { (void)title; }
 };
-
-// The printer and port of the printer selection.
-ChartPrinter& SelectedPrinter();
 
 }  // namespace marshwick

@@ -30,8 +30,6 @@ constexpr std::array<ModeRow, 10> kModes = {{
     {18, 639, 479, ScreenLayout::kEgaPlanar, 16, 0xA000},
 }};
 
-ScreenClass currentScreen;
-
 int BytesPerLine(const ModeRow& row) {
   switch (row.layout) {
     case ScreenLayout::kCgaTwoBit:
@@ -65,35 +63,31 @@ int PixelMask(ScreenLayout layout) {
 
 }  // namespace
 
-bool SetScreenMode(int videoMode) {
-  currentScreen = ScreenClass{};
-  currentScreen.videoMode = videoMode;
+bool SetScreenMode(ScreenClass& screen, int videoMode) {
+  screen = ScreenClass{};
+  screen.videoMode = videoMode;
   for (const ModeRow& row : kModes) {
     if (row.mode != videoMode) continue;
-    currentScreen.maxX = row.maxX;
-    currentScreen.maxY = row.maxY;
-    currentScreen.layout = row.layout;
-    currentScreen.colours = row.colours;
-    currentScreen.bytesPerLine = BytesPerLine(row);
-    currentScreen.segment = row.segment;
+    screen.maxX = row.maxX;
+    screen.maxY = row.maxY;
+    screen.layout = row.layout;
+    screen.colours = row.colours;
+    screen.bytesPerLine = BytesPerLine(row);
+    screen.segment = row.segment;
     return true;
   }
   return false;
 }
 
-const ScreenClass& CurrentScreenClass() {
-  return currentScreen;
-}
-
-int ReadScreenPixel(int x, int y) {
+int ReadScreenPixel(const ScreenClass& screen, int x, int y) {
   // The adapter's framebuffer holds the picture in place of video memory; pixels outside it
   // read as 0.
-  return platform::Pc().graphics.GetPixel(x, y) & PixelMask(currentScreen.layout);
+  return platform::Pc().graphics.GetPixel(x, y) & PixelMask(screen.layout);
 }
 
-int FindLastPixelOfColour(int x, int y, int colour) {
+int FindLastPixelOfColour(const ScreenClass& screen, int x, int y, int colour) {
   for (int xi = x; xi >= 0; --xi) {
-    if (ReadScreenPixel(xi, y) == colour) return xi;
+    if (ReadScreenPixel(screen, xi, y) == colour) return xi;
   }
   return -1;
 }

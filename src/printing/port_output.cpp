@@ -1,23 +1,17 @@
 #include "printing/port_output.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "platform/machine.h"
 #include "printing/port_names.h"
-#include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 
 namespace marshwick {
 
 namespace {
-
-std::optional<std::string> outputFileOverride;
-std::optional<std::string> outputQueueOverride;
-std::vector<std::uint8_t>* outputCapture = nullptr;
 
 // While a write waits for a port that takes no data, the front end keeps being pumped, so
 // that Ctrl-C (a break request while the chart runs) and SIGTERM give the print up.
@@ -63,41 +57,41 @@ std::string WriteFailureText(std::string_view name, platform::PortFailure failur
 }
 
 // The name of the output for messages: the file named on the command line, or the port.
-std::string OutputName() {
-  return outputFileOverride ? *outputFileOverride : Dump.output.portName;
+std::string OutputName(const DumpState& dump) {
+  return dump.output.fileOverride ? *dump.output.fileOverride : dump.output.portName;
 }
 
-constexpr std::size_t kStatusMessageSize = 70;
-char statusMessage[kStatusMessageSize];
+// The longest status message shown.
+constexpr std::size_t kStatusMessageLength = 69;
 
 }  // namespace
 
-bool OpenOutput(std::string_view name) {
-  OutputState& out = Dump.output;
+bool OpenOutput(DumpState& dump, std::string_view name) {
+  OutputState& out = dump.output;
   out.handle.Close();
   out.queueJob.reset();
   out.failure.clear();
-  if (outputCapture != nullptr) return true;
-  if (outputQueueOverride || (!outputFileOverride && IsQueuePortName(name))) {
+  if (out.capture != nullptr) return true;
+  if (out.queueOverride || (!out.fileOverride && IsQueuePortName(name))) {
     auto job = std::make_unique<PrintQueueJob>();
     const std::string destination =
-        outputQueueOverride ? *outputQueueOverride : QueueDestinationFromEnvironment();
+        out.queueOverride ? *out.queueOverride : QueueDestinationFromEnvironment();
     const std::string title = out.documentTitle.empty() ? "Marshwick chart" : out.documentTitle;
     if (!job->Start(destination, out.queueFormat, title, out.failure)) return false;
     out.queueJob = std::move(job);
     return true;
   }
   errno = 0;
-  if (outputFileOverride) {
-    out.handle = platform::OutputPort::Open(*outputFileOverride, platform::PortKind::kNamedFile);
-    if (!out.handle.IsOpen()) out.failure = OpenFailureText(*outputFileOverride, false, errno);
+  if (out.fileOverride) {
+    out.handle = platform::OutputPort::Open(*out.fileOverride, platform::PortKind::kNamedFile);
+    if (!out.handle.IsOpen()) out.failure = OpenFailureText(*out.fileOverride, false, errno);
   } else {
-    const std::optional<std::string> path = PortDevicePath(name, Dump.output.year);
+    const std::optional<std::string> path = PortDevicePath(name, out.year);
     if (!path) {
       out.failure = std::string(name) + " is not a printer port";
       return false;
     }
-    const bool file = IsPrintFileName(name, Dump.output.year);
+    const bool file = IsPrintFileName(name, out.year);
     out.handle = platform::OutputPort::Open(
         *path, file ? platform::PortKind::kPrintFile : platform::PortKind::kDevice);
     if (!out.handle.IsOpen()) out.failure = OpenFailureText(name, !file, errno);
@@ -105,13 +99,13 @@ bool OpenOutput(std::string_view name) {
   return out.handle.IsOpen();
 }
 
-void SetRawMode() {
-  platform::OutputPort& handle = Dump.output.handle;
+void SetRawMode(DumpState& dump) {
+  platform::OutputPort& handle = dump.output.handle;
   if (handle.IsCharacterDevice()) handle.SetRawMode();
 }
 
-void ObtainOutputBuffer() {
-  OutputState& out = Dump.output;
+void ObtainOutputBuffer(DumpState& dump) {
+  OutputState& out = dump.output;
   out.buffer.reset(new (std::nothrow) std::uint8_t[kOutputBufferSize]);
   out.bufferSize = kOutputBufferSize;
   if (!out.buffer) {
@@ -122,27 +116,27 @@ void ObtainOutputBuffer() {
   out.fillCount = 0;
 }
 
-void PutByte(std::uint8_t b) {
-  OutputState& out = Dump.output;
+void PutByte(DumpState& dump, std::uint8_t b) {
+  OutputState& out = dump.output;
   if (out.bufferSize == 0 || !out.buffer) return;
   out.buffer[static_cast<std::size_t>(out.fillCount++)] = b;
-  if (out.fillCount >= out.bufferSize) FlushOutput();
+  if (out.fillCount >= out.bufferSize) FlushOutput(dump);
 }
 
-void FlushOutput() {
-  OutputState& out = Dump.output;
+void FlushOutput(DumpState& dump) {
+  OutputState& out = dump.output;
   if (!out.buffer) return;
   const auto count = static_cast<std::size_t>(out.fillCount);
-  if (Dump.dumpError == 0 && count > 0) {
+  if (dump.dumpError == 0 && count > 0) {
     platform::PortWait wait;
     wait.timeOutMilliseconds = out.portTimeOutMilliseconds;
     wait.keepWaiting = KeepWaitingForThePort;
-    if (outputCapture != nullptr && !out.writer) {
-      outputCapture->insert(outputCapture->end(), out.buffer.get(), out.buffer.get() + count);
+    if (out.capture != nullptr && !out.writer) {
+      out.capture->insert(out.capture->end(), out.buffer.get(), out.buffer.get() + count);
     } else if (out.queueJob && !out.writer) {
       std::string error;
       if (!out.queueJob->Write(out.buffer.get(), count, error)) {
-        NoteDumpError(kDumpShortWrite);
+        NoteDumpError(dump, kDumpShortWrite);
         if (out.failure.empty()) out.failure = error;
       }
     } else {
@@ -151,9 +145,9 @@ void FlushOutput() {
       if (written < count) {
         const platform::PortFailure failure =
             out.writer ? platform::PortFailure::kRefused : out.handle.LastFailure();
-        NoteDumpError(failure == platform::PortFailure::kTimedOut ? kDumpPortTimeOut
-                                                                  : kDumpShortWrite);
-        if (out.failure.empty()) out.failure = WriteFailureText(OutputName(), failure);
+        NoteDumpError(
+            dump, failure == platform::PortFailure::kTimedOut ? kDumpPortTimeOut : kDumpShortWrite);
+        if (out.failure.empty()) out.failure = WriteFailureText(OutputName(dump), failure);
       }
     }
   }
@@ -161,20 +155,20 @@ void FlushOutput() {
   std::memset(out.buffer.get(), 0, static_cast<std::size_t>(out.bufferSize));
 }
 
-void ReleaseOutputBuffer() {
+void ReleaseOutputBuffer(DumpState& dump) {
   // The size stays, as after the first dump; without a buffer nothing is taken.
-  Dump.output.buffer.reset();
-  Dump.output.fillCount = 0;
+  dump.output.buffer.reset();
+  dump.output.fillCount = 0;
 }
 
-void CloseOutput() {
-  OutputState& out = Dump.output;
+void CloseOutput(DumpState& dump) {
+  OutputState& out = dump.output;
   out.handle.Close();
   if (!out.queueJob) return;
-  if (Dump.dumpError == 0) {
+  if (dump.dumpError == 0) {
     std::string error;
     if (!out.queueJob->Finish(error)) {
-      NoteDumpError(kDumpQueueRefused);
+      NoteDumpError(dump, kDumpQueueRefused);
       if (out.failure.empty()) out.failure = error;
     }
   } else {
@@ -183,17 +177,17 @@ void CloseOutput() {
   out.queueJob.reset();
 }
 
-int QueryPrinterPort(int n) {
+int QueryPrinterPort(DumpState& dump, int n) {
   if (n < 0 || n > 2) {
-    NoteDumpError(kDumpBadPort);
+    NoteDumpError(dump, kDumpBadPort);
     return 0;
   }
   std::optional<std::uint8_t> status;
-  if (Dump.output.portQuery) {
-    status = Dump.output.portQuery(n);
+  if (dump.output.portQuery) {
+    status = dump.output.portQuery(n);
   } else {
     const std::string port = "LPT" + std::to_string(n + 1);
-    const std::optional<std::string> path = PortDevicePath(port, Dump.output.year);
+    const std::optional<std::string> path = PortDevicePath(port, dump.output.year);
     if (path) status = platform::QueryParallelPortStatus(*path);
   }
   return status ? 256 + *status : 0;
@@ -214,77 +208,77 @@ std::optional<std::string> PrinterStatusMessage(int status) {
   return "I/O ERROR";
 }
 
-std::optional<std::string> GetPrinterStatusMessage() {
+std::optional<std::string> GetPrinterStatusMessage(DumpState& dump, std::string_view port) {
   // Only the parallel ports LPT1-LPT3 have a status; files, serial ports and other names are
   // never asked.
-  const std::string& port = PrinterSelection.portName;
   int n = -1;
   if (!port.empty() && port[0] == 'L' && port.size() >= 4) n = port[3] - '1';
   if (port.empty() || port[0] == 'F' || n < 0 || n > 2) return std::nullopt;
-  const int answer = QueryPrinterPort(n);
+  const int answer = QueryPrinterPort(dump, n);
   if (answer < 256) return std::nullopt;  // the port cannot be asked, so it is not checked
   const std::optional<std::string> message = PrinterStatusMessage(answer - 256);
   if (!message) return std::nullopt;
-  std::snprintf(statusMessage, sizeof statusMessage, "%s", message->c_str());
-  return std::string(statusMessage);
+  return message->substr(0, kStatusMessageLength);
 }
 
-std::string PrintFailureMessage() {
-  if (Dump.dumpError == kDumpPortTimeOut) {
+std::string PrintFailureMessage(const DumpState& dump) {
+  if (dump.dumpError == kDumpPortTimeOut) {
     return PrinterStatusMessage(platform::kPrinterTimeOut).value_or("I/O ERROR");
   }
   return "I/O ERROR";
 }
 
-std::string PrintFailureReason() {
-  if (!Dump.output.failure.empty()) return Dump.output.failure;
-  switch (Dump.dumpError) {
+std::string PrintFailureReason(const DumpState& dump) {
+  if (!dump.output.failure.empty()) return dump.output.failure;
+  switch (dump.dumpError) {
     case kDumpNoRecord:
       return "the printer has no description";
     case kDumpNoScreenLayout:
       return "this display mode cannot be printed";
     case kDumpBadPort:
-      return Dump.output.portName + " is not a printer port";
+      return dump.output.portName + " is not a printer port";
     case kDumpNoMemory:
       return "there is not enough memory";
     case kDumpBadPlaceholder:
       return "this printer's description cannot be sent";
     case kDumpCannotOpen:
-      return OutputName() + " cannot be opened";
+      return OutputName(dump) + " cannot be opened";
     case kDumpPortTimeOut:
-      return OutputName() + " took no data (is the printer on?)";
+      return OutputName(dump) + " took no data (is the printer on?)";
     case kDumpShortWrite:
-      return OutputName() + " took fewer bytes than were sent (full, or gone away)";
+      return OutputName(dump) + " took fewer bytes than were sent (full, or gone away)";
     case kDumpQueueRefused:
       return "the printer queue refused the job";
     default:
-      return "error " + std::to_string(Dump.dumpError);
+      return "error " + std::to_string(dump.dumpError);
   }
 }
 
-ScopedOutputCapture::ScopedOutputCapture(std::vector<std::uint8_t>& bytes) {
+ScopedOutputCapture::ScopedOutputCapture(OutputState& output, std::vector<std::uint8_t>& bytes)
+    : output_(output) {
   bytes.clear();
-  outputCapture = &bytes;
+  output_.capture = &bytes;
 }
 
 ScopedOutputCapture::~ScopedOutputCapture() {
-  outputCapture = nullptr;
+  output_.capture = nullptr;
 }
 
-ScopedOutputQueue::ScopedOutputQueue(std::string destination) {
-  outputQueueOverride = std::move(destination);
+ScopedOutputQueue::ScopedOutputQueue(OutputState& output, std::string destination)
+    : output_(output) {
+  output_.queueOverride = std::move(destination);
 }
 
 ScopedOutputQueue::~ScopedOutputQueue() {
-  outputQueueOverride.reset();
+  output_.queueOverride.reset();
 }
 
-ScopedOutputFile::ScopedOutputFile(std::string path) {
-  outputFileOverride = std::move(path);
+ScopedOutputFile::ScopedOutputFile(OutputState& output, std::string path) : output_(output) {
+  output_.fileOverride = std::move(path);
 }
 
 ScopedOutputFile::~ScopedOutputFile() {
-  outputFileOverride.reset();
+  output_.fileOverride.reset();
 }
 
 }  // namespace marshwick

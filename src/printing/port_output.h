@@ -1,6 +1,7 @@
 // The output channel of a dump and the printer status check: the bytes of a dump are
 // buffered and written to the port or print file named by the printer selection, and before a
-// print the status of a parallel port is asked and a fault turned into a message.
+// print the status of a parallel port is asked and a fault turned into a message. Each
+// function works on the output of the dump state it is given.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@
 #include "printing/print_queue.h"
 
 namespace marshwick {
+
+struct DumpState;
 
 inline constexpr int kOutputBufferSize = 1024;
 inline constexpr int kSmallOutputBufferSize = 64;  // when the large buffer cannot be had
@@ -45,71 +48,85 @@ struct OutputState {
   OutputWriter writer;
   PrinterPortQuery portQuery;
   int portTimeOutMilliseconds = platform::kPortTimeOutMilliseconds;
+  // Where dumps go instead of the selected port while one is set (see the Scoped classes
+  // below): a file named by the user on the command line, a print queue destination (empty:
+  // the default one), or bytes collected in memory.
+  std::optional<std::string> fileOverride;
+  std::optional<std::string> queueOverride;
+  std::vector<std::uint8_t>* capture = nullptr;
 };
 
 // Opens the port or print file named name (see PortDevicePath), a job on the print queue for
-// the queue's port, or the file or queue of a ScopedOutputFile or ScopedOutputQueue while one
-// lives. False, with the reason in the output's failure, when it cannot be opened or the name
-// is not a port.
-[[nodiscard]] bool OpenOutput(std::string_view name);
+// the queue's port, or the output's file or queue override while one is set. False, with the
+// reason in the output's failure, when it cannot be opened or the name is not a port.
+[[nodiscard]] bool OpenOutput(DumpState& dump, std::string_view name);
 // A character device gets raw output, so that no byte of the graphics is altered.
-void SetRawMode();
+void SetRawMode(DumpState& dump);
 // The buffer of the dump, cleared: 1024 bytes, or 64 when those cannot be had.
-void ObtainOutputBuffer();
-void PutByte(std::uint8_t b);
+void ObtainOutputBuffer(DumpState& dump);
+void PutByte(DumpState& dump, std::uint8_t b);
 // Writes the waiting bytes unless the dump has failed already; a short write fails it (516,
 // also when the reader went away), and so does a port that takes nothing for the time-out
 // (kDumpPortTimeOut) or a print given up by Ctrl-C or SIGTERM (516). The buffer is cleared in
 // every case.
-void FlushOutput();
-void ReleaseOutputBuffer();
+void FlushOutput(DumpState& dump);
+void ReleaseOutputBuffer(DumpState& dump);
 // Closes the output. A queue's job is handed to the queue when the dump has not failed (a
 // refusal fails it: kDumpQueueRefused) and cancelled when it has.
-void CloseOutput();
+void CloseOutput(DumpState& dump);
 
 // 256 + the BIOS status byte of parallel port n (0-2); 0 when the port cannot be asked; 0 with
 // dumpError 3 for another n.
-int QueryPrinterPort(int n);
+int QueryPrinterPort(DumpState& dump, int n);
 // The fault message for a BIOS printer status byte, or nothing when the printer may be used.
 std::optional<std::string> PrinterStatusMessage(int status);
 // What the chart shows for a print that failed: the time-out's status text for a port that
 // took no data, else "I/O ERROR".
-std::string PrintFailureMessage();
+std::string PrintFailureMessage(const DumpState& dump);
 // Why the last dump failed, in a few words for the user: "LPT1 is not connected", "the disk
 // is full" ...
-std::string PrintFailureReason();
-// The fault message of the selected port, or nothing when the printer may be used or the port
-// has no status (serial ports, files, a port that cannot be asked).
-std::optional<std::string> GetPrinterStatusMessage();
+std::string PrintFailureReason(const DumpState& dump);
+// The fault message of the port named portName, or nothing when the printer may be used or
+// the port has no status (serial ports, files, a port that cannot be asked).
+std::optional<std::string> GetPrinterStatusMessage(DumpState& dump, std::string_view portName);
 
-// While it lives, dumps go to this file (named by the user on the command line) instead of the
-// selected port.
+// While it lives, the dumps of this output go to this file (named by the user on the command
+// line) instead of the selected port.
 class ScopedOutputFile {
  public:
-  explicit ScopedOutputFile(std::string path);
+  ScopedOutputFile(OutputState& output, std::string path);
   ~ScopedOutputFile();
   ScopedOutputFile(const ScopedOutputFile&) = delete;
   ScopedOutputFile& operator=(const ScopedOutputFile&) = delete;
+
+ private:
+  OutputState& output_;
 };
 
-// While it lives, dumps go to this print queue destination (empty: the default one) instead
-// of the selected port.
+// While it lives, the dumps of this output go to this print queue destination (empty: the
+// default one) instead of the selected port.
 class ScopedOutputQueue {
  public:
-  explicit ScopedOutputQueue(std::string destination);
+  ScopedOutputQueue(OutputState& output, std::string destination);
   ~ScopedOutputQueue();
   ScopedOutputQueue(const ScopedOutputQueue&) = delete;
   ScopedOutputQueue& operator=(const ScopedOutputQueue&) = delete;
+
+ private:
+  OutputState& output_;
 };
 
-// While it lives, dumps are collected in bytes (which it empties first) instead of going to a
-// port: the preview reads them.
+// While it lives, the dumps of this output are collected in bytes (which it empties first)
+// instead of going to a port: the preview reads them.
 class ScopedOutputCapture {
  public:
-  explicit ScopedOutputCapture(std::vector<std::uint8_t>& bytes);
+  ScopedOutputCapture(OutputState& output, std::vector<std::uint8_t>& bytes);
   ~ScopedOutputCapture();
   ScopedOutputCapture(const ScopedOutputCapture&) = delete;
   ScopedOutputCapture& operator=(const ScopedOutputCapture&) = delete;
+
+ private:
+  OutputState& output_;
 };
 
 }  // namespace marshwick

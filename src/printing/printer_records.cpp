@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "printing/pixel_reader.h"
 #include "printing/port_output.h"
 #include "printing/raster_dump.h"
 
@@ -25,8 +24,8 @@ std::string_view UpToTerminator(std::string_view text) {
   return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
-void PutByteInt(int b) {
-  PutByte(static_cast<std::uint8_t>(b & 0xFF));
+void PutByteInt(DumpState& dump, int b) {
+  PutByte(dump, static_cast<std::uint8_t>(b & 0xFF));
 }
 
 // The palette colours of the T placeholder, for indices 0-7 and again for 8-15.
@@ -41,45 +40,45 @@ constexpr std::array<std::array<int, 3>, 8> kPaletteTriples = {{
     {4, 4, 6},
 }};
 
-void PutPaletteNumber(int n) {
-  if (n / 10 != 0) PutGraphicsByte(static_cast<unsigned>('0' + n / 10));
-  PutGraphicsByte(static_cast<unsigned>('0' + n % 10));
+void PutPaletteNumber(DumpState& dump, int n) {
+  if (n / 10 != 0) PutGraphicsByte(dump, static_cast<unsigned>('0' + n / 10));
+  PutGraphicsByte(dump, static_cast<unsigned>('0' + n % 10));
 }
 
-void PutPalettePrefix() {
-  PutByte(27);
-  PutByte('*');
-  PutByte('v');
+void PutPalettePrefix(DumpState& dump) {
+  PutByte(dump, 27);
+  PutByte(dump, '*');
+  PutByte(dump, 'v');
 }
 
-void SendPalette() {
+void SendPalette(DumpState& dump) {
   for (int i = 0; i < 16; ++i) {
     const auto& triple = kPaletteTriples[static_cast<std::size_t>(i % 8)];
     for (int component = 0; component < 3; ++component) {
-      PutPalettePrefix();
-      PutPaletteNumber(triple[static_cast<std::size_t>(component)]);
-      PutGraphicsByte(static_cast<unsigned>('A' + component));
+      PutPalettePrefix(dump);
+      PutPaletteNumber(dump, triple[static_cast<std::size_t>(component)]);
+      PutGraphicsByte(dump, static_cast<unsigned>('A' + component));
     }
-    PutPalettePrefix();
-    PutPaletteNumber(i);
-    PutGraphicsByte('I');
+    PutPalettePrefix(dump);
+    PutPaletteNumber(dump, i);
+    PutGraphicsByte(dump, 'I');
   }
 }
 
-void PutHighLow(int value) {
-  PutByteInt(value >> 8);
-  PutByteInt(value);
+void PutHighLow(DumpState& dump, int value) {
+  PutByteInt(dump, value >> 8);
+  PutByteInt(dump, value);
 }
 
 // The 18-byte image configuration of the Z placeholder.
-void SendImageConfiguration() {
-  PutByte(0);
-  PutByte(0);
-  PutByteInt(PlaneCountForMode(CurrentScreenClass().videoMode));
-  PutByte(8);
-  PutByte(8);
-  PutByte(8);
-  for (int value : {90, 88, 85, 4, 4, 6}) PutHighLow(value);
+void SendImageConfiguration(DumpState& dump) {
+  PutByte(dump, 0);
+  PutByte(dump, 0);
+  PutByteInt(dump, PlaneCountForMode(dump.screen.videoMode));
+  PutByte(dump, 8);
+  PutByte(dump, 8);
+  PutByte(dump, 8);
+  for (int value : {90, 88, 85, 4, 4, 6}) PutHighLow(dump, value);
 }
 
 std::uint8_t ReversedBits(std::uint8_t v) {
@@ -146,35 +145,35 @@ int PlaneCountForMode(int mode) {
   return mode == 18 ? 4 : 1;
 }
 
-int SelectPrinterRecord(int id, std::string_view portName) {
+int SelectPrinterRecord(DumpState& dump, int id, std::string_view portName) {
   for (const PrinterRecord& record : PrinterTable()) {
     if (record.id != id) continue;
-    Dump.record = record.values;
+    dump.record = record.values;
     std::string_view block = record.templateBlock;
-    for (std::string& t : Dump.templates) {
+    for (std::string& t : dump.templates) {
       const std::size_t end = block.find(static_cast<char>(kTemplateTerminator));
       t = std::string(block.substr(0, end));
       block = end == std::string_view::npos ? std::string_view() : block.substr(end + 1);
     }
-    Dump.output.portName = std::string(portName.substr(0, 39));
-    Dump.positionX = 0;
-    Dump.positionY = 0;
-    Dump.dumpError = 0;
+    dump.output.portName = std::string(portName.substr(0, 39));
+    dump.positionX = 0;
+    dump.positionY = 0;
+    dump.dumpError = 0;
     return 1;
   }
-  Dump.dumpError = kDumpNoRecord;
+  dump.dumpError = kDumpNoRecord;
   return 0;
 }
 
-void SendTemplate(std::string_view text) {
+void SendTemplate(DumpState& dump, std::string_view text) {
   text = UpToTerminator(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t close = PlaceholderEnd(text, i);
     if (close == std::string_view::npos) {
-      PutByte(static_cast<std::uint8_t>(text[i]));
+      PutByte(dump, static_cast<std::uint8_t>(text[i]));
       continue;
     }
-    ExpandPlaceholder(text.substr(i + 1));
+    ExpandPlaceholder(dump, text.substr(i + 1));
     i = close;
   }
 }
@@ -190,9 +189,9 @@ bool TemplateCanBeSent(std::string_view text) {
   return true;
 }
 
-bool RecordCanBeSent() {
-  for (std::size_t t = 0; t < Dump.templates.size(); ++t) {
-    std::string_view text = Dump.templates[t];
+bool RecordCanBeSent(const DumpState& dump) {
+  for (std::size_t t = 0; t < dump.templates.size(); ++t) {
+    std::string_view text = dump.templates[t];
     if (t != kPositionTemplate) {
       if (!TemplateCanBeSent(text)) return false;
       continue;
@@ -208,7 +207,7 @@ bool RecordCanBeSent() {
   return true;
 }
 
-void ExpandPlaceholder(std::string_view text) {
+void ExpandPlaceholder(DumpState& dump, std::string_view text) {
   text = UpToTerminator(text);
   const char valueCode = text.empty() ? '\0' : Folded(text[0]);
   // A missing format character reads as the terminator, which is no format.
@@ -216,39 +215,39 @@ void ExpandPlaceholder(std::string_view text) {
   int value = 0;
   switch (valueCode) {
     case 'C':
-      value = Dump.columnCount;
+      value = dump.columnCount;
       break;
     case 'H':
     case 'R':
-      value = Dump.record.hResolution;
+      value = dump.record.hResolution;
       break;
     case 'V':
-      value = Dump.record.vResolution;
+      value = dump.record.vResolution;
       break;
     case 'W':
-      value = Dump.lineBytes;
+      value = dump.lineBytes;
       break;
     case 'P':
-      value = MulDivRound(Dump.lineBytes, Dump.record.bitsPerByte, Dump.record.pinsPerPass);
+      value = MulDivRound(dump.lineBytes, dump.record.bitsPerByte, dump.record.pinsPerPass);
       break;
     case 'X':
-      value = Dump.positionX;
+      value = dump.positionX;
       break;
     case 'Y':
-      value = Dump.positionY;
+      value = dump.positionY;
       break;
     case 'U':
-      Dump.planeCount = PlaneCountForMode(CurrentScreenClass().videoMode);
-      value = Dump.planeCount;
+      dump.planeCount = PlaneCountForMode(dump.screen.videoMode);
+      value = dump.planeCount;
       break;
     case 'S':
-      PutByte(Dump.currentPlane == Dump.planeCount ? 'W' : 'V');
+      PutByte(dump, dump.currentPlane == dump.planeCount ? 'W' : 'V');
       return;
     case 'T':
-      SendPalette();
+      SendPalette(dump);
       return;
     case 'Z':
-      SendImageConfiguration();
+      SendImageConfiguration(dump);
       return;
     default:
       value = static_cast<unsigned char>(valueCode);
@@ -257,34 +256,34 @@ void ExpandPlaceholder(std::string_view text) {
     case '0':
     case '>':
     case 'A':
-      PutDecimal(static_cast<unsigned>(value), 0);
+      PutDecimal(dump, static_cast<unsigned>(value), 0);
       break;
     case '1':
     case '2':
     case '3':
     case '4':
     case '5':
-      PutDecimal(static_cast<unsigned>(value), format - '0');
+      PutDecimal(dump, static_cast<unsigned>(value), format - '0');
       break;
     case 'C':
-      PutByteInt(value);
+      PutByteInt(dump, value);
       break;
     case 'F':
-      for (int i = 0; i < value; ++i) PutByte(10);
+      for (int i = 0; i < value; ++i) PutByte(dump, 10);
       break;
     case 'H':
-      PutHighLow(value);
+      PutHighLow(dump, value);
       break;
     case 'L':
-      PutByteInt(value);
-      PutByteInt(value >> 8);
+      PutByteInt(dump, value);
+      PutByteInt(dump, value >> 8);
       break;
     default:
-      NoteDumpError(kDumpBadPlaceholder);
+      NoteDumpError(dump, kDumpBadPlaceholder);
   }
 }
 
-void PutDecimal(unsigned n, int minimumDigits) {
+void PutDecimal(DumpState& dump, unsigned n, int minimumDigits) {
   n &= 0xFFFF;  // the values are 16-bit
   char digits[8];
   int count = 0;
@@ -292,12 +291,12 @@ void PutDecimal(unsigned n, int minimumDigits) {
     digits[count++] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while ((count < minimumDigits || n != 0) && count < 8);
-  while (count > 0) PutByte(static_cast<std::uint8_t>(digits[--count]));
+  while (count > 0) PutByte(dump, static_cast<std::uint8_t>(digits[--count]));
 }
 
-void SendPosition(int x, int y) {
+void SendPosition(DumpState& dump, int x, int y) {
   if (x + y == 0) return;
-  const std::string position = Dump.templates[kPositionTemplate];
+  const std::string position = dump.templates[kPositionTemplate];
   const std::string_view p = UpToTerminator(position);
   std::size_t i = 0;
   while (true) {
@@ -318,15 +317,15 @@ void SendPosition(int x, int y) {
       const char which = k + 1 < command.size() ? Folded(command[k + 1]) : '\0';
       if (which == 'X') {
         n = MulDivRound(n, x, 100);
-        Dump.positionX = n;
+        dump.positionX = n;
       } else if (which == 'Y') {
         n = MulDivRound(n, y, 100);
-        Dump.positionY = n;
+        dump.positionY = n;
       } else {
         n = 0;
       }
     }
-    if (n != 0) SendTemplate(command);
+    if (n != 0) SendTemplate(dump, command);
     if (end + 1 < p.size() && p[end] == '|' && p[end + 1] == '|') {
       i = end + 2;
       continue;
@@ -335,20 +334,20 @@ void SendPosition(int x, int y) {
   }
 }
 
-void PutGraphicsByte(unsigned v) {
-  const PrinterValues& r = Dump.record;
+void PutGraphicsByte(DumpState& dump, unsigned v) {
+  const PrinterValues& r = dump.record;
   v &= 0xFF;
   if (r.reverseBits == 0 && r.shiftLeft == 0 && r.orMask == 0 && r.addend == 0 &&
       r.doubledByte == 0) {
-    PutByte(static_cast<std::uint8_t>(v));
+    PutByte(dump, static_cast<std::uint8_t>(v));
     return;
   }
   std::uint16_t word = static_cast<std::uint16_t>(v);
   if (r.reverseBits != 0) word = ReversedBits(static_cast<std::uint8_t>(word));
   if (r.shiftLeft != 0) word = static_cast<std::uint16_t>(word << r.shiftLeft);
   word = static_cast<std::uint16_t>((word | r.orMask) + r.addend);
-  PutByte(static_cast<std::uint8_t>(word & 0xFF));
-  if (word != 0 && word == r.doubledByte) PutByte(static_cast<std::uint8_t>(word & 0xFF));
+  PutByte(dump, static_cast<std::uint8_t>(word & 0xFF));
+  if (word != 0 && word == r.doubledByte) PutByte(dump, static_cast<std::uint8_t>(word & 0xFF));
 }
 
 }  // namespace marshwick

@@ -1,4 +1,5 @@
-// The chosen printer model and output port.
+// The chosen printer model and output port. The program keeps one in its state; the printer
+// dialogue and the profile change it, the printer banner and the chart's printer read it.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,5 @@ struct PrinterSelectionRecord {
   std::int16_t printerNumber = kDefaultPrinterNumber;  // 0-123
   std::string portName = kDefaultPortName;             // at most 9 characters
 };
-
-extern PrinterSelectionRecord PrinterSelection;
 
 }  // namespace marshwick

@@ -42,14 +42,6 @@ constexpr int kPortRow = 4;
 constexpr char kQueueItem[] = "Printer queue";
 constexpr int kPortColumn = 23;
 
-// Shared by all pages of one run: each page reads the page number when it opens, and the
-// done flag set by an Escape or a completed choice ends every open page.
-struct PrinterMenuState {
-  int page = 0;
-  bool done = false;
-};
-PrinterMenuState menuState;
-
 void DrawArrow(int row, int column, std::uint8_t arrow, bool lit) {
   SetCursorPos(row, column);
   PutCell(arrow, lit ? kArrowLit : kArrowDim);
@@ -71,13 +63,15 @@ std::string PrintFileName(int month, int day) {
   return name;
 }
 
-void ChoosePrinter(const PredictionDateRecord& date) {
-  menuState.page = 0;
-  ShowPrinterPage(date);
+void ChoosePrinter(PrinterSelectionRecord& selection, PrinterMenuState& menu,
+                   const PredictionDateRecord& date) {
+  menu.page = 0;
+  ShowPrinterPage(selection, menu, date);
 }
 
-void ShowPrinterPage(const PredictionDateRecord& date) {
-  const int p = menuState.page;
+void ShowPrinterPage(PrinterSelectionRecord& selection, PrinterMenuState& menu,
+                     const PredictionDateRecord& date) {
+  const int p = menu.page;
   const int first = kPageSize * p;
   const int count = std::min(kPageSize, kPrinterCount - first);
   const int column = kPageColumnStep * p;
@@ -87,7 +81,7 @@ void ShowPrinterPage(const PredictionDateRecord& date) {
   PickListHandle list(CreatePickList(0, column, kPageTitle, names, kSingleBox));
   if (!list.Valid()) {
     // No room for this page: back to the page before, as with Left.
-    if (p > 0) menuState.page = p - 1;
+    if (p > 0) menu.page = p - 1;
     return;
   }
   WindowFooter(PickListRecord(list.Slot()).window, kPageFooter, Placement::kCentred);
@@ -96,9 +90,9 @@ void ShowPrinterPage(const PredictionDateRecord& date) {
   DrawArrow(arrowRow, column + kLeftArrowOffset, kLeftArrow, p > 0);
   DrawArrow(arrowRow, column + kRightArrowOffset, kRightArrow, p < kLastPage);
 
-  menuState.done = false;
+  menu.done = false;
   int highlight = 0;
-  while (!menuState.done) {
+  while (!menu.done) {
     LimitMouseToList(0, column, count, names);
     const int result = RunPickList(list.Slot(), PickFromWithSideways(highlight));
     // The list leaves the cursor on the row of the item it ended on; item i is on row i + 1.
@@ -108,25 +102,26 @@ void ShowPrinterPage(const PredictionDateRecord& date) {
     highlight = std::clamp(row - 1, 0, count - 1);
 
     if (result == kPickListEscape) {
-      menuState.done = true;
+      menu.done = true;
     } else if (result == kPickListRight) {
       if (p < kLastPage) {
-        ++menuState.page;
+        ++menu.page;
         DrawPlainItem(list.Slot(), highlight);
-        ShowPrinterPage(date);  // comes back done, or after Left to run this page again
+        // Comes back done, or after Left to run this page again.
+        ShowPrinterPage(selection, menu, date);
       }
     } else if (result == kPickListLeft) {
       if (p > 0) {
-        menuState.page = p - 1;
+        menu.page = p - 1;
         break;
       }
     } else if (result >= 0) {
-      menuState.done = ChoosePort(first + result, date) != 0;
+      menu.done = ChoosePort(selection, first + result, date) != 0;
     }
   }
 }
 
-int ChoosePort(int printer, const PredictionDateRecord& date) {
+int ChoosePort(PrinterSelectionRecord& selection, int printer, const PredictionDateRecord& date) {
   // After the described ports, the system's print queue.
   const std::vector<std::string> ports = {
       "LPT1",     "LPT2", "LPT3", "-", "COM1",
@@ -139,10 +134,10 @@ int ChoosePort(int printer, const PredictionDateRecord& date) {
   LimitMouseToList(kPortRow, kPortColumn, static_cast<int>(ports.size()), ports);
   const int result = RunPickList(list.Slot(), PickFrom(0));
   if (result >= 0) {
-    PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
-    PrinterSelection.portName = ports[static_cast<std::size_t>(result)] == kQueueItem
-                                    ? std::string(kQueuePortName)
-                                    : ports[static_cast<std::size_t>(result)];
+    selection.printerNumber = static_cast<std::int16_t>(printer);
+    selection.portName = ports[static_cast<std::size_t>(result)] == kQueueItem
+                             ? std::string(kQueuePortName)
+                             : ports[static_cast<std::size_t>(result)];
   }
   return result + 1;
 }

@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "printing/chart_printer.h"
+#include "printing/pixel_reader.h"
 #include "printing/port_output.h"
 #include "printing/printer_records.h"
+#include "printing/printer_selection.h"
 
 namespace marshwick {
 
@@ -33,8 +35,8 @@ inline constexpr unsigned kOptionUnrotated = 1u << 0;
 inline constexpr unsigned kOptionFormFeed = 1u << 4;
 inline constexpr unsigned kOptionFinalReset = 1u << 5;
 
-// All working values of the dump engine.
-// The screen mode and its layout are the pixel reader's current ScreenClass.
+// All working values of the dump engine, and its output. The printer that prints the chart
+// keeps one from print to print; a test or a batch command makes its own.
 struct DumpState {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int w = 0, h = 0;
@@ -54,19 +56,41 @@ struct DumpState {
   int planeCount = 1, currentPlane = 0;
   int positionX = 0, positionY = 0;
   int dumpError = 0;
+  ScreenClass screen;  // the video mode of the dump and its layout
   OutputState output;
 };
 
-extern DumpState Dump;
-
 // Keeps the code unless the dump has failed already.
-void NoteDumpError(int code);
+void NoteDumpError(DumpState& dump, int code);
 
-// Prints the whole chart, the screen from (0, 0) to (lastColumn, lastRow), on the selected
-// printer and port: 1 without error, else 0. The title (place and date) names the print job
-// and the PDF page's document; a print file names a day of the chart's year.
-[[nodiscard]] int PrintChart(int lastColumn, int lastRow, std::string_view title = {},
+// Prints the whole chart, the screen from (0, 0) to (lastColumn, lastRow), on the printer and
+// port of the selection: 1 without error, else 0. The title (place and date) names the print
+// job and the PDF page's document; a print file names a day of the chart's year.
+[[nodiscard]] int PrintChart(DumpState& dump, const PrinterSelectionRecord& selection,
+                             int lastColumn, int lastRow, std::string_view title = {},
                              int year = PREDICTION_YEAR);
+
+// The chart's printer in the program: the printer and port of a selection (read at each
+// print, so that a new choice in the printer dialogue is used at once), and the dump state
+// its prints share.
+class SelectedPrinter final : public ChartPrinter {
+ public:
+  explicit SelectedPrinter(const PrinterSelectionRecord& selection);
+  // A copy would print the selection of the one it was copied from.
+  SelectedPrinter(const SelectedPrinter&) = delete;
+  SelectedPrinter& operator=(const SelectedPrinter&) = delete;
+  std::optional<std::string> StatusMessage() override;
+  [[nodiscard]] int Print(int lastColumn, int lastRow, int year) override;
+  std::string FailureMessage() override;
+  void SetDocumentTitle(std::string title) override;
+  // The state of its dumps: what the last one did, and the output's overrides and hooks.
+  DumpState& Dump() { return dump_; }
+
+ private:
+  const PrinterSelectionRecord& selection_;
+  std::string title_;
+  DumpState dump_;
+};
 
 // What SetDumpOptions does with an option bit: keeps it, clears it, sets it (so does any other
 // value), or gives it its default (cleared; for bit 0, set).
@@ -74,19 +98,19 @@ inline constexpr int kKeepOption = -1;
 inline constexpr int kClearOption = 0;
 inline constexpr int kSetOption = 1;
 inline constexpr int kDefaultOption = -2;
-void SetDumpOptions(int bit0, int bit1, int bit2, int bit3, int bit4, int bit5);
-void SetInkTable(const std::array<std::uint8_t, 16>& inks);
+void SetDumpOptions(DumpState& dump, int bit0, int bit1, int bit2, int bit3, int bit4, int bit5);
+void SetInkTable(DumpState& dump, const std::array<std::uint8_t, 16>& inks);
 // Prints a screen region at a size and offset in hundredths of an inch (width or height 0:
 // from the other and the screen's proportions). The record and the screen mode must have been
-// selected. 1 without error, else 0.
-[[nodiscard]] int DumpScreenRegion(int x1, int y1, int x2, int y2, int width, int height,
-                                   int xOffset, int yOffset);
+// selected in dump. 1 without error, else 0.
+[[nodiscard]] int DumpScreenRegion(DumpState& dump, int x1, int y1, int x2, int y2, int width,
+                                   int height, int xOffset, int yOffset);
 
 // Scaling between printer dots and screen pixels of the region.
-int DotToPixelX(int d);
-int DotToPixelY(int d);
-int PixelToDotX(int p);
-void ComputeImageSize(int width, int height);
-[[nodiscard]] bool BuildRunTable();
+int DotToPixelX(const DumpState& dump, int d);
+int DotToPixelY(const DumpState& dump, int d);
+int PixelToDotX(const DumpState& dump, int p);
+void ComputeImageSize(DumpState& dump, int width, int height);
+[[nodiscard]] bool BuildRunTable(DumpState& dump);
 
 }  // namespace marshwick

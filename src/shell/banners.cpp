@@ -90,11 +90,11 @@ void DrawPlaceDateBanners(const CurrentSite& site, const PredictionDateState& da
   WriteAt(23, 72, "'H'", kLabelAttribute);
 }
 
-void DrawPrinterBanner() {
-  const int number = PrinterSelection.printerNumber;
+void DrawPrinterBanner(const PrinterSelectionRecord& selection) {
+  const int number = selection.printerNumber;
   if (number < 0 || number >= kPrinterCount) return;
   std::string printer(PrinterCatalogue[static_cast<std::size_t>(number)]);
-  const std::string& port = PrinterSelection.portName;
+  const std::string& port = selection.portName;
   while (!printer.empty() && printer.back() == ' ') printer.pop_back();
   DrawBanner(" \x10 Printer output styled for " + printer + " \xAF " + port + " \x11 ", 19);
 }

@@ -7,6 +7,7 @@
 
 #include "date/prediction_date.h"
 #include "locations/site.h"
+#include "printing/printer_selection.h"
 
 namespace marshwick {
 
@@ -15,7 +16,7 @@ void DrawBanner(std::string_view text, int row);
 void DrawPlaceDateBanners(const CurrentSite& site, const PredictionDateState& date);
 // The printer banner, from the selected printer's catalogue name and the port; none for a
 // printer number outside the catalogue.
-void DrawPrinterBanner();
+void DrawPrinterBanner(const PrinterSelectionRecord& selection);
 void ShowInformation();
 
 // The texts, for tests.

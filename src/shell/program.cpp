@@ -95,10 +95,13 @@ ShellServices ProgramServices(ProgramState& state) {
     ShowPredictionChart(state.chart,
                         ChartInputs{state.Site, state.date.PredictionDate, state.date.year});
   };
-  services.selectPrinter = [&state] { ChoosePrinter(state.date.PredictionDate); };
+  services.selectPrinter = [&state] {
+    ChoosePrinter(state.PrinterSelection, state.printerMenu, state.date.PredictionDate);
+  };
   services.showInformation = ShowInformation;
   services.loadProfile = [&state] {
-    return ProfileLoadMessage(LoadProfile(state.Site, state.SpecialPlaces, state.loadedProfile));
+    return ProfileLoadMessage(
+        LoadProfile(state.Site, state.SpecialPlaces, state.loadedProfile, state.PrinterSelection));
   };
   services.writeProfile = [&state](std::string& notice) {
     // A wait for another program's lock ends early when the program is asked to end
@@ -109,11 +112,11 @@ ShellServices ProgramServices(ProgramState& state) {
       pc.Poll();
       return !pc.ShutdownRequested();
     };
-    return SaveProfile(state.Site, state.SpecialPlaces, state.loadedProfile, kUserProfilePath,
-                       options, &notice);
+    return SaveProfile(state.Site, state.SpecialPlaces, state.loadedProfile, state.PrinterSelection,
+                       kUserProfilePath, options, &notice);
   };
   services.drawPlaceDateBanners = drawPlaceDateBanners;
-  services.drawPrinterBanner = DrawPrinterBanner;
+  services.drawPrinterBanner = [&state] { DrawPrinterBanner(state.PrinterSelection); };
   return services;
 }
 

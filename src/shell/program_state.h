@@ -3,7 +3,8 @@
 //
 //   locations  Site, SpecialPlaces, the profile as it was loaded (ProgramState)
 //   date       PredictionDate, the prediction year, whether the year may change (ProgramState)
-//   printing   PrinterSelection, Dump
+//   printing   PrinterSelection, the printer dialogue's pages, the printer and its dump
+//              (ProgramState)
 //   ui         MouseEvent, PickListColours
 //
 // Only the dialogues and the main loop change them during a run; a batch command sets up
@@ -15,6 +16,9 @@
 #include "locations/place_database.h"
 #include "locations/profile_format.h"
 #include "locations/site.h"
+#include "printing/printer_selection.h"
+#include "printing/printer_selection_dialogue.h"
+#include "printing/raster_dump.h"
 
 namespace marshwick {
 
@@ -31,10 +35,17 @@ struct ProgramState {
   SpecialPlaceTable SpecialPlaces;
   // The profile as the run loaded it (or last saved it), which a save merges against.
   ProfileRecord loadedProfile;
+  // The printer model and port, chosen in the printer dialogue and kept in the profile; the
+  // dialogue's pages share printerMenu.
+  PrinterSelectionRecord PrinterSelection;
+  PrinterMenuState printerMenu;
+  // What prints the chart (chart.printer): the selection's printer and port, with the dump
+  // state its prints share.
+  SelectedPrinter printer{PrinterSelection};
 };
 
-// Puts the parts of the state still kept by their modules back to what a run starts with:
-// the default printer on LPT1, no dump. Each test starts from this.
+// Puts the parts of the state still kept by their modules back to what a run starts with.
+// Each test starts from this.
 void ResetProgramState();
 
 }  // namespace marshwick

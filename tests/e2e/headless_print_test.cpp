@@ -38,6 +38,27 @@ TEST(HeadlessPrint, PrintingTheChartFillsThePrintFileInTheCurrentFolder) {
   EXPECT_EQ(ReadText(folder.Path() / "batch.prn"), printed);
 }
 
+// The printer and port chosen in the dialogue are the ones the chart prints on in the same
+// run: the AMT Office Printer's page in the print file, as the print command makes it.
+TEST(HeadlessPrint, TheChartPrintsOnThePrinterJustChosen) {
+  TempFolder folder;
+  const HeadlessRun run = RunHeadless(folder.Path(), "f a j c p Esc Esc", "1994-06-21T08:00");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  const std::string printed = ReadText(folder.Path() / "F0621.DAT");
+  ASSERT_FALSE(printed.empty());
+
+  const RunResult batch = RunBinary(
+      {"print", "--site", "0,0,0", "--date", "06-21", "--printer", "0", "--output", "batch.prn"},
+      folder.Path());
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(ReadText(folder.Path() / "batch.prn"), printed);
+  const RunResult epson = RunBinary(
+      {"print", "--site", "0,0,0", "--date", "06-21", "--printer", "46", "--output", "epson.prn"},
+      folder.Path());
+  ASSERT_EQ(epson.status, 0) << epson.err;
+  EXPECT_NE(ReadText(folder.Path() / "epson.prn"), printed);
+}
+
 // The chart printed from each adapter carries ink: the two-colour screen's white prints as
 // on the others. The C. Itoh C-815, whose line trailer ends in its own '<', prints too.
 TEST(HeadlessPrint, EveryAdapterAndTheCItohPrintTheChartsInk) {

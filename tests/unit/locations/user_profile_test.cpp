@@ -42,9 +42,9 @@ class ProfileTest : public ::testing::Test {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
   }
-  ProfileLoad Load() { return LoadProfile(site, places, loaded); }
+  ProfileLoad Load() { return LoadProfile(site, places, loaded, printer); }
   bool Save(const ProfileSaveOptions& options = {}, std::string* notice = nullptr) {
-    return SaveProfile(site, places, loaded, kUserProfilePath, options, notice);
+    return SaveProfile(site, places, loaded, printer, kUserProfilePath, options, notice);
   }
   static void Write(const std::string& text) {
     std::ofstream(kUserProfilePath, std::ios::binary) << text;
@@ -55,10 +55,10 @@ class ProfileTest : public ::testing::Test {
     text << file.rdbuf();
     return text.str();
   }
-
   CurrentSite site;
   SpecialPlaceTable places;
   ProfileRecord loaded;
+  PrinterSelectionRecord printer;  // the run's printer, as the profile loads and saves it
 
  private:
   std::filesystem::path folder_;
@@ -73,8 +73,8 @@ TEST_F(ProfileTest, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(site.areaIndex, 0);
   EXPECT_EQ(site.placeIndex, 0);
   EXPECT_EQ(site.placeName, "Ankeny");
-  EXPECT_EQ(PrinterSelection.printerNumber, 46);
-  EXPECT_EQ(PrinterSelection.portName, "LPT1");
+  EXPECT_EQ(printer.printerNumber, 46);
+  EXPECT_EQ(printer.portName, "LPT1");
   EXPECT_EQ(places.count, 0);
 }
 
@@ -84,8 +84,8 @@ TEST_F(ProfileTest, BadValuesAreRepaired) {
   EXPECT_EQ(site.regionIndex, 0);
   EXPECT_EQ(site.areaIndex, 0);
   EXPECT_EQ(site.placeIndex, 0);
-  EXPECT_EQ(PrinterSelection.printerNumber, 46);
-  EXPECT_EQ(PrinterSelection.portName, "LPT1");
+  EXPECT_EQ(printer.printerNumber, 46);
+  EXPECT_EQ(printer.portName, "LPT1");
 }
 
 TEST_F(ProfileTest, SpecialPlaceLinesAreCheckedOneByOne) {
@@ -102,7 +102,7 @@ TEST_F(ProfileTest, SpecialPlaceLinesAreCheckedOneByOne) {
   EXPECT_EQ(places.places[0].latitude, 4500);
   EXPECT_EQ(places.places[1].name, "My Cabin");
   EXPECT_EQ(places.places[1].longitude, 12230);
-  EXPECT_EQ(PrinterSelection.portName, "COM2");
+  EXPECT_EQ(printer.portName, "COM2");
 }
 
 TEST_F(ProfileTest, AtMostTwentyOneSpecialPlacesAreLoaded) {
@@ -153,8 +153,8 @@ TEST_F(ProfileTest, SaveAndLoadGiveTheSameProfile) {
   EXPECT_EQ(saved.find('\r'), 43u);
   Load();
   EXPECT_EQ(site.placeName, "Second");
-  EXPECT_EQ(PrinterSelection.printerNumber, 12);
-  EXPECT_EQ(PrinterSelection.portName, "F0621.DAT");
+  EXPECT_EQ(printer.printerNumber, 12);
+  EXPECT_EQ(printer.portName, "F0621.DAT");
   ASSERT_TRUE(Save());
   EXPECT_EQ(Read(), saved);
 }
@@ -289,7 +289,7 @@ TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
   std::ofstream("store/profile.txt", std::ios::binary) << text;
   std::filesystem::create_symlink("store/profile.txt", kUserProfilePath);
   Load();
-  PrinterSelection.portName = "COM2";
+  printer.portName = "COM2";
   ASSERT_TRUE(Save());
   EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
   EXPECT_EQ(Read(), Header("H E G", "COM2") + "My Cabin             47,05 122,30  8\r\n");
@@ -307,7 +307,7 @@ TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
   Write(text);
   std::filesystem::create_hard_link(kUserProfilePath, "backup.fil");
   Load();
-  PrinterSelection.portName = "COM3";
+  printer.portName = "COM3";
   ASSERT_TRUE(Save());
   std::ifstream other("backup.fil", std::ios::binary);
   std::ostringstream otherText;
@@ -324,32 +324,34 @@ TEST_F(ProfileTest, ASaveKeepsWhatOthersSavedMeanwhile) {
   const std::string pond = "Pond                 47,10 121,00  8\r\n";
   struct Case {
     const char* what;
-    std::string atStart;                              // the file when this run starts
-    std::function<void(SpecialPlaceTable&)> thisRun;  // what this run changes
+    std::string atStart;  // the file when this run starts
+    // what this run changes
+    std::function<void(SpecialPlaceTable&, PrinterSelectionRecord&)> thisRun;
     std::string meanwhile;  // the file as another run or an editor leaves it
     std::string expected;
   };
   const Case cases[] = {
       {"both add a place", Header() + cabin,
-       [](SpecialPlaceTable& own) {
+       [](SpecialPlaceTable& own, PrinterSelectionRecord&) {
          EXPECT_TRUE(AddSpecialPlace(own, "Lake Spot", 4730, 12000, 8));
        },
        Header() + cabin + camp, Header() + cabin + camp + lake},
       {"this run removes, the other adds", Header() + cabin + camp,
-       [](SpecialPlaceTable& own) { RemoveSpecialPlace(own, 0); }, Header() + cabin + camp + pond,
-       Header() + camp + pond},
+       [](SpecialPlaceTable& own, PrinterSelectionRecord&) { RemoveSpecialPlace(own, 0); },
+       Header() + cabin + camp + pond, Header() + camp + pond},
       {"this run changes the port, an editor the place", Header() + cabin,
-       [](SpecialPlaceTable&) { PrinterSelection.portName = "COM2"; }, Header("H E G") + cabin,
-       Header("H E G", "COM2") + cabin},
-      {"nothing changed here", Header() + cabin, [](SpecialPlaceTable&) {},
+       [](SpecialPlaceTable&, PrinterSelectionRecord& own) { own.portName = "COM2"; },
+       Header("H E G") + cabin, Header("H E G", "COM2") + cabin},
+      {"nothing changed here", Header() + cabin, [](SpecialPlaceTable&, PrinterSelectionRecord&) {},
        Header("B A A", "COM4") + camp, Header("B A A", "COM4") + camp},
       {"the file went away", Header() + cabin,
-       [](SpecialPlaceTable& own) { RemoveSpecialPlace(own, 0); }, "", Header()},
+       [](SpecialPlaceTable& own, PrinterSelectionRecord&) { RemoveSpecialPlace(own, 0); }, "",
+       Header()},
   };
   for (const Case& c : cases) {
     Write(c.atStart);
     Load();
-    c.thisRun(places);
+    c.thisRun(places, printer);
     if (c.meanwhile.empty()) {
       std::filesystem::remove(kUserProfilePath);
     } else {
@@ -428,7 +430,7 @@ TEST_F(ProfileTest, ASaveRemovesNothingButItsOwnOldLeftovers) {
 TEST_F(ProfileTest, ASaveShowsNoNameAUserCouldTakeForTheirOwn) {
   Write(Header());
   Load();
-  PrinterSelection.portName = "COM2";
+  printer.portName = "COM2";
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(::inotify_add_watch(watch, ".", IN_CREATE | IN_MOVED_TO), 0);
@@ -475,7 +477,7 @@ TEST_F(ProfileTest, AHeldLockIsWaitedForOnlySoLong) {
     Write(Header() + cabin);
     if (c.hardLink) std::filesystem::create_hard_link(kUserProfilePath, "second.fil");
     Load();
-    PrinterSelection.portName = "COM2";
+    printer.portName = "COM2";
     const int holder = ::open(kUserProfilePath, O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     ProfileSaveOptions options;
@@ -520,7 +522,7 @@ TEST_F(ProfileTest, AProfileWithoutWriteBitsIsNotWritten) {
   Write(Header());
   ASSERT_EQ(::chmod(kUserProfilePath, 0444), 0);
   Load();
-  PrinterSelection.portName = "COM2";
+  printer.portName = "COM2";
   // Root could open it for writing; the bits say the user does not want it written.
   EXPECT_FALSE(ProfileWritable());
   EXPECT_FALSE(Save());

@@ -122,34 +122,36 @@ TEST(StalledPort, AReaderThatGoesAwayIsAFailedWrite) {
   EXPECT_FALSE(SigPipePending());
 
   // Through the dump: error 516, shown as the I/O error.
+  DumpState dump;
   StalledFifo other;
   ASSERT_TRUE(other.Ready());
-  const ScopedOutputFile otherFile(other.Path());
-  ASSERT_TRUE(OpenOutput("LPT1"));
+  const ScopedOutputFile otherFile(dump.output, other.Path());
+  ASSERT_TRUE(OpenOutput(dump, "LPT1"));
   other.CloseReader();
-  ObtainOutputBuffer();
-  for (std::uint8_t b : kPage) PutByte(b);
-  FlushOutput();
-  ReleaseOutputBuffer();
-  CloseOutput();
-  EXPECT_EQ(Dump.dumpError, kDumpShortWrite);
-  EXPECT_EQ(PrintFailureMessage(), "I/O ERROR");
+  ObtainOutputBuffer(dump);
+  for (std::uint8_t b : kPage) PutByte(dump, b);
+  FlushOutput(dump);
+  ReleaseOutputBuffer(dump);
+  CloseOutput(dump);
+  EXPECT_EQ(dump.dumpError, kDumpShortWrite);
+  EXPECT_EQ(PrintFailureMessage(dump), "I/O ERROR");
 }
 
 TEST(StalledPort, ADumpToAPortThatTakesNothingFailsWithThePrintersTimeOut) {
   StalledFifo fifo;
   ASSERT_TRUE(fifo.Ready());
-  Dump.output.portTimeOutMilliseconds = 200;
-  const ScopedOutputFile file(fifo.Path());
-  ASSERT_TRUE(OpenOutput("LPT1"));
-  ObtainOutputBuffer();
-  for (std::uint8_t b : kPage) PutByte(b);
-  FlushOutput();
-  ReleaseOutputBuffer();
-  CloseOutput();
-  EXPECT_EQ(Dump.dumpError, kDumpPortTimeOut);
-  EXPECT_EQ(PrintFailureMessage(), PrinterStatusMessage(platform::kPrinterTimeOut).value());
-  EXPECT_EQ(PrintFailureMessage(), "Printer is not on line.");
+  DumpState dump;
+  dump.output.portTimeOutMilliseconds = 200;
+  const ScopedOutputFile file(dump.output, fifo.Path());
+  ASSERT_TRUE(OpenOutput(dump, "LPT1"));
+  ObtainOutputBuffer(dump);
+  for (std::uint8_t b : kPage) PutByte(dump, b);
+  FlushOutput(dump);
+  ReleaseOutputBuffer(dump);
+  CloseOutput(dump);
+  EXPECT_EQ(dump.dumpError, kDumpPortTimeOut);
+  EXPECT_EQ(PrintFailureMessage(dump), PrinterStatusMessage(platform::kPrinterTimeOut).value());
+  EXPECT_EQ(PrintFailureMessage(dump), "Printer is not on line.");
 }
 
 TEST(MouseLimits, HugeMovesStopAtTheEdgesWithoutOverflow) {

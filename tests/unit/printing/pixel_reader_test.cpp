@@ -19,9 +19,10 @@ TEST(PixelReader, ModesGiveTheirScreenSize) {
       {13, true, 319, 199, 16, 40}, {9, true, 719, 347, 2, 90},   {4, true, 319, 199, 4, 80},
       {3, false, 0, 0, 0, 0},       {12, false, 0, 0, 0, 0},      {19, false, 0, 0, 0, 0},
   };
+  // One description for all: a mode without a layout leaves nothing of the mode before.
+  ScreenClass s;
   for (const Case& c : cases) {
-    EXPECT_EQ(SetScreenMode(c.mode), c.known) << c.mode;
-    const ScreenClass& s = CurrentScreenClass();
+    EXPECT_EQ(SetScreenMode(s, c.mode), c.known) << c.mode;
     EXPECT_EQ(s.videoMode, c.mode);
     EXPECT_EQ(s.maxX, c.maxX) << c.mode;
     EXPECT_EQ(s.maxY, c.maxY) << c.mode;
@@ -33,14 +34,15 @@ TEST(PixelReader, ModesGiveTheirScreenSize) {
 TEST(PixelReader, ReadsTheFramebufferInTheModesColours) {
   platform::ResetPc();
   platform::Pc().graphics.PutPixel(7, 0, 9);
-  EXPECT_TRUE(SetScreenMode(16));
-  EXPECT_EQ(ReadScreenPixel(7, 0), 9);
-  EXPECT_EQ(ReadScreenPixel(6, 0), 0);
-  EXPECT_EQ(ReadScreenPixel(-1, 0), 0);
-  EXPECT_TRUE(SetScreenMode(6));
-  EXPECT_EQ(ReadScreenPixel(7, 0), 1);
-  EXPECT_TRUE(SetScreenMode(4));
-  EXPECT_EQ(ReadScreenPixel(7, 0), 1);
+  ScreenClass screen;
+  EXPECT_TRUE(SetScreenMode(screen, 16));
+  EXPECT_EQ(ReadScreenPixel(screen, 7, 0), 9);
+  EXPECT_EQ(ReadScreenPixel(screen, 6, 0), 0);
+  EXPECT_EQ(ReadScreenPixel(screen, -1, 0), 0);
+  EXPECT_TRUE(SetScreenMode(screen, 6));
+  EXPECT_EQ(ReadScreenPixel(screen, 7, 0), 1);
+  EXPECT_TRUE(SetScreenMode(screen, 4));
+  EXPECT_EQ(ReadScreenPixel(screen, 7, 0), 1);
 }
 
 TEST(PixelReader, FindsTheRightmostPixelOfAColour) {
@@ -49,13 +51,14 @@ TEST(PixelReader, FindsTheRightmostPixelOfAColour) {
   g.PutPixel(3, 5, 12);
   g.PutPixel(100, 5, 12);
   g.PutPixel(200, 5, 4);
-  EXPECT_TRUE(SetScreenMode(18));
-  EXPECT_EQ(FindLastPixelOfColour(639, 5, 12), 100);
-  EXPECT_EQ(FindLastPixelOfColour(100, 5, 12), 100);
-  EXPECT_EQ(FindLastPixelOfColour(99, 5, 12), 3);
-  EXPECT_EQ(FindLastPixelOfColour(2, 5, 12), -1);
-  EXPECT_EQ(FindLastPixelOfColour(639, 6, 12), -1);
-  EXPECT_EQ(FindLastPixelOfColour(639, 5, 0), 639);
+  ScreenClass screen;
+  EXPECT_TRUE(SetScreenMode(screen, 18));
+  EXPECT_EQ(FindLastPixelOfColour(screen, 639, 5, 12), 100);
+  EXPECT_EQ(FindLastPixelOfColour(screen, 100, 5, 12), 100);
+  EXPECT_EQ(FindLastPixelOfColour(screen, 99, 5, 12), 3);
+  EXPECT_EQ(FindLastPixelOfColour(screen, 2, 5, 12), -1);
+  EXPECT_EQ(FindLastPixelOfColour(screen, 639, 6, 12), -1);
+  EXPECT_EQ(FindLastPixelOfColour(screen, 639, 5, 0), 639);
 }
 
 }  // namespace

@@ -24,15 +24,17 @@ namespace {
 
 TEST(PortOutput, ADumpIsWrittenInWholeBuffers) {
   testing::CapturedOutput output;
-  for (int i = 0; i < 2500; ++i) PutByte(static_cast<std::uint8_t>(i));
+  DumpState& dump = output.Dump();
+  for (int i = 0; i < 2500; ++i) PutByte(dump, static_cast<std::uint8_t>(i));
   EXPECT_EQ(output.Bytes().size(), 2500u);
   EXPECT_EQ(output.Writes(), (std::vector<std::size_t>{1024, 1024, 452}));
   EXPECT_EQ(static_cast<unsigned char>(output.Bytes()[1500]), 1500u % 256);
 }
 
 TEST(PortOutput, NothingIsTakenBeforeABufferExists) {
-  PutByte(1);
-  EXPECT_EQ(Dump.output.fillCount, 0);
+  DumpState dump;
+  PutByte(dump, 1);
+  EXPECT_EQ(dump.output.fillCount, 0);
 }
 
 TEST(PrinterStatus, FaultsFromTheStatusByte) {
@@ -68,24 +70,23 @@ TEST(PrinterStatus, FaultsFromTheStatusByte) {
 TEST(PrinterStatus, OnlyParallelPortsAreAsked) {
   std::vector<int> asked;
   std::optional<std::uint8_t> answer = 0x28;
-  Dump.output.portQuery = [&](int port) {
+  DumpState dump;
+  dump.output.portQuery = [&](int port) {
     asked.push_back(port);
     return answer;
   };
   for (const char* port : {"COM2", "F0315.DAT", "LPT4", "XYZ"}) {
-    PrinterSelection.portName = port;
-    EXPECT_FALSE(GetPrinterStatusMessage()) << port;
+    EXPECT_FALSE(GetPrinterStatusMessage(dump, port)) << port;
   }
   EXPECT_TRUE(asked.empty());
-  PrinterSelection.portName = "LPT2";
-  EXPECT_EQ(GetPrinterStatusMessage(), "Printer is out of paper or warming up.");
+  EXPECT_EQ(GetPrinterStatusMessage(dump, "LPT2"), "Printer is out of paper or warming up.");
   answer = std::nullopt;  // a port that cannot be asked is not checked
-  EXPECT_FALSE(GetPrinterStatusMessage());
+  EXPECT_FALSE(GetPrinterStatusMessage(dump, "LPT2"));
   EXPECT_EQ(asked, (std::vector<int>{1, 1}));
 
-  Dump.dumpError = 0;
-  EXPECT_EQ(QueryPrinterPort(3), 0);
-  EXPECT_EQ(Dump.dumpError, kDumpBadPort);
+  dump.dumpError = 0;
+  EXPECT_EQ(QueryPrinterPort(dump, 3), 0);
+  EXPECT_EQ(dump.dumpError, kDumpBadPort);
 }
 
 TEST(PlatformPorts, BiosStatusFromTheStatusRegister) {
@@ -113,15 +114,16 @@ class PrintFileTest : public ::testing::Test {
   }
   std::filesystem::path folder_;
   std::filesystem::path old_;
+  DumpState dump_;
 };
 
 TEST_F(PrintFileTest, APrintFileIsCreatedOrEmptiedInTheCurrentFolder) {
   std::ofstream("F0315.DAT") << "an older print";
-  ASSERT_TRUE(OpenOutput("F0315.DAT"));
-  CloseOutput();
+  ASSERT_TRUE(OpenOutput(dump_, "F0315.DAT"));
+  CloseOutput(dump_);
   EXPECT_EQ(std::filesystem::file_size(folder_ / "F0315.DAT"), 0u);
-  ASSERT_TRUE(OpenOutput("F1231.DAT"));
-  CloseOutput();
+  ASSERT_TRUE(OpenOutput(dump_, "F1231.DAT"));
+  CloseOutput(dump_);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "F1231.DAT"));
 }
 
@@ -129,16 +131,16 @@ TEST_F(PrintFileTest, OtherNamesAndOtherKindsOfFileAreRefused) {
   std::filesystem::create_directory(folder_ / "sub");
   for (const char* name :
        {"../F0315.DAT", "/tmp/F0315.DAT", "sub/F0315.DAT", "F1332.DAT", "userpro.fil", ""}) {
-    EXPECT_FALSE(OpenOutput(name)) << name;
+    EXPECT_FALSE(OpenOutput(dump_, name)) << name;
   }
   std::ofstream("target") << "keep";
   std::filesystem::create_symlink(folder_ / "target", folder_ / "F0101.DAT");
-  EXPECT_FALSE(OpenOutput("F0101.DAT"));
+  EXPECT_FALSE(OpenOutput(dump_, "F0101.DAT"));
   EXPECT_EQ(std::filesystem::file_size(folder_ / "target"), 4u);
   ASSERT_EQ(::mkfifo("F0102.DAT", 0600), 0);
-  EXPECT_FALSE(OpenOutput("F0102.DAT"));  // and does not wait for a reader
+  EXPECT_FALSE(OpenOutput(dump_, "F0102.DAT"));  // and does not wait for a reader
   std::filesystem::create_directory(folder_ / "F0103.DAT");
-  EXPECT_FALSE(OpenOutput("F0103.DAT"));
+  EXPECT_FALSE(OpenOutput(dump_, "F0103.DAT"));
 }
 
 // A terminal named as the port by mistake (here a pseudo-terminal) has its output processing

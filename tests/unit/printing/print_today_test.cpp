@@ -64,14 +64,16 @@ class PrintToday : public ::testing::Test {
 TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {
   if (!kPrintModuleBuilt) GTEST_SKIP() << "built without the printing module";
   const InTemporaryFolder folder;
-  PrinterSelection = {kPdfPrinterNumber, "F0621.DAT"};
-  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1) << PrintFailureReason();
+  const PrinterSelectionRecord selection{kPdfPrinterNumber, "F0621.DAT"};
+  SelectedPrinter printer(selection);
+  printer.SetDocumentTitle("Ankeny, 21 June 1994");
+  ASSERT_EQ(printer.Print(639, 479, 1994), 1) << printer.FailureMessage();
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "F0621.DAT"));
   const std::string pdf = FileText(folder.Path() / "F0621.PDF");
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("/Title (Ankeny, 21 June 1994)"), std::string::npos);
   // The same chart gives the same bytes: the page carries no time of its making.
-  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1);
+  ASSERT_EQ(printer.Print(639, 479, 1994), 1);
   EXPECT_EQ(FileText(folder.Path() / "F0621.PDF"), pdf);
   EXPECT_EQ(pdf.find("CreationDate"), std::string::npos);
 }
@@ -79,11 +81,12 @@ TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {
 // A print file names a day of the printed chart's year: F0229.DAT is one only in a leap year.
 TEST_F(PrintToday, TheLeapDaysPrintFileIsAPortInALeapYearOnly) {
   const InTemporaryFolder folder;
-  PrinterSelection = {46, "F0229.DAT"};
-  EXPECT_EQ(PrintChart(639, 479, "Ankeny, 28 February 1994", 1994), 0);
-  EXPECT_EQ(PrintFailureReason(), "F0229.DAT is not a printer port");
+  const PrinterSelectionRecord selection{46, "F0229.DAT"};
+  SelectedPrinter printer(selection);
+  EXPECT_EQ(printer.Print(639, 479, 1994), 0);
+  EXPECT_EQ(printer.FailureMessage(), "F0229.DAT is not a printer port");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "F0229.DAT"));
-  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 29 February 2024", 2024), 1) << PrintFailureReason();
+  ASSERT_EQ(printer.Print(639, 479, 2024), 1) << printer.FailureMessage();
   EXPECT_FALSE(FileText(folder.Path() / "F0229.DAT").empty());
 }
 
@@ -112,10 +115,13 @@ TEST_F(PrintToday, AFailedPrintSaysWhy) {
                          : std::string("the printer queue") + kNotBuiltIn},
       {46, "NOWHERE", "NOWHERE is not a printer port"},
   };
+  // One printer for all: each print reads the selection as it is then.
+  PrinterSelectionRecord selection;
+  SelectedPrinter printer(selection);
   for (const Case& c : cases) {
-    PrinterSelection = {static_cast<std::int16_t>(c.printer), c.port};
-    EXPECT_EQ(PrintChart(639, 479), 0) << c.port;
-    EXPECT_EQ(PrintFailureReason(), c.reason) << c.printer << " " << c.port;
+    selection = {static_cast<std::int16_t>(c.printer), c.port};
+    EXPECT_EQ(printer.Print(639, 479, 1994), 0) << c.port;
+    EXPECT_EQ(printer.FailureMessage(), c.reason) << c.printer << " " << c.port;
   }
 }
 

@@ -72,28 +72,30 @@ TEST(PrinterTable, RecordsCarryTheirModelsValuesAndTemplates) {
     EXPECT_EQ(v.hResolution, c.values.hResolution);
     EXPECT_EQ(v.vResolution, c.values.vResolution);
     CapturedOutput output;
-    SelectPrinter(c.printer);
-    EXPECT_EQ(Dump.templates[static_cast<std::size_t>(c.which)], c.bytes);
+    DumpState& dump = output.Dump();
+    SelectPrinter(dump, c.printer);
+    EXPECT_EQ(dump.templates[static_cast<std::size_t>(c.which)], c.bytes);
   }
 }
 
 TEST(PrinterRecords, SelectingSplitsTheBlockAndResetsTheDump) {
   CapturedOutput output;
-  Dump.dumpError = 516;
-  Dump.positionX = 5;
-  ASSERT_EQ(SelectPrinterRecord(PrinterTable()[45].id, "LPT2"), 1);
-  EXPECT_EQ(Dump.dumpError, 0);
-  EXPECT_EQ(Dump.positionX, 0);
-  EXPECT_EQ(Dump.output.portName, "LPT2");
-  EXPECT_EQ(Dump.record.pinsPerPass, 24);
-  EXPECT_EQ(Dump.templates[kInitTemplate], B(R"(\e@\r)"));
-  EXPECT_EQ(Dump.templates[kPositionTemplate], B(R"(15:\eg\el<XC>||15:\eA\x04<YF>)"));
-  EXPECT_EQ(Dump.templates[kFinalResetTemplate], "");
+  DumpState& dump = output.Dump();
+  dump.dumpError = 516;
+  dump.positionX = 5;
+  ASSERT_EQ(SelectPrinterRecord(dump, PrinterTable()[45].id, "LPT2"), 1);
+  EXPECT_EQ(dump.dumpError, 0);
+  EXPECT_EQ(dump.positionX, 0);
+  EXPECT_EQ(dump.output.portName, "LPT2");
+  EXPECT_EQ(dump.record.pinsPerPass, 24);
+  EXPECT_EQ(dump.templates[kInitTemplate], B(R"(\e@\r)"));
+  EXPECT_EQ(dump.templates[kPositionTemplate], B(R"(15:\eg\el<XC>||15:\eA\x04<YF>)"));
+  EXPECT_EQ(dump.templates[kFinalResetTemplate], "");
 
-  EXPECT_EQ(SelectPrinterRecord(0, "LPT1"), 0);
-  EXPECT_EQ(Dump.dumpError, kDumpNoRecord);
-  EXPECT_NE(SelectPrinterRecord(PrinterTable()[0].id, std::string(50, 'L')), 0);
-  EXPECT_EQ(Dump.output.portName.size(), 39u);
+  EXPECT_EQ(SelectPrinterRecord(dump, 0, "LPT1"), 0);
+  EXPECT_EQ(dump.dumpError, kDumpNoRecord);
+  EXPECT_NE(SelectPrinterRecord(dump, PrinterTable()[0].id, std::string(50, 'L')), 0);
+  EXPECT_EQ(dump.output.portName.size(), 39u);
 }
 
 TEST(TemplateNotation, DecodesEscapesAndKeepsOtherCharacters) {
@@ -151,20 +153,22 @@ TEST(TemplateInterpreter, ExpandsPlaceholders) {
   };
   for (const Case& c : cases) {
     CapturedOutput output;
-    Dump.record = {2, 0, 0, 0, 0, 0, 8, 6, 120, 144};
-    Dump.columnCount = c.columnCount;
-    Dump.lineBytes = c.lineBytes;
-    SendTemplate(B(c.notation));
+    DumpState& dump = output.Dump();
+    dump.record = {2, 0, 0, 0, 0, 0, 8, 6, 120, 144};
+    dump.columnCount = c.columnCount;
+    dump.lineBytes = c.lineBytes;
+    SendTemplate(dump, B(c.notation));
     EXPECT_EQ(output.Bytes(), c.expected) << c.notation;
-    EXPECT_EQ(Dump.dumpError, 0) << c.notation;
+    EXPECT_EQ(dump.dumpError, 0) << c.notation;
   }
 }
 
 TEST(TemplateInterpreter, AnUndefinedFormatSendsNothingAndFailsTheDump) {
   CapturedOutput output;
-  Dump.lineBytes = 4;
-  SendTemplate(B(R"(\x1C<WB>)"));
-  EXPECT_EQ(Dump.dumpError, kDumpBadPlaceholder);
+  DumpState& dump = output.Dump();
+  dump.lineBytes = 4;
+  SendTemplate(dump, B(R"(\x1C<WB>)"));
+  EXPECT_EQ(dump.dumpError, kDumpBadPlaceholder);
   EXPECT_EQ(output.Bytes(), "");  // nothing more is written once the dump has failed
 }
 
@@ -173,8 +177,9 @@ TEST(TemplateInterpreter, AnUndefinedFormatSendsNothingAndFailsTheDump) {
 TEST(TemplateInterpreter, EveryRecordButOneCanBeSent) {
   for (int printer = 0; printer < kPrinterTableCount; ++printer) {
     CapturedOutput output;
-    testing::SelectPrinter(printer);
-    EXPECT_EQ(RecordCanBeSent(), printer != 85) << printer;
+    DumpState& dump = output.Dump();
+    testing::SelectPrinter(dump, printer);
+    EXPECT_EQ(RecordCanBeSent(dump), printer != 85) << printer;
   }
   struct Case {
     const char* notation;
@@ -189,26 +194,27 @@ TEST(TemplateInterpreter, EveryRecordButOneCanBeSent) {
 
 TEST(TemplateInterpreter, TheTerminatorEndsATemplate) {
   CapturedOutput output;
-  Dump.columnCount = 2;
-  SendTemplate(
-      std::string("ab<C>\xFF"
-                  "cd",
-                  8));
+  DumpState& dump = output.Dump();
+  dump.columnCount = 2;
+  SendTemplate(dump, std::string("ab<C>\xFF"
+                                 "cd",
+                                 8));
   EXPECT_EQ(output.Bytes(), "ab2");
 }
 
 TEST(TemplateInterpreter, PlanePlaceholdersFollowTheScreenMode) {
   CapturedOutput output;
-  EXPECT_TRUE(SetScreenMode(16));
-  Dump.planeCount = 1;
-  SendTemplate("<U1>U");
-  EXPECT_EQ(Dump.planeCount, 4);
+  DumpState& dump = output.Dump();
+  EXPECT_TRUE(SetScreenMode(dump.screen, 16));
+  dump.planeCount = 1;
+  SendTemplate(dump, "<U1>U");
+  EXPECT_EQ(dump.planeCount, 4);
   for (int plane = 1; plane <= 4; ++plane) {
-    Dump.currentPlane = plane;
-    SendTemplate("<S>");
+    dump.currentPlane = plane;
+    SendTemplate(dump, "<S>");
   }
-  EXPECT_TRUE(SetScreenMode(6));
-  SendTemplate("<U1>");
+  EXPECT_TRUE(SetScreenMode(dump.screen, 6));
+  SendTemplate(dump, "<U1>");
   EXPECT_EQ(output.Bytes(), "4UVVVW2");
   EXPECT_EQ(PlaneCountForMode(18), 4);
   EXPECT_EQ(PlaneCountForMode(4), 2);
@@ -217,8 +223,9 @@ TEST(TemplateInterpreter, PlanePlaceholdersFollowTheScreenMode) {
 
 TEST(TemplateInterpreter, PaletteAndImageConfiguration) {
   CapturedOutput output;
-  EXPECT_TRUE(SetScreenMode(16));
-  SendTemplate("<T>");
+  DumpState& dump = output.Dump();
+  EXPECT_TRUE(SetScreenMode(dump.screen, 16));
+  SendTemplate(dump, "<T>");
   const std::string palette = output.Bytes();
   const std::string first = B(R"(\e*v90A\e*v88B\e*v85C\e*v0I\e*v5A\e*v6B\e*v36C\e*v1I)");
   const std::string last = B(R"(\e*v4A\e*v4B\e*v6C\e*v15I)");
@@ -227,10 +234,11 @@ TEST(TemplateInterpreter, PaletteAndImageConfiguration) {
   EXPECT_EQ(palette.substr(palette.size() - last.size()), last);
 
   CapturedOutput block;
-  SendTemplate("<Z>");
+  EXPECT_TRUE(SetScreenMode(block.Dump().screen, 16));
+  SendTemplate(block.Dump(), "<Z>");
   EXPECT_EQ(block.Bytes(),
             std::string("\0\0\x04\x08\x08\x08\0\x5A\0\x58\0\x55\0\x04\0\x04\0\x06", 18));
-  EXPECT_EQ(Dump.planeCount, 1);  // only U changes the plane count
+  EXPECT_EQ(block.Dump().planeCount, 1);  // only U changes the plane count
 }
 
 TEST(TemplateInterpreter, PutDecimalGivesAtLeastTheDigitsAsked) {
@@ -243,7 +251,8 @@ TEST(TemplateInterpreter, PutDecimalGivesAtLeastTheDigitsAsked) {
       {0, 0, "0"}, {7, 4, "0007"}, {12, 1, "12"}, {65535, 0, "65535"}, {360, 5, "00360"}};
   for (const Case& c : cases) {
     CapturedOutput output;
-    PutDecimal(c.n, c.digits);
+    DumpState& dump = output.Dump();
+    PutDecimal(dump, c.n, c.digits);
     EXPECT_EQ(output.Bytes(), c.expected);
   }
 }
@@ -270,11 +279,12 @@ TEST(TemplateInterpreter, PositionSendsSubCommandsWithAUnitCount) {
   };
   for (const Case& c : cases) {
     CapturedOutput output;
-    Dump.templates[kPositionTemplate] = B(c.position);
-    SendPosition(c.x, c.y);
+    DumpState& dump = output.Dump();
+    dump.templates[kPositionTemplate] = B(c.position);
+    SendPosition(dump, c.x, c.y);
     EXPECT_EQ(output.Bytes(), c.expected) << c.position << " " << c.x << "," << c.y;
-    EXPECT_EQ(Dump.positionX, c.positionX) << c.position;
-    EXPECT_EQ(Dump.positionY, c.positionY) << c.position;
+    EXPECT_EQ(dump.positionX, c.positionX) << c.position;
+    EXPECT_EQ(dump.positionY, c.positionY) << c.position;
   }
 }
 
@@ -299,8 +309,9 @@ TEST(TemplateInterpreter, GraphicsBytesGoThroughTheRecordsTransform) {
   };
   for (const Case& c : cases) {
     CapturedOutput output;
-    Dump.record = c.values;
-    PutGraphicsByte(c.v);
+    DumpState& dump = output.Dump();
+    dump.record = c.values;
+    PutGraphicsByte(dump, c.v);
     EXPECT_EQ(output.Bytes(), c.expected) << c.v;
   }
 }

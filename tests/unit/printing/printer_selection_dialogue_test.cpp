@@ -45,11 +45,12 @@ class PrinterDialogueTest : public ::testing::Test {
     ClearScreen(0x1E);
     DrawBox(0, 0, 24, 79, kDoubleBox);
     PutStringAt(12, 30, "main screen");
-    PrinterSelection = {7, "COM3"};
+    selection_ = {7, "COM3"};
   }
-  void TearDown() override { PrinterSelection = PrinterSelectionRecord{}; }
   ScriptedFrontEnd fe;
-  const PredictionDateRecord date{0, 3, 6};
+  PrinterSelectionRecord selection_;
+  PrinterMenuState menu_;
+  PredictionDateRecord date_{0, 3, 6};
 };
 
 TEST(PrinterCatalogue, HoldsTheModelsPaddedToTwentyFourCharacters) {
@@ -111,7 +112,7 @@ TEST_F(PrinterDialogueTest, EachPageOpensNineColumnsFurtherWithItsArrowsOnTheBot
       EXPECT_EQ(AttrAt(c.bottomRow, left + 18), c.rightArrow) << c.page;
     });
     local.Key(platform::key::kEscape);
-    ChoosePrinter(date);
+    ChoosePrinter(selection_, menu_, date_);
   }
 }
 
@@ -131,9 +132,9 @@ TEST_F(PrinterDialogueTest, LeftClosesTheNextPageAndThePageBeforeKeepsItsHighlig
       .Look([&] { EXPECT_EQ(Screen(), beforeRight); })
       .Key(platform::key::kEnter)
       .Key('A');
-  ChoosePrinter(date);
-  EXPECT_EQ(PrinterSelection.printerNumber, 2);
-  EXPECT_EQ(PrinterSelection.portName, "LPT1");
+  ChoosePrinter(selection_, menu_, date_);
+  EXPECT_EQ(selection_.printerNumber, 2);
+  EXPECT_EQ(selection_.portName, "LPT1");
 }
 
 TEST_F(PrinterDialogueTest, AChoiceOrEscapeClosesEveryWindow) {
@@ -189,9 +190,9 @@ TEST_F(PrinterDialogueTest, AChoiceOrEscapeClosesEveryWindow) {
         local.Key(key);
       }
     }
-    ChoosePrinter(date);
-    EXPECT_EQ(PrinterSelection.printerNumber, c.number) << c.name;
-    EXPECT_EQ(PrinterSelection.portName, c.port) << c.name;
+    ChoosePrinter(selection_, menu_, date_);
+    EXPECT_EQ(selection_.printerNumber, c.number) << c.name;
+    EXPECT_EQ(selection_.portName, c.port) << c.name;
     EXPECT_EQ(OpenWindowCount(), 0) << c.name;
     EXPECT_EQ(Screen(), before) << c.name;
     for (int slot = 0; slot < kPickListSlots; ++slot) {
@@ -217,9 +218,9 @@ TEST_F(PrinterDialogueTest, ThePortMenuOffersThePrintFileOfThePredictionDate) {
     EXPECT_EQ(AttrAt(5, 24), kHighlight);
   });
   fe.Key('J');
-  ChoosePrinter(date);
-  EXPECT_EQ(PrinterSelection.printerNumber, 2);
-  EXPECT_EQ(PrinterSelection.portName, "F0103.DAT");
+  ChoosePrinter(selection_, menu_, date_);
+  EXPECT_EQ(selection_.printerNumber, 2);
+  EXPECT_EQ(selection_.portName, "F0103.DAT");
 }
 
 TEST(PrintFileName, IsTheMonthAndDayInTwoDigitsEach) {
@@ -253,9 +254,9 @@ TEST_F(PrinterDialogueTest, EscapeInThePortMenuGoesBackToTheSamePrinterPage) {
         EXPECT_EQ(AttrAt(4, 10), kHighlight);
       })
       .Key(platform::key::kEscape);
-  ChoosePrinter(date);
-  EXPECT_EQ(PrinterSelection.printerNumber, 7);
-  EXPECT_EQ(PrinterSelection.portName, "COM3");
+  ChoosePrinter(selection_, menu_, date_);
+  EXPECT_EQ(selection_.printerNumber, 7);
+  EXPECT_EQ(selection_.portName, "COM3");
   EXPECT_EQ(OpenWindowCount(), 0);
 }
 
@@ -275,8 +276,8 @@ TEST_F(PrinterDialogueTest, TheBannerNamesTheChosenModelAndPort) {
   };
   for (const Case& c : cases) {
     SetUp();
-    PrinterSelection = {static_cast<std::int16_t>(c.number), c.port};
-    DrawPrinterBanner();
+    selection_ = {static_cast<std::int16_t>(c.number), c.port};
+    DrawPrinterBanner(selection_);
     if (c.text.empty()) {
       EXPECT_EQ(ScreenRow(19, 1, 78), std::string(78, ' ')) << c.number;
       continue;

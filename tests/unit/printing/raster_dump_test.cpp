@@ -56,13 +56,14 @@ class DumpTest : public ::testing::Test {
   // Dumps the region (0, 0)-(x2, y2) of the framebuffer at a size in hundredths of an inch.
   std::string DumpRegion(int printer, int mode, int x2, int y2, int width, int height, bool rotated,
                          bool formFeed, bool finalReset, int expectedResult = 1) {
-    SelectPrinter(printer);
-    EXPECT_TRUE(SetScreenMode(mode));
-    SetDumpOptions(rotated ? kClearOption : kSetOption, kKeepOption, kKeepOption, kKeepOption,
-                   formFeed ? kSetOption : kClearOption, finalReset ? kSetOption : kClearOption);
-    SetInkTable(kChartInks);
-    ScopedOutputFile file(path_.string());
-    EXPECT_EQ(DumpScreenRegion(0, 0, x2, y2, width, height, 0, 0), expectedResult);
+    SelectPrinter(dump_, printer);
+    EXPECT_TRUE(SetScreenMode(dump_.screen, mode));
+    SetDumpOptions(dump_, rotated ? kClearOption : kSetOption, kKeepOption, kKeepOption,
+                   kKeepOption, formFeed ? kSetOption : kClearOption,
+                   finalReset ? kSetOption : kClearOption);
+    SetInkTable(dump_, kChartInks);
+    ScopedOutputFile file(dump_.output, path_.string());
+    EXPECT_EQ(DumpScreenRegion(dump_, 0, 0, x2, y2, width, height, 0, 0), expectedResult);
     return Written();
   }
 
@@ -70,10 +71,10 @@ class DumpTest : public ::testing::Test {
   std::string PrintWholeScreen(int printer, int mode, int expectedResult = 1) {
     platform::Pc().video.SetMode(mode);
     const int lastRow = mode == 16 ? 349 : mode == 6 ? 199 : 479;
-    PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
-    PrinterSelection.portName = "LPT1";
-    ScopedOutputFile file(path_.string());
-    EXPECT_EQ(PrintChart(639, lastRow), expectedResult);
+    selection_.printerNumber = static_cast<std::int16_t>(printer);
+    selection_.portName = "LPT1";
+    ScopedOutputFile file(dump_.output, path_.string());
+    EXPECT_EQ(PrintChart(dump_, selection_, 639, lastRow), expectedResult);
     return Written();
   }
 
@@ -85,6 +86,9 @@ class DumpTest : public ::testing::Test {
   }
 
   std::filesystem::path path_;
+  // The test's own printer selection and dump state.
+  PrinterSelectionRecord selection_;
+  DumpState dump_;
 };
 
 TEST_F(DumpTest, EightPinBandsUnrotated) {
@@ -114,12 +118,13 @@ TEST_F(DumpTest, SwappedCornersPrintTheSameRegion) {
   Pixel(15, 0, 15);
   Pixel(3, 4, 14);
   const std::string straight = DumpRegion(46, 18, 15, 5, 22, 10, true, true, true);
-  SelectPrinter(46);
-  EXPECT_TRUE(SetScreenMode(18));
-  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
+  SelectPrinter(dump_, 46);
+  EXPECT_TRUE(SetScreenMode(dump_.screen, 18));
+  SetDumpOptions(dump_, kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption,
+                 kSetOption);
   {
-    ScopedOutputFile file(path_.string());
-    EXPECT_EQ(DumpScreenRegion(15, 5, 0, 0, 22, 10, 0, 0), 1);
+    ScopedOutputFile file(dump_.output, path_.string());
+    EXPECT_EQ(DumpScreenRegion(dump_, 15, 5, 0, 0, 22, 10, 0, 0), 1);
   }
   EXPECT_EQ(Written(), straight);
 }
@@ -128,14 +133,15 @@ TEST_F(DumpTest, TwentyFourPinsWithPositionAndPinsBeyondThePicture) {
   Pixel(17, 0, 15);
   Pixel(0, 3, 15);
   Pixel(9, 1, 15);
-  SelectPrinter(45);
-  EXPECT_TRUE(SetScreenMode(18));
-  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
-  SetInkTable(kChartInks);
+  SelectPrinter(dump_, 45);
+  EXPECT_TRUE(SetScreenMode(dump_.screen, 18));
+  SetDumpOptions(dump_, kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption,
+                 kSetOption);
+  SetInkTable(dump_, kChartInks);
   {
-    ScopedOutputFile file(path_.string());
+    ScopedOutputFile file(dump_.output, path_.string());
     // 18 dot rows along the paper for 24 pins: pins 18-23 stay blank.
-    EXPECT_EQ(DumpScreenRegion(0, 0, 17, 3, 10, 2, 100, 100), 1);
+    EXPECT_EQ(DumpScreenRegion(dump_, 0, 0, 17, 3, 10, 2, 100, 100), 1);
   }
   const std::string data = Bytes({0x80, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0x40});
   EXPECT_EQ(Written(), B(R"(\e@\r\eg\el\x0F\eA\x04)") + std::string(15, '\n') +
@@ -191,14 +197,14 @@ TEST_F(DumpTest, PageRowsOfEightDotsToAByte) {
   Pixel(11, 0, 15);
   Pixel(8, 3, 7);
   Pixel(7, 5, 15);
-  SelectPrinter(56);
-  EXPECT_TRUE(SetScreenMode(18));
-  SetDumpOptions(kSetOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
-  SetInkTable(kChartInks);
+  SelectPrinter(dump_, 56);
+  EXPECT_TRUE(SetScreenMode(dump_.screen, 18));
+  SetDumpOptions(dump_, kSetOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
+  SetInkTable(dump_, kChartInks);
   {
-    ScopedOutputFile file(path_.string());
+    ScopedOutputFile file(dump_.output, path_.string());
     // 12 x 6 dots at 150 dots per inch, one inch from the left and the top.
-    EXPECT_EQ(DumpScreenRegion(0, 0, 11, 5, 8, 4, 100, 100), 1);
+    EXPECT_EQ(DumpScreenRegion(dump_, 0, 0, 11, 5, 8, 4, 100, 100), 1);
   }
   // Each row ends one dot after the region; that dot repeats the last pixel.
   const std::string rows[6] = {Bytes({0x80, 0x18}), Zeros(2), Zeros(2), Zeros(2), Zeros(2),
@@ -305,7 +311,7 @@ TEST_F(DumpTest, TheWholeEgaScreenOnALaserJet) {
 TEST_F(DumpTest, AnUndefinedPlaceholderLeavesTheFileEmpty) {
   Pixel(10, 10, 15);
   EXPECT_EQ(PrintWholeScreen(85, 18, 0), "");
-  EXPECT_EQ(Dump.dumpError, kDumpBadPlaceholder);
+  EXPECT_EQ(dump_.dumpError, kDumpBadPlaceholder);
 }
 
 // The C. Itoh's line trailer ends in its own '<' command byte: every band carries it, and the
@@ -332,73 +338,75 @@ TEST_F(DumpTest, ARecordThatCannotPrintSendsNothing) {
   Pixel(10, 10, 15);
   for (int which :
        {kInitTemplate, kGraphicsEndTemplate, kLineTrailerTemplate, kFinalResetTemplate}) {
-    SelectPrinter(46);
-    Dump.templates[static_cast<std::size_t>(which)] = B(R"(\e@<WB>)");
-    EXPECT_TRUE(SetScreenMode(18));
-    SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption, kSetOption);
-    SetInkTable(kChartInks);
+    SelectPrinter(dump_, 46);
+    dump_.templates[static_cast<std::size_t>(which)] = B(R"(\e@<WB>)");
+    EXPECT_TRUE(SetScreenMode(dump_.screen, 18));
+    SetDumpOptions(dump_, kClearOption, kKeepOption, kKeepOption, kKeepOption, kSetOption,
+                   kSetOption);
+    SetInkTable(dump_, kChartInks);
     {
-      ScopedOutputFile file(path_.string());
-      EXPECT_EQ(DumpScreenRegion(0, 0, 639, 479, 800, 0, 100, 100), 0) << which;
+      ScopedOutputFile file(dump_.output, path_.string());
+      EXPECT_EQ(DumpScreenRegion(dump_, 0, 0, 639, 479, 800, 0, 100, 100), 0) << which;
     }
     EXPECT_EQ(Written(), "") << which;
-    EXPECT_EQ(Dump.dumpError, kDumpBadPlaceholder) << which;
+    EXPECT_EQ(dump_.dumpError, kDumpBadPlaceholder) << which;
   }
 }
 
 TEST_F(DumpTest, FailuresKeepTheirCode) {
   platform::Pc().video.SetMode(18);
-  PrinterSelection.printerNumber = 46;
-  PrinterSelection.portName = "../F0101.DAT";
-  EXPECT_EQ(PrintChart(639, 479), 0);
-  EXPECT_EQ(Dump.dumpError, kDumpCannotOpen);
+  selection_.printerNumber = 46;
+  selection_.portName = "../F0101.DAT";
+  EXPECT_EQ(PrintChart(dump_, selection_, 639, 479), 0);
+  EXPECT_EQ(dump_.dumpError, kDumpCannotOpen);
 
   platform::Pc().video.SetMode(3);  // a text mode has no pixels to read
   EXPECT_EQ(PrintWholeScreen(46, 3, 0), "");
-  EXPECT_EQ(Dump.dumpError, kDumpNoScreenLayout);
+  EXPECT_EQ(dump_.dumpError, kDumpNoScreenLayout);
 
   // A short write loses the rest of the dump.
   std::size_t writes = 0;
-  Dump.output.writer = [&writes](const std::uint8_t*, std::size_t size) {
+  dump_.output.writer = [&writes](const std::uint8_t*, std::size_t size) {
     ++writes;
     return size - 1;
   };
   PrintWholeScreen(46, 18, 0);
-  EXPECT_EQ(Dump.dumpError, kDumpShortWrite);
+  EXPECT_EQ(dump_.dumpError, kDumpShortWrite);
   EXPECT_EQ(writes, 1u);
 }
 
 TEST_F(DumpTest, RunTableRecordsRunsOfDotsOnOnePixel) {
   // Rotated, 350 screen rows onto 360 dots: a run of two dots where the scale rounds so.
-  SelectPrinter(46);
-  EXPECT_TRUE(SetScreenMode(16));
-  SetDumpOptions(kClearOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption);
-  Dump.x1 = 0;
-  Dump.y1 = 0;
-  Dump.x2 = 639;
-  Dump.y2 = 349;
-  Dump.w = 640;
-  Dump.h = 350;
-  ComputeImageSize(800, 0);
-  EXPECT_EQ(Dump.imageDotsX, 576);
-  EXPECT_EQ(Dump.imageDotsY, 360);
-  EXPECT_EQ(Dump.acrossDots, 360);
-  EXPECT_EQ(Dump.feedDots, 576);
-  EXPECT_EQ(Dump.scaleX, 900);
-  EXPECT_EQ(Dump.scaleY, 1029);
-  ASSERT_TRUE(BuildRunTable());
+  SelectPrinter(dump_, 46);
+  EXPECT_TRUE(SetScreenMode(dump_.screen, 16));
+  SetDumpOptions(dump_, kClearOption, kKeepOption, kKeepOption, kKeepOption, kKeepOption,
+                 kKeepOption);
+  dump_.x1 = 0;
+  dump_.y1 = 0;
+  dump_.x2 = 639;
+  dump_.y2 = 349;
+  dump_.w = 640;
+  dump_.h = 350;
+  ComputeImageSize(dump_, 800, 0);
+  EXPECT_EQ(dump_.imageDotsX, 576);
+  EXPECT_EQ(dump_.imageDotsY, 360);
+  EXPECT_EQ(dump_.acrossDots, 360);
+  EXPECT_EQ(dump_.feedDots, 576);
+  EXPECT_EQ(dump_.scaleX, 900);
+  EXPECT_EQ(dump_.scaleY, 1029);
+  ASSERT_TRUE(BuildRunTable(dump_));
   int dots = 0;
   int pixels = 0;
   std::size_t i = 0;
-  for (; i < Dump.runTableSize && Dump.runTable[i] != 0; ++i) {
-    dots += Dump.runTable[i] & 15;
-    pixels += Dump.runTable[i] >> 4;
+  for (; i < dump_.runTableSize && dump_.runTable[i] != 0; ++i) {
+    dots += dump_.runTable[i] & 15;
+    pixels += dump_.runTable[i] >> 4;
   }
-  EXPECT_EQ(Dump.runTable[0], 0x01);
+  EXPECT_EQ(dump_.runTable[0], 0x01);
   EXPECT_EQ(dots, 360);
   EXPECT_EQ(pixels, 349);
-  ASSERT_LT(i + 1, Dump.runTableSize);
-  EXPECT_EQ(Dump.runTable[i + 1], 0);
+  ASSERT_LT(i + 1, dump_.runTableSize);
+  EXPECT_EQ(dump_.runTable[i + 1], 0);
 }
 
 }  // namespace

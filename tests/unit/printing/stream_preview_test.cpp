@@ -37,27 +37,28 @@ class DrawnChart {
     ok_ = DrawChartForBatch(*chart_, testing::ChartOf(0, 0, 0, 5, 21), -1, error);
     EXPECT_TRUE(ok_) << error;
   }
-  ~DrawnChart() {
-    CloseChartGraphics();
-    PrinterSelection = saved_;
-  }
+  ~DrawnChart() { CloseChartGraphics(); }
   DrawnChart(const DrawnChart&) = delete;
   DrawnChart& operator=(const DrawnChart&) = delete;
 
   bool Ok() const { return ok_; }
   // The stream that the print key sends for the model, and whether it printed.
   bool Print(int printer, std::vector<std::uint8_t>& stream) {
-    PrinterSelection.printerNumber = static_cast<std::int16_t>(printer);
-    PrinterSelection.portName = "LPT1";
-    const ScopedOutputCapture capture(stream);
-    return PrintChart(chart_->ScreenLastColumn, chart_->ScreenLastRow, "Ankeny") == 1;
+    selection_.printerNumber = static_cast<std::int16_t>(printer);
+    selection_.portName = "LPT1";
+    const ScopedOutputCapture capture(dump_.output, stream);
+    return PrintChart(dump_, selection_, chart_->ScreenLastColumn, chart_->ScreenLastRow,
+                      "Ankeny") == 1;
   }
+  // The state the last print left.
+  const DumpState& Dump() const { return dump_; }
   int LastColumn() const { return chart_->ScreenLastColumn; }
   int LastRow() const { return chart_->ScreenLastRow; }
 
  private:
   std::unique_ptr<ChartState> chart_ = std::make_unique<ChartState>();
-  PrinterSelectionRecord saved_ = PrinterSelection;
+  PrinterSelectionRecord selection_;
+  DumpState dump_;
   bool ok_ = false;
 };
 
@@ -67,8 +68,8 @@ std::vector<bool> CarriedBits(int printer, int bits) {
   std::vector<bool> carried(static_cast<std::size_t>(bits));
   const auto sent = [printer](unsigned v) {
     testing::CapturedOutput out;
-    testing::SelectPrinter(printer);
-    PutGraphicsByte(v);
+    testing::SelectPrinter(out.Dump(), printer);
+    PutGraphicsByte(out.Dump(), v);
     return out.Bytes();
   };
   const std::string blank = sent(0);
@@ -111,12 +112,13 @@ void CheckEveryModel(GraphicsAdapter adapter) {
       continue;
     }
     ASSERT_TRUE(drawn.Print(printer, stream));
+    const DumpState& dump = drawn.Dump();
     struct {
       int x1, y1, x2, y2, imageDotsX, acrossDots, feedDots, scaleX, scaleY;
-    } const geometry{Dump.x1,         Dump.y1,       Dump.x2,     Dump.y2,    Dump.imageDotsX,
-                     Dump.acrossDots, Dump.feedDots, Dump.scaleX, Dump.scaleY};
-    const PrinterValues record = Dump.record;
-    const int planes = Dump.planeCount;
+    } const geometry{dump.x1,         dump.y1,       dump.x2,     dump.y2,    dump.imageDotsX,
+                     dump.acrossDots, dump.feedDots, dump.scaleX, dump.scaleY};
+    const PrinterValues record = dump.record;
+    const int planes = dump.planeCount;
     PreviewPage page;
     std::string error;
     ASSERT_TRUE(ReadPrinterStream(printer, stream.data(), stream.size(), page, error)) << error;

@@ -1,7 +1,0 @@
-#include "printing/printer_selection.h"
-
-namespace marshwick {
-
-PrinterSelectionRecord PrinterSelection;
-
-}  // namespace marshwick
