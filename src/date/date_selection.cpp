@@ -98,7 +98,7 @@ void SetDateToToday() {
 
 void DrawCalendar() {
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
-  const int normal = PickListColours.normal;
+  const int normal = kStandardPickListColours.normal;
   SetCursorPos(12, 49);
   PutString(CentreInField(CalendarTitle(), 22), normal);
   SetCursorPos(13, 49);
@@ -124,7 +124,7 @@ void DrawCalendar() {
 
 void CalendarMove(int direction) {
   auto& date = PredictionDate;
-  DrawDay(date.day, PickListColours.normal);
+  DrawDay(date.day, kStandardPickListColours.normal);
   auto redraw = [] { DrawCalendar(); };
   switch (direction) {
     case 1:
@@ -211,13 +211,14 @@ void CalendarMove(int direction) {
 
 void SelectDate(const std::function<void()>& drawBanners) {
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
-  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox));
+  PickListHandle menu(
+      CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox, kStandardPickListColours));
   if (!menu.Valid()) return;
   const std::int16_t rememberedMonth = PredictionDate.month;
   const std::int16_t rememberedDay = PredictionDate.day;
   const int rememberedYear = PredictionYear();
 
-  SetCalendarHooks({
+  const CalendarHooks calendarHooks{
       [] { DrawDay(PredictionDate.day, kChosenDayAttribute); },
       [](int code) {
         switch (code) {
@@ -249,7 +250,7 @@ void SelectDate(const std::function<void()>& drawBanners) {
       },
       [] { return static_cast<int>(PredictionDate.day); },
       [] { return MonthLength(); },
-  });
+  };
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
@@ -264,28 +265,27 @@ void SelectDate(const std::function<void()>& drawBanners) {
     }
     PredictionDate.month = static_cast<std::int16_t>(chosen);
 
-    SetColours(PickListColours.normal, PickListColours.border);
+    SetColours(kStandardPickListColours.normal, kStandardPickListColours.border);
     const int calendar =
         OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, kSingleBox);
     DrawCalendar();
-    SetColours(PickListColours.normal, PickListColours.border);
+    SetColours(kStandardPickListColours.normal, kStandardPickListColours.border);
     dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, kDoubleAcrossBox);
     if (dayWindow >= 0) WindowPrintAt(dayWindow, 0, 2, kDayPrompt);
     if (PredictionDate.day > MonthLength()) {
       PredictionDate.day = static_cast<std::int16_t>(MonthLength());
     }
     int day = PredictionDate.day;
-    const auto accepted = dayWindow >= 0
-                              ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
-                                                  MonthLength(), PredictionDate.day, true, day)
-                              : std::nullopt;
+    const auto accepted =
+        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, MonthLength(),
+                                           PredictionDate.day, &calendarHooks, day)
+                       : std::nullopt;
     if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;
     if (calendar >= 0) CloseShadowWindow(calendar);
     if (accepted) break;
   }
-  SetCalendarHooks({});
   menu.Release();
   if (drawBanners) drawBanners();
 }

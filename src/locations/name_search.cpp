@@ -166,7 +166,6 @@ std::string ResultLine(const SearchResult& result) {
 }
 
 void SearchByName(const std::function<void()>& drawBanners) {
-  SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
 
   // The name, typed into a field of dots.
@@ -191,7 +190,8 @@ void SearchByName(const std::function<void()>& drawBanners) {
     return;
   }
 
-  PickListHandle list(CreatePickList(kListRow, kListColumn, kSearchListTitle, lines, kSingleBox));
+  PickListHandle list(CreatePickList(kListRow, kListColumn, kSearchListTitle, lines, kSingleBox,
+                                     {kListNormal, kListBorder, kListHighlight}));
   if (list.Valid()) {
     if (found.countAfterNarrowing > MAX_SEARCH_RESULTS) {
       WindowFooter(PickListRecord(list.Slot()).window, kSearchMoreFooter, Placement::kCentred);

@@ -7,8 +7,6 @@
 #include "locations/user_profile.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
-#include "ui/pick_list.h"
-#include "ui/text_screen.h"
 
 namespace marshwick {
 
@@ -24,8 +22,6 @@ void ResetProgramState() {
   DayEvents = {};
   MoonIllumination = {};
   MoonNearness = {};
-  MouseEvent = MouseEventRecord{};
-  PickListColours = PickListColourSet{};
 }
 
 }  // namespace marshwick

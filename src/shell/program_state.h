@@ -5,7 +5,6 @@
 //   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
 //   printing   PrinterSelection, Dump
 //   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
-//   ui         MouseEvent, PickListColours
 //
 // Only the dialogues and the main loop change them during a run; a batch command sets up
 // its own chart through PrepareChart.

@@ -112,7 +112,6 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
-    SetPickListColours(0x70, 0x6E, 0x4E);
     PrepareDaysInMonth();
     PredictionDate.month = 5;
     PredictionDate.day = 21;
@@ -135,7 +134,6 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
 TEST(SelectDate, TheWeekLinesLeaveTheRightBorder) {
   for (int month : {0, 1, 4, 5}) {
     ScriptedFrontEnd fe;
-    SetPickListColours(0x70, 0x6E, 0x4E);
     PrepareDaysInMonth();
     PredictionDate.month = static_cast<std::int16_t>(month);
     PredictionDate.day = 1;
@@ -289,7 +287,6 @@ TEST(SelectDate, PageDownPastDecemberReachesJanuaryOfTheNextYear) {
     const testing::ScopedPredictionYear year(start);
     AllowYearChange(c.yearChange);
     ScriptedFrontEnd fe;
-    SetPickListColours(0x70, 0x6E, 0x4E);
     PrepareDaysInMonth();
     PredictionDate.month = 11;
     PredictionDate.day = 25;
