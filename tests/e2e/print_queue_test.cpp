@@ -140,6 +140,7 @@ class PrivateScheduler {
 
 // Starts the scheduler in folder/cups, or says why the test cannot have one.
 #define START_SCHEDULER(scheduler, folder)                                                \
+  if (!kPrintModuleBuilt) GTEST_SKIP() << kNoPrintModule;                                 \
   if (::access(kScheduler, X_OK) != 0 || ::access(kCupsExec, X_OK) != 0) {                \
     GTEST_SKIP() << "cups (the scheduler) is not installed";                              \
   }                                                                                       \

@@ -30,6 +30,7 @@ bool PopplerInstalled() {
 // One page of US Letter titled with the place and date; rendered by poppler, it shows the
 // chart's pixels, 8 x 6 inches, 1.5 inches from the left and 1.25 from the top.
 TEST(PdfPage, PopplerReadsOnePageThatShowsTheChart) {
+  if (!kPrintModuleBuilt) GTEST_SKIP() << kNoPrintModule;
   if (!PopplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
   TempFolder folder;
   ASSERT_EQ(RunBinary(With({"chart"}, With(kChart, {"--png", "chart.png"})), folder.Path()).status,
@@ -70,6 +71,7 @@ TEST(PdfPage, PopplerReadsOnePageThatShowsTheChart) {
 
 // P on the chart with the PDF page on the file port writes Fmmdd.PDF.
 TEST(PdfPage, TheFilePortWritesThePdfFile) {
+  if (!kPrintModuleBuilt) GTEST_SKIP() << kNoPrintModule;
   TempFolder folder;
   std::ofstream(folder.Path() / "userpro.fil", std::ios::binary)
       << "A A A 124 F0621.DAT   LAT    LON  TimeZone \r\n"
@@ -125,7 +127,8 @@ TEST(Preview, SavedCutAndForeignStreams) {
       {{"preview", "--printer", "46", "--png", "x.png", "other.dat"},
        "marshwick preview: the stream is not the Epson MX-80's language"},
       {{"preview", "--printer", "124", "--png", "x.png", "F0621.DAT"},
-       "marshwick preview: the stream is not a PDF document"},
+       kPrintModuleBuilt ? "marshwick preview: the stream is not a PDF document"
+                         : "marshwick preview: the PDF preview is not built in"},
       {{"preview", "--printer", "46", "--png", "x.png", "missing.dat"},
        "marshwick preview: cannot read missing.dat"},
       {{"preview", "--printer", "46", "--png", "x.png", "-"},

@@ -15,6 +15,15 @@
 
 namespace marshwick::e2e {
 
+// Whether the program was built with the PDF page, the printer queue and the PDF preview
+// (cairo, libcups and poppler-cpp present); their tests skip in a build without them.
+#ifdef MARSHWICK_PRINT_BUILT
+inline constexpr bool kPrintModuleBuilt = true;
+#else
+inline constexpr bool kPrintModuleBuilt = false;
+#endif
+inline constexpr char kNoPrintModule[] = "built without the printing module";
+
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;

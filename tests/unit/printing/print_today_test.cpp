@@ -14,6 +14,7 @@
 #include "printing/port_output.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
+#include "support/print_module.h"
 #include "support/scoped_variable.h"
 
 namespace marshwick {
@@ -61,6 +62,7 @@ class PrintToday : public ::testing::Test {
 };
 
 TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {
+  if (!kPrintModuleBuilt) GTEST_SKIP() << "built without the printing module";
   const InTemporaryFolder folder;
   PrinterSelection = {kPdfPrinterNumber, "F0621.DAT"};
   ASSERT_EQ(PrintChart(639, 479, "Ankeny, 21 June 1994"), 1) << PrintFailureReason();
@@ -87,12 +89,16 @@ TEST_F(PrintToday, AFailedPrintSaysWhy) {
   };
   const Case cases[] = {
       {46, "LPT1", "LPT1 is not connected"},
-      {kPdfPrinterNumber, "LPT1", "LPT1 is not connected"},
+      {kPdfPrinterNumber, "LPT1",
+       kPrintModuleBuilt
+           ? "LPT1 is not connected"
+           : std::string("the PDF page could not be made: PDF printing") + kNotBuiltIn},
       {46, "F0621.DAT", "F0621.DAT cannot be created: Is a directory"},
       {85, "LPT1", "this printer's description cannot be sent"},
       {46, "QUEUE",
-       "the print system (CUPS) does not answer at " +
-           (folder.Path() / "no-scheduler.sock").string()},
+       kPrintModuleBuilt ? "the print system (CUPS) does not answer at " +
+                               (folder.Path() / "no-scheduler.sock").string()
+                         : std::string("the printer queue") + kNotBuiltIn},
       {46, "NOWHERE", "NOWHERE is not a printer port"},
   };
   for (const Case& c : cases) {

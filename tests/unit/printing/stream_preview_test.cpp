@@ -21,6 +21,7 @@
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 #include "printing_test_support.h"
+#include "support/print_module.h"
 #include "support/select_place.h"
 
 namespace marshwick {
@@ -167,6 +168,7 @@ void CheckEveryModel(GraphicsAdapter adapter) {
 
   // The PDF page: the chart in its colours, 8 x 6 inches, 1.5 inches from the left and 1.25
   // from the top; elsewhere the paper. Checked at dots well inside a screen pixel.
+  if (!kPrintModuleBuilt) return;
   std::vector<std::uint8_t> pdf;
   ASSERT_TRUE(drawn.Print(kPdfPrinterNumber, pdf));
   PreviewPage page;
@@ -216,7 +218,8 @@ TEST(StreamPreview, CutStreamsShowWhatTheyHoldAndForeignOnesAreRefused) {
   std::vector<std::uint8_t> epson, laser, pdf;
   ASSERT_TRUE(drawn.Print(46, epson));
   ASSERT_TRUE(drawn.Print(56, laser));
-  ASSERT_TRUE(drawn.Print(kPdfPrinterNumber, pdf));
+  // Without the printing module there is no PDF: the PDF preview says so.
+  EXPECT_EQ(drawn.Print(kPdfPrinterNumber, pdf), kPrintModuleBuilt);
   PreviewPage whole;
   std::string error;
   ASSERT_TRUE(ReadPrinterStream(46, epson.data(), epson.size(), whole, error)) << error;
@@ -259,8 +262,10 @@ TEST(StreamPreview, CutStreamsShowWhatTheyHoldAndForeignOnesAreRefused) {
        {longLine.begin(), longLine.end()},
        "longer than the page"},
       {"nothing", 46, {}, "the stream is empty"},
-      {"an Epson page as a PDF", kPdfPrinterNumber, epson, "not a PDF document"},
-      {"the PDF for another printer", 46, pdf, "not the Epson MX-80's language"},
+      {"an Epson page as a PDF", kPdfPrinterNumber, epson,
+       kPrintModuleBuilt ? "not a PDF document" : "the PDF preview is not built in"},
+      {"the PDF for another printer", 46, kPrintModuleBuilt ? pdf : laser,
+       "not the Epson MX-80's language"},
       {"a printer that is not there", kPrinterCount, epson, "no printer model 125"},
   };
   for (const Foreign& c : cases) {
