@@ -67,8 +67,8 @@ BENCHMARK(BM_Nutation)->ArgName("termByTerm")->Arg(0)->Arg(1);
 // One place's year on the calling thread, each day once, with either evaluation of the series.
 void BM_YearOnOneThread(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
-  const std::vector<AlmanacDate> dates = AlmanacDates();
-  const std::vector<int> zones = AlmanacZones(seattle.timeZone);
+  const std::vector<AlmanacDate> dates = AlmanacDates(PREDICTION_YEAR);
+  const std::vector<int> zones = AlmanacZones(PREDICTION_YEAR, seattle.timeZone);
   for (auto _ : state) {
     AstronomyContext context;
     context.series = SeriesArgument(state);
@@ -84,11 +84,12 @@ void BM_ComputeAstronomyDays(benchmark::State& state) {
   PredictionDateRecord date;
   date.month = 5;
   date.day = 21;
-  const std::int64_t start = ChartStartTime(date.month, date.day, seattle.timeZone);
+  const std::int64_t start =
+      ChartStartTime(PREDICTION_YEAR, date.month, date.day, seattle.timeZone);
   AstronomyDays days;
   AstronomyContext context;
   for (auto _ : state) {
-    ComputeAstronomyDays(context, seattle, date, start, days);
+    ComputeAstronomyDays(context, seattle, date, PREDICTION_YEAR, start, days);
     benchmark::DoNotOptimize(days);
   }
 }
@@ -101,7 +102,7 @@ void BM_HuntingDay(benchmark::State& state) {
   const LocalDate date{1994, 6, 21, 7.0};
   AstronomyContext context;
   const AstronomyDay day =
-      ComputeAstronomyDay(context, observer, FirstTableInstant(5, 21) + 1.0, 7.0);
+      ComputeAstronomyDay(context, observer, FirstTableInstant(PREDICTION_YEAR, 5, 21) + 1.0, 7.0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(ComputeHuntingDay(context, observer, date, day.events));
   }
@@ -112,8 +113,8 @@ void BM_AstronomyDay(benchmark::State& state) {
   const ObserverSite observer = ObserverFromStored(4736, 12220);
   AstronomyContext context;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        ComputeAstronomyDay(context, observer, FirstTableInstant(5, 21) + 1.0, 7.0));
+    benchmark::DoNotOptimize(ComputeAstronomyDay(
+        context, observer, FirstTableInstant(PREDICTION_YEAR, 5, 21) + 1.0, 7.0));
   }
 }
 BENCHMARK(BM_AstronomyDay);
@@ -123,12 +124,13 @@ void BM_YearFromFourDayTables(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
   AstronomyContext context;
   for (auto _ : state) {
-    for (const AlmanacDate& d : AlmanacDates()) {
+    for (const AlmanacDate& d : AlmanacDates(PREDICTION_YEAR)) {
       PredictionDateRecord date;
       date.month = static_cast<std::int16_t>(d.month);
       date.day = static_cast<std::int16_t>(d.day);
       AstronomyDays days;
-      ComputeAstronomyDays(context, seattle, date, ChartStartTime(d.month, d.day, 8), days);
+      ComputeAstronomyDays(context, seattle, date, PREDICTION_YEAR,
+                           ChartStartTime(PREDICTION_YEAR, d.month, d.day, 8), days);
       benchmark::DoNotOptimize(days);
     }
   }
@@ -139,7 +141,8 @@ BENCHMARK(BM_YearFromFourDayTables)->Unit(benchmark::kMillisecond);
 void BM_YearAlmanac(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
   const auto threads = static_cast<unsigned>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeYearAlmanac(seattle, threads));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ComputeYearAlmanac(seattle, PREDICTION_YEAR, threads));
 }
 // The CPU column is the whole process's, every thread's: what the threads cost beside the
 // wall time they save.
@@ -180,9 +183,10 @@ BENCHMARK(BM_MoonLight);
 // One place's year of day reports written by the writer, without computing them.
 void BM_FormatYear(benchmark::State& state) {
   const CurrentSite seattle = Seattle();
-  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, 1);
+  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, PREDICTION_YEAR, 1);
   const auto format = static_cast<AlmanacFormat>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(FormatPlaceAlmanac(format, seattle, days));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FormatPlaceAlmanac(format, seattle, PREDICTION_YEAR, days));
 }
 BENCHMARK(BM_FormatYear)
     ->ArgName("format")
@@ -196,12 +200,13 @@ void BM_StateAlmanac(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    const bool written = StreamStateAlmanac(places, AlmanacFormat::Csv, AlmanacThreadCount(),
-                                            [&bytes](std::string_view text) {
-                                              bytes += text.size();
-                                              return true;
-                                            },
-                                            {});
+    const bool written =
+        StreamStateAlmanac(places, PREDICTION_YEAR, AlmanacFormat::Csv, AlmanacThreadCount(),
+                           [&bytes](std::string_view text) {
+                             bytes += text.size();
+                             return true;
+                           },
+                           {});
     if (!written) state.SkipWithError("the almanac was not written");
   }
   state.counters["places"] = static_cast<double>(places.size());

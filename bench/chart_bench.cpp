@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -19,23 +18,29 @@ namespace {
 
 using namespace marshwick;
 
+// The chart of 21 June 1994 at a place of the database.
+ChartInputs JuneChart(int region, int area, int place) {
+  ChartInputs inputs;
+  inputs.site.regionIndex = static_cast<std::int16_t>(region);
+  inputs.site.areaIndex = static_cast<std::int16_t>(area);
+  inputs.site.placeIndex = static_cast<std::int16_t>(place);
+  FillSiteFromIndices(inputs.site);
+  inputs.date.month = 5;
+  inputs.date.day = 21;
+  return inputs;
+}
+
 void BM_WholeChart(benchmark::State& state) {
   const bool coastal = state.range(0) != 0;
   const auto adapter = static_cast<platform::GraphicsAdapter>(state.range(1));
   platform::ResetPc();
   platform::Pc().graphics.SetAdapter(adapter);
-  PrepareDaysInMonth();
-  Site.regionIndex = static_cast<std::int16_t>(coastal ? 7 : 0);
-  Site.areaIndex = static_cast<std::int16_t>(coastal ? 4 : 1);
-  Site.placeIndex = static_cast<std::int16_t>(coastal ? 6 : 16);
-  SelectCurrentSite();
-  PredictionDate.month = 5;
-  PredictionDate.day = 21;
+  const ChartInputs inputs = coastal ? JuneChart(7, 4, 6) : JuneChart(0, 1, 16);
   std::string error;
   const auto owned = std::make_unique<ChartState>();
   ChartState& chart = *owned;
   for (auto _ : state) {
-    if (!DrawChartForBatch(chart, -1, error)) state.SkipWithError(error.c_str());
+    if (!DrawChartForBatch(chart, inputs, -1, error)) state.SkipWithError(error.c_str());
     CloseChartGraphics();
     benchmark::DoNotOptimize(chart.ActivityCurve.data());
   }
@@ -52,16 +57,9 @@ const platform::Graphics& DrawnChart() {
   static const bool drawn = [] {
     platform::ResetPc();
     platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
-    PrepareDaysInMonth();
-    Site.regionIndex = 7;
-    Site.areaIndex = 4;
-    Site.placeIndex = 6;
-    SelectCurrentSite();
-    PredictionDate.month = 5;
-    PredictionDate.day = 21;
     std::string error;
     const auto chart = std::make_unique<ChartState>();
-    const bool ok = DrawChartForBatch(*chart, -1, error);
+    const bool ok = DrawChartForBatch(*chart, JuneChart(7, 4, 6), -1, error);
     return ok;
   }();
   if (!drawn) std::abort();

@@ -16,14 +16,16 @@ using namespace marshwick;
 void BM_MonthOutlook(benchmark::State& state) {
   const bool coastal = state.range(0) != 0;
   platform::ResetPc();
-  Site.regionIndex = static_cast<std::int16_t>(coastal ? 7 : 0);
-  Site.areaIndex = static_cast<std::int16_t>(coastal ? 4 : 1);
-  Site.placeIndex = static_cast<std::int16_t>(coastal ? 6 : 16);
-  SelectCurrentSite();
+  CurrentSite site;
+  site.regionIndex = static_cast<std::int16_t>(coastal ? 7 : 0);
+  site.areaIndex = static_cast<std::int16_t>(coastal ? 4 : 1);
+  site.placeIndex = static_cast<std::int16_t>(coastal ? 6 : 16);
+  FillSiteFromIndices(site);
   outlook::MonthOutlook month;
   std::string error;
   for (auto _ : state) {
-    if (!outlook::ComputeMonthOutlook(1994, 7, month, error)) state.SkipWithError(error.c_str());
+    if (!outlook::ComputeMonthOutlook(site, 1994, 7, month, error))
+      state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(month.days.data());
   }
   state.counters["days"] = static_cast<double>(month.days.size());

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "date/date_selection.h"
 #include "frontends/terminal/chafa_picture.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
@@ -20,16 +19,16 @@ using namespace marshwick;
 
 void BM_ChartInSymbols(benchmark::State& state) {
   platform::ResetPc();
-  PrepareDaysInMonth();
-  Site.regionIndex = 7;
-  Site.areaIndex = 4;
-  Site.placeIndex = 6;
-  SelectCurrentSite();
-  PredictionDate.month = 5;
-  PredictionDate.day = 21;
+  ChartInputs inputs;
+  inputs.site.regionIndex = 7;
+  inputs.site.areaIndex = 4;
+  inputs.site.placeIndex = 6;
+  FillSiteFromIndices(inputs.site);
+  inputs.date.month = 5;
+  inputs.date.day = 21;
   std::string error;
   const auto chart = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*chart, -1, error)) state.SkipWithError(error.c_str());
+  if (!DrawChartForBatch(*chart, inputs, -1, error)) state.SkipWithError(error.c_str());
   const platform::Graphics& g = platform::Pc().graphics;
   std::array<std::uint32_t, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = g.ShownColour(i);

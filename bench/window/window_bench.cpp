@@ -13,7 +13,6 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "date/date_selection.h"
 #include "frontends/window/window_front_end.h"
 #include "locations/place_database.h"
 #include "platform/machine.h"
@@ -83,14 +82,16 @@ class Window final : public platform::FrontEnd {
   Clock::duration slept_{};
 };
 
-void ChooseSite(int region, int area, int place) {
-  PrepareDaysInMonth();
-  Site.regionIndex = region;
-  Site.areaIndex = area;
-  Site.placeIndex = place;
-  SelectCurrentSite();
-  PredictionDate.month = 5;
-  PredictionDate.day = 21;
+// The chart of 21 June 1994 at a place of the database.
+ChartInputs JuneChart(int region, int area, int place) {
+  ChartInputs inputs;
+  inputs.site.regionIndex = static_cast<std::int16_t>(region);
+  inputs.site.areaIndex = static_cast<std::int16_t>(area);
+  inputs.site.placeIndex = static_cast<std::int16_t>(place);
+  FillSiteFromIndices(inputs.site);
+  inputs.date.month = 5;
+  inputs.date.day = 21;
+  return inputs;
 }
 
 void BM_ChartOnTheWindow(benchmark::State& state) {
@@ -101,14 +102,15 @@ void BM_ChartOnTheWindow(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  ChooseSite(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-             static_cast<int>(state.range(2)));
+  const ChartInputs inputs =
+      JuneChart(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
   const long long before = window.Presents();
   double slept = 0;
   const auto chart = std::make_unique<ChartState>();
   for (auto _ : state) {
     window.StartTiming();
-    ShowPredictionChart(*chart, PredictionDate.month, PredictionDate.day);
+    ShowPredictionChart(*chart, inputs);
     state.SetIterationTime(window.SecondsToShown());
     slept += window.SecondsSlept();
     while (platform::Pc().keyboard.KeyWaiting()) platform::Pc().keyboard.ReadByte();

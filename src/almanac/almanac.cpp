@@ -125,11 +125,11 @@ std::string ShownName(const CurrentSite& site) {
   return platform::Cp437ToUtf8(PlaceDisplayName(site.placeName));
 }
 
-std::string Heading(const CurrentSite& site) {
+std::string Heading(const CurrentSite& site, int year) {
   char heading[128];
   std::snprintf(heading, sizeof heading, "%s (%d %02d'N %d %02d'W, zone %d), %d\n",
                 ShownName(site).c_str(), site.latitude / 100, site.latitude % 100,
-                site.longitude / 100, site.longitude % 100, site.timeZone, PredictionYear());
+                site.longitude / 100, site.longitude % 100, site.timeZone, year);
   return heading;
 }
 
@@ -152,38 +152,38 @@ output::RowDocument<DayReport> Document(AlmanacFormat format) {
 }
 
 // The head of one place's JSON document: its place object and year.
-output::RowDocument<DayReport>::Members Head(const CurrentSite& site) {
-  return {{"place", output::PlaceObject(site)}, {"year", output::Integer(PredictionYear())}};
+output::RowDocument<DayReport>::Members Head(const CurrentSite& site, int year) {
+  return {{"place", output::PlaceObject(site)}, {"year", output::Integer(year)}};
 }
 
 // One place's document around its day lines (Document's Next of each day).
-std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site,
+std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site, int year,
                           const std::vector<std::string>& lines) {
   const auto document = Document(format);
-  std::string text = document.Start(Head(site), "days", Heading(site));
+  std::string text = document.Start(Head(site, year), "days", Heading(site, year));
   for (const std::string& line : lines) text += line;
   return text + document.End(false, lines.empty(), FOOTNOTE);
 }
 
 }  // namespace
 
-std::vector<AlmanacDate> AlmanacDates() {
+std::vector<AlmanacDate> AlmanacDates(int year) {
   using namespace std::chrono;
   std::vector<AlmanacDate> dates;
   for (unsigned month = 1; month <= 12; ++month) {
     const unsigned length =
-        static_cast<unsigned>(year_month_day_last{year{PredictionYear()} / month / last}.day());
+        static_cast<unsigned>(year_month_day_last{std::chrono::year{year} / month / last}.day());
     for (unsigned day = 1; day <= length; ++day) {
-      dates.push_back({static_cast<int>(month) - 1, static_cast<int>(day)});
+      dates.push_back({static_cast<int>(month) - 1, static_cast<int>(day), year});
     }
   }
   return dates;
 }
 
-std::vector<int> AlmanacZones(int timeZone) {
+std::vector<int> AlmanacZones(int year, int timeZone) {
   std::vector<int> zones;
-  for (const AlmanacDate& date : AlmanacDates()) {
-    zones.push_back(ChosenDateZone(timeZone, date.month, date.day));
+  for (const AlmanacDate& date : AlmanacDates(year)) {
+    zones.push_back(ChosenDateZone(timeZone, year, date.month, date.day));
   }
   return zones;
 }
@@ -192,11 +192,11 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
                             const AlmanacDate& date, int zone, const MoonLight* light) {
   // The chosen date is the second day of its chart's table.
   const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
-  const AstronomyDay day =
-      ComputeAstronomyDate(context, observer, FirstTableInstant(date.month, date.day) + 1.0,
-                           DateClockOf(site.timeZone, DateDayCount(date.month, date.day, 0), zone));
+  const AstronomyDay day = ComputeAstronomyDate(
+      context, observer, FirstTableInstant(date.year, date.month, date.day) + 1.0,
+      DateClockOf(site.timeZone, DateDayCount(date.year, date.month, date.day, 0), zone));
   DayReport report;
-  report.year = PredictionYear();
+  report.year = date.year;
   report.month = date.month + 1;
   report.day = date.day;
   report.zone = zone;
@@ -224,9 +224,9 @@ unsigned AlmanacThreadCount() {
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, unsigned threads) {
-  const std::vector<AlmanacDate> dates = AlmanacDates();
-  const std::vector<int> zones = AlmanacZones(site.timeZone);
+std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, int year, unsigned threads) {
+  const std::vector<AlmanacDate> dates = AlmanacDates(year);
+  const std::vector<int> zones = AlmanacZones(year, site.timeZone);
   std::vector<DayReport> days(dates.size());
   ForEachIndex(dates.size(), threads, kDateBlock, [&](AstronomyContext& context, std::size_t i) {
     days[i] = ComputeAlmanacDay(context, site, dates[i], zones[i]);
@@ -252,23 +252,24 @@ std::vector<CurrentSite> ChoosablePlaces() {
   return places;
 }
 
-std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site, int year,
                                const std::vector<DayReport>& days) {
   const auto document = Document(format);
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < days.size(); ++i) lines.push_back(document.Next(days[i], i == 0));
-  return PlaceDocument(format, site, lines);
+  return PlaceDocument(format, site, year, lines);
 }
 
-std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, unsigned threads) {
-  const std::vector<AlmanacDate> dates = AlmanacDates();
-  const std::vector<int> zones = AlmanacZones(site.timeZone);
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, int year,
+                                 unsigned threads) {
+  const std::vector<AlmanacDate> dates = AlmanacDates(year);
+  const std::vector<int> zones = AlmanacZones(year, site.timeZone);
   const auto document = Document(format);
   std::vector<std::string> lines(dates.size());
   ForEachIndex(dates.size(), threads, kDateBlock, [&](AstronomyContext& context, std::size_t i) {
     lines[i] = document.Next(ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
   });
-  return PlaceDocument(format, site, lines);
+  return PlaceDocument(format, site, year, lines);
 }
 
 std::string StateAlmanacStart(AlmanacFormat format) {
@@ -285,7 +286,7 @@ std::string StateAlmanacStart(AlmanacFormat format) {
 }
 
 std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const CurrentSite& site,
-                             const std::vector<DayReport>& days) {
+                             int year, const std::vector<DayReport>& days) {
   switch (format) {
     case AlmanacFormat::Csv: {
       // Each line starts with the place's columns.
@@ -298,7 +299,7 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
     }
     case AlmanacFormat::Json: {
       std::string text = index > 0 ? ",\n" : "";
-      text += FormatPlaceAlmanac(format, site, days);
+      text += FormatPlaceAlmanac(format, site, year, days);
       text.pop_back();  // the place's document ends without its line break inside the list
       return text;
     }
@@ -307,7 +308,7 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
   }
   const auto document = Document(format);
   std::string text = index > 0 ? "\n" : "";
-  text += document.Start({}, "days", Heading(site));
+  text += document.Start({}, "days", Heading(site, year));
   for (std::size_t i = 0; i < days.size(); ++i) text += document.Next(days[i], i == 0);
   return text;
 }
@@ -324,24 +325,24 @@ std::string StateAlmanacEnd(AlmanacFormat format) {
   return FOOTNOTE;
 }
 
-bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat format,
+bool StreamStateAlmanac(const std::vector<CurrentSite>& places, int year, AlmanacFormat format,
                         unsigned threads, const AlmanacWriter& write,
                         const AlmanacProgress& progress) {
   if (!write(StateAlmanacStart(format))) return false;
 
   // The zones of each time zone's year and the Moon's light on each date in them, made
   // before any worker starts and only read after.
-  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<AlmanacDate> dates = AlmanacDates(year);
   std::map<int, std::vector<int>> zones;
   std::map<int, std::vector<MoonLight>> lights;
   for (const CurrentSite& site : places) {
     if (zones.find(site.timeZone) == zones.end()) {
-      const std::vector<int>& year =
-          zones.emplace(site.timeZone, AlmanacZones(site.timeZone)).first->second;
+      const std::vector<int>& yearZones =
+          zones.emplace(site.timeZone, AlmanacZones(year, site.timeZone)).first->second;
       std::vector<MoonLight>& light = lights[site.timeZone];
       for (std::size_t i = 0; i < dates.size(); ++i) {
-        light.push_back(MoonLightOn(DateOfClock(site.timeZone, PredictionYear(), dates[i].month + 1,
-                                                dates[i].day, year[i])));
+        light.push_back(MoonLightOn(
+            DateOfClock(site.timeZone, year, dates[i].month + 1, dates[i].day, yearZones[i])));
       }
     }
   }
@@ -354,7 +355,7 @@ bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat fo
     for (std::size_t i = 0; i < dates.size(); ++i) {
       days.push_back(ComputeAlmanacDay(context, site, dates[i], siteZones[i], &siteLight[i]));
     }
-    return StateAlmanacPart(format, index, site, days);
+    return StateAlmanacPart(format, index, site, year, days);
   };
   const std::size_t total = places.size();
   const auto report = [&](std::size_t done) {

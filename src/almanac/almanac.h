@@ -18,18 +18,19 @@
 
 namespace marshwick {
 
-// A date of the prediction year: month 0 = January, day 1 to the month's length.
+// A date of the almanac's year: month 0 = January, day 1 to the month's length.
 struct AlmanacDate {
   int month = 0;
   int day = 1;
+  int year = PREDICTION_YEAR;
 };
 
-// Every date of the prediction year, in order.
-std::vector<AlmanacDate> AlmanacDates();
+// Every date of year, in order.
+std::vector<AlmanacDate> AlmanacDates(int year);
 
-// The zone of each date of the year (AlmanacDates' order) for a place timeZone hours behind
+// The zone of each date of year (AlmanacDates' order) for a place timeZone hours behind
 // Greenwich: one hour less on daylight-saving days, as a chart of that date has it.
-std::vector<int> AlmanacZones(int timeZone);
+std::vector<int> AlmanacZones(int year, int timeZone);
 
 // The day of one date at a place, in the zone that AlmanacZones gives for it. The Moon's lit
 // fraction and phase depend on the date and zone alone: light gives them when they are known.
@@ -39,8 +40,8 @@ DayReport ComputeAlmanacDay(AstronomyContext& context, const CurrentSite& site,
 // How many threads "every core" is: the cores the process may run on, at least 1.
 unsigned AlmanacThreadCount();
 
-// Every date of the year at a place, in date order, on up to threads threads.
-std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, unsigned threads);
+// Every date of year at a place, in date order, on up to threads threads.
+std::vector<DayReport> ComputeYearAlmanac(const CurrentSite& site, int year, unsigned threads);
 
 // The places of the database that can be chosen, in database order: the inland places, then
 // the coastal rows that are not headings. Special places are not included.
@@ -50,16 +51,17 @@ std::vector<CurrentSite> ChoosablePlaces();
 enum class AlmanacFormat { Text, Csv, Json };
 
 // The document of one place's year.
-std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site, int year,
                                const std::vector<DayReport>& days);
 // The same, each day computed and formatted on one of up to threads threads.
-std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, unsigned threads);
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, int year,
+                                 unsigned threads);
 
 // The document of many places is its start, each place's part in order (with the index of the
 // place in the document) and its end.
 std::string StateAlmanacStart(AlmanacFormat format);
 std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const CurrentSite& site,
-                             const std::vector<DayReport>& days);
+                             int year, const std::vector<DayReport>& days);
 std::string StateAlmanacEnd(AlmanacFormat format);
 
 // Writes one part of the output; false when it could not be written.
@@ -67,11 +69,11 @@ using AlmanacWriter = std::function<bool(std::string_view text)>;
 // Told after each place is written: how many are done of how many.
 using AlmanacProgress = std::function<void(std::size_t done, std::size_t total)>;
 
-// Computes and formats the year of every place on up to threads threads and writes the
+// Computes and formats year at every place on up to threads threads and writes the
 // document in the places' order as the places become ready. At most a few places per thread
 // are held ahead of the writer, so memory stays the same however many places there are.
 // Stops at the first failed write and returns false; true when everything was written.
-bool StreamStateAlmanac(const std::vector<CurrentSite>& places, AlmanacFormat format,
+bool StreamStateAlmanac(const std::vector<CurrentSite>& places, int year, AlmanacFormat format,
                         unsigned threads, const AlmanacWriter& write,
                         const AlmanacProgress& progress);
 

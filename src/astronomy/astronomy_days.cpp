@@ -12,10 +12,6 @@
 
 namespace marshwick {
 
-std::array<DayEventTimes, ASTRONOMY_DAY_COUNT> DayEvents{};
-std::array<float, ASTRONOMY_DAY_COUNT> MoonIllumination{};
-std::array<float, ASTRONOMY_DAY_COUNT> MoonNearness{};
-
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -48,9 +44,9 @@ void StoreEvents(const DayRiseSetResult& result, double& rise, double& set) {
 
 }  // namespace
 
-std::int64_t ChartStartTime(int month, int day, int timeZone) {
+std::int64_t ChartStartTime(int year, int month, int day, int timeZone) {
   using namespace std::chrono;
-  const sys_days chosen = year{PredictionYear()} / (month + 1) / day;
+  const sys_days chosen = std::chrono::year{year} / (month + 1) / day;
   const std::int64_t dayBefore = (chosen - days{1}).time_since_epoch().count();
   return dayBefore * kSecondsPerDay + (16 + timeZone) * 3600;
 }
@@ -63,8 +59,8 @@ int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex) {
   return IsDaylightSavingDay(chartStartTime, dayIndex) ? timeZone - 1 : timeZone;
 }
 
-int ChosenDateZone(int timeZone, int month, int day) {
-  return DayZone(timeZone, ChartStartTime(month, day, timeZone), 1);
+int ChosenDateZone(int timeZone, int year, int month, int day) {
+  return DayZone(timeZone, ChartStartTime(year, month, day, timeZone), 1);
 }
 
 namespace {
@@ -104,9 +100,9 @@ ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude) {
   return {StoredAngleToRadians(latitude), -StoredAngleToRadians(longitude)};
 }
 
-DayNumber FirstTableInstant(int month, int day) {
+DayNumber FirstTableInstant(int year, int month, int day) {
   return DayNumberFromDate(static_cast<std::int16_t>(month + 1), static_cast<double>(day),
-                           static_cast<std::int16_t>(PredictionYear())) -
+                           static_cast<std::int16_t>(year)) -
          0.4;
 }
 
@@ -274,21 +270,22 @@ AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite&
   return day;
 }
 
-std::int64_t DateDayCount(int month, int day, int offset) {
+std::int64_t DateDayCount(int year, int month, int day, int offset) {
   using namespace std::chrono;
-  const sys_days date = year{PredictionYear()} / (month + 1) / day;
+  const sys_days date = std::chrono::year{year} / (month + 1) / day;
   return (date + days{offset}).time_since_epoch().count();
 }
 
 void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
-                          const PredictionDateRecord& date, std::int64_t chartStartTime,
+                          const PredictionDateRecord& date, int year, std::int64_t chartStartTime,
                           AstronomyDays& days) {
   const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
-  DayNumber d = FirstTableInstant(date.month, date.day);
+  DayNumber d = FirstTableInstant(year, date.month, date.day);
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    const DateClock clock = DateClockOf(site.timeZone, DateDayCount(date.month, date.day, i - 1),
-                                        DayZone(site.timeZone, chartStartTime, i));
+    const DateClock clock =
+        DateClockOf(site.timeZone, DateDayCount(year, date.month, date.day, i - 1),
+                    DayZone(site.timeZone, chartStartTime, i));
     const AstronomyDay day = ComputeAstronomyDate(context, observer, d, clock);
     days.events[u] = day.events;
     days.illumination[u] = day.illumination;
@@ -297,10 +294,10 @@ void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
   }
 }
 
-void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date,
+void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date, int year,
                           std::int64_t chartStartTime, AstronomyDays& days) {
   AstronomyContext context;
-  ComputeAstronomyDays(context, site, date, chartStartTime, days);
+  ComputeAstronomyDays(context, site, date, year, chartStartTime, days);
 }
 
 }  // namespace marshwick

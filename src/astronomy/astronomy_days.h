@@ -43,14 +43,9 @@ struct AstronomyDays {
   std::array<float, ASTRONOMY_DAY_COUNT> nearness{};
 };
 
-// The chart's tables, filled by ComputeAstronomyDays.
-extern std::array<DayEventTimes, ASTRONOMY_DAY_COUNT> DayEvents;
-extern std::array<float, ASTRONOMY_DAY_COUNT> MoonIllumination;
-extern std::array<float, ASTRONOMY_DAY_COUNT> MoonNearness;
-
 // Seconds since 1970 UTC of 16:00 local standard time (timeZone hours behind Greenwich) of
-// the day before month (0 = January) and day of the prediction year: the chart's start.
-std::int64_t ChartStartTime(int month, int day, int timeZone);
+// the day before month (0 = January) and day of year: the chart's start.
+std::int64_t ChartStartTime(int year, int month, int day, int timeZone);
 
 // Whether day dayIndex of a chart starting at chartStartTime keeps daylight saving: the
 // United States rule of that year on the Pacific clock, at the same clock time that day.
@@ -59,8 +54,8 @@ bool IsDaylightSavingDay(std::int64_t chartStartTime, int dayIndex);
 // The zone of that day: timeZone, one hour less on daylight-saving days.
 int DayZone(int timeZone, std::int64_t chartStartTime, int dayIndex);
 
-// The zone of the chosen date (day 1) of the chart of month (0 = January) and day.
-int ChosenDateZone(int timeZone, int month, int day);
+// The zone of the chosen date (day 1) of the chart of month (0 = January) and day of year.
+int ChosenDateZone(int timeZone, int year, int month, int day);
 
 // Percentage of 180 degrees between the Moon (with nutation) and the Sun.
 float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber);
@@ -69,8 +64,8 @@ float MoonIlluminationAt(AstronomyContext& context, DayNumber dayNumber);
 ObserverSite ObserverFromStored(std::int16_t latitude, std::int16_t longitude);
 
 // The instant of the table's first day: 14:24 UT of the day before month (0 = January) and
-// day of the prediction year. For every zone from -9 to +14 hours its local date is that day.
-DayNumber FirstTableInstant(int month, int day);
+// day of year. For every zone from -9 to +14 hours its local date is that day.
+DayNumber FirstTableInstant(int year, int month, int day);
 
 // One day of the table.
 struct AstronomyDay {
@@ -157,16 +152,15 @@ LocalDate DateOfClock(int timeZone, int year, int month, int day, int dayZone);
 AstronomyDay ComputeAstronomyDate(AstronomyContext& context, const ObserverSite& observer,
                                   DayNumber dayNumber, const DateClock& clock);
 
-// Days since 1970-01-01 of the date offset days after month (0 = January) and day of the
-// prediction year.
-std::int64_t DateDayCount(int month, int day, int offset);
+// Days since 1970-01-01 of the date offset days after month (0 = January) and day of year.
+std::int64_t DateDayCount(int year, int month, int day, int offset);
 
-// Computes the four days for a place and chosen date.
+// Computes the four days for a place and chosen date of year.
 void ComputeAstronomyDays(AstronomyContext& context, const CurrentSite& site,
-                          const PredictionDateRecord& date, std::int64_t chartStartTime,
+                          const PredictionDateRecord& date, int year, std::int64_t chartStartTime,
                           AstronomyDays& days);
 // The same in a context of its own.
-void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date,
+void ComputeAstronomyDays(const CurrentSite& site, const PredictionDateRecord& date, int year,
                           std::int64_t chartStartTime, AstronomyDays& days);
 
 }  // namespace marshwick

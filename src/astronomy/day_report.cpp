@@ -107,11 +107,11 @@ void AddMoonLight(DayReport& report) {
   report.phase = light.phase;
 }
 
-DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
-                        std::int64_t chartStartTime) {
+DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int year, int month, int day,
+                        int timeZone, std::int64_t chartStartTime) {
   using namespace std::chrono;
   const sys_days date =
-      sys_days{year{PredictionYear()} / (month + 1) / day} + std::chrono::days{dayIndex - 1};
+      sys_days{std::chrono::year{year} / (month + 1) / day} + std::chrono::days{dayIndex - 1};
   const year_month_day ymd{date};
   const auto index = static_cast<std::size_t>(dayIndex);
   DayReport report;

@@ -30,9 +30,9 @@ struct DayReport {
 // Fills the report's hunting day for the observer, on the report's date and its clock.
 void AddHuntingDay(AstronomyContext& context, const ObserverSite& observer, DayReport& report);
 
-// Entry dayIndex of a table computed for the chosen month (0 = January) and day.
-DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int month, int day, int timeZone,
-                        std::int64_t chartStartTime);
+// Entry dayIndex of a table computed for the chosen month (0 = January) and day of year.
+DayReport MakeDayReport(const AstronomyDays& days, int dayIndex, int year, int month, int day,
+                        int timeZone, std::int64_t chartStartTime);
 // Fills the Moon's lit fraction and phase from the report's date and its clock.
 void AddMoonLight(DayReport& report);
 

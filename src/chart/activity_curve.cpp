@@ -8,7 +8,6 @@
 #include "chart/chart_clock.h"
 #include "chart/chart_private.h"
 #include "chart/tide.h"
-#include "locations/site.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 
@@ -44,9 +43,9 @@ class ColumnLabelsInUse {
 };
 
 // Whether the moon is up at hour t by the events of one day.
-bool MoonUpBy(int day, double t) {
-  const double rise = DayEvents[day].moonrise;
-  const double set = DayEvents[day].moonset;
+bool MoonUpBy(const ChartState& chart, int day, double t) {
+  const double rise = chart.DayEvents[day].moonrise;
+  const double set = chart.DayEvents[day].moonset;
   return (rise < set && rise <= t && t <= set) || (rise >= set && (t < set || t > rise));
 }
 
@@ -87,10 +86,10 @@ class WallClockTrack {
 
 }  // namespace
 
-float DailyBaseLevel(int dayIndex) {
-  const DayEventTimes& day = DayEvents[dayIndex];
+float DailyBaseLevel(const ChartState& chart, int dayIndex) {
+  const DayEventTimes& day = chart.DayEvents[dayIndex];
   const double phase =
-      2.0 * std::fabs(static_cast<double>(MoonIllumination[dayIndex]) / 100.0 - 0.5);
+      2.0 * std::fabs(static_cast<double>(chart.MoonIllumination[dayIndex]) / 100.0 - 0.5);
   const double daylight = std::max(0.0, (day.sunset - day.sunrise - 10.0) / 2.0);
   return static_cast<float>(phase + daylight);
 }
@@ -105,12 +104,12 @@ void SweepChartColumns(ChartState& chart) {
   int previousV = 0;
   float heightTwoBack = 0.0F;
   float heightOneBack = 0.0F;
-  float baseLevel = DailyBaseLevel(0);
+  float baseLevel = DailyBaseLevel(chart, 0);
   float tideScale = 0.0F;
   if (chart.DisplayState == ChartView::kTide) {
     tideScale =
-        static_cast<float>(Site.tideHeightRatio / 100.0 * static_cast<double>(chart.pixelsPerUnit) *
-                           480.0 / chart.ScreenLastRow);
+        static_cast<float>(chart.inputs.site.tideHeightRatio / 100.0 *
+                           static_cast<double>(chart.pixelsPerUnit) * 480.0 / chart.ScreenLastRow);
   }
 
   int d = 0;
@@ -130,7 +129,7 @@ void SweepChartColumns(ChartState& chart) {
     chart.LastColumnReading = reading;
 
     if (chart.DisplayState == ChartView::kTide) {
-      const float h = NextTideHeight(chart.localMSL);
+      const float h = NextTideHeight(chart.tide, chart.localMSL);
       chart.TideHeights[x] = h;
       const int v = static_cast<int>(static_cast<double>(h) * static_cast<double>(tideScale));
       if (x > 20) {
@@ -163,7 +162,7 @@ void SweepChartColumns(ChartState& chart) {
         ++d;
         newDay = true;
         DrawHourMark(chart, x, reading.hour, d);
-        baseLevel = DailyBaseLevel(std::min(d, ASTRONOMY_DAY_COUNT - 1));
+        baseLevel = DailyBaseLevel(chart, std::min(d, ASTRONOMY_DAY_COUNT - 1));
       } else {
         DrawHourMark(chart, x, reading.hour, d);
       }
@@ -175,21 +174,21 @@ void SweepChartColumns(ChartState& chart) {
     const bool dayBeforeAtMidnight = newDay && day > 0;
 
     // Moon.
-    const bool moonUp = x < lastVisited && (repeated ? moonStart != 0 : MoonUpBy(day, t));
+    const bool moonUp = x < lastVisited && (repeated ? moonStart != 0 : MoonUpBy(chart, day, t));
     if (moonUp) {
       MarkMoonUp(chart, x);
       if (moonStart == 0) {
         moonStart = x;
         moonStartDay = day;
-        moonRiseDay = dayBeforeAtMidnight && MoonUpBy(day - 1, 24.0) ? day - 1 : day;
+        moonRiseDay = dayBeforeAtMidnight && MoonUpBy(chart, day - 1, 24.0) ? day - 1 : day;
       }
     } else if (moonStart != 0) {
       const int r = moonStart;
       const int s = x;
-      const int setDay = dayBeforeAtMidnight && !MoonUpBy(day - 1, 24.0) ? day - 1 : day;
-      const auto stretchNearness = static_cast<double>(MoonNearness[moonStartDay]);
-      const auto riseNearness = static_cast<double>(MoonNearness[moonRiseDay]);
-      const auto setNearness = static_cast<double>(MoonNearness[setDay]);
+      const int setDay = dayBeforeAtMidnight && !MoonUpBy(chart, day - 1, 24.0) ? day - 1 : day;
+      const auto stretchNearness = static_cast<double>(chart.MoonNearness[moonStartDay]);
+      const auto riseNearness = static_cast<double>(chart.MoonNearness[moonRiseDay]);
+      const auto setNearness = static_cast<double>(chart.MoonNearness[setDay]);
       DrawMoonTimes(chart, r, moonRiseDay, s, setDay);
       AddWindow(chart, r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, chart.ScreenLastColumn);
       AddWindow(chart, s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, chart.ScreenLastColumn);
@@ -207,8 +206,9 @@ void SweepChartColumns(ChartState& chart) {
     }
 
     // Sun.
-    const bool sunUp =
-        repeated ? sunStart != 0 : DayEvents[day].sunrise <= t && t <= DayEvents[day].sunset;
+    const bool sunUp = repeated
+                           ? sunStart != 0
+                           : chart.DayEvents[day].sunrise <= t && t <= chart.DayEvents[day].sunset;
     if (sunUp) {
       MarkSunUp(chart, x);
       if (sunStart == 0) sunStart = x;

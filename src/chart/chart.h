@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "chart/chart_inputs.h"
 #include "chart/chart_state.h"
 #include "printing/chart_printer.h"
 
@@ -15,19 +16,20 @@ struct ChartAbandoned {
   int value = 1;
 };
 
-// The main menu's "Graphically display the predictions". The month and day are not used: the
-// chart reads PredictionDate and Site.
-void ShowPredictionChart(ChartState& chart, int month, int day);
+// The main menu's "Graphically display the predictions" for the inputs' place and date. The
+// chart keeps a copy of the inputs in its state while it runs.
+void ShowPredictionChart(ChartState& chart, const ChartInputs& inputs);
 
-// Draws the chart for the current Site and PredictionDate without interaction, in the given
-// display state (the chart's initial state when it is negative); graphics stays open, so that
-// the framebuffer and the chart's ActivityCurve can be read. Returns false with a message when
-// the state does not suit the place.
-[[nodiscard]] bool DrawChartForBatch(ChartState& chart, int state, std::string& error);
+// Draws the chart for the inputs' place and date without interaction, in the given display
+// state (the chart's initial state when it is negative); graphics stays open, so that the
+// framebuffer and the chart's ActivityCurve and day tables can be read. Returns false with a
+// message when the state does not suit the place.
+[[nodiscard]] bool DrawChartForBatch(ChartState& chart, const ChartInputs& inputs, int state,
+                                     std::string& error);
 void CloseChartGraphics();
 
 // The title of a printed chart, the place and the date in UTF-8: "Seattle, 21 June 1994". It
 // names the print job and the PDF page's document.
-std::string ChartDocumentTitle();
+std::string ChartDocumentTitle(const ChartInputs& inputs);
 
 }  // namespace marshwick

@@ -5,7 +5,6 @@
 
 #include "date/date_selection.h"
 #include "date/local_clock.h"
-#include "date/prediction_date.h"
 
 namespace marshwick {
 
@@ -22,8 +21,7 @@ int DayOfYear(int year, int month, int day) {
 
 }  // namespace
 
-std::int64_t ChartStartClock(int month, int day) {
-  const int year = PredictionYear();
+std::int64_t ChartStartClock(int year, int month, int day) {
   const std::chrono::sys_days newYear = std::chrono::year{year} / 1 / 1;
   // Midnight local standard time at the start of the chosen date, then 8 hours back.
   const std::int64_t midnight =

@@ -15,8 +15,8 @@ inline constexpr int CHART_FIRST_COLUMN = 1;
 inline constexpr int CHART_LAST_COLUMN = 638;
 
 // Seconds since 1970 of 16:00 Pacific standard time on the day before the chosen date
-// (month 0-11, day 1-31 of the prediction year).
-std::int64_t ChartStartClock(int month, int day);
+// (month 0-11, day 1-31 of year).
+std::int64_t ChartStartClock(int year, int month, int day);
 // The clock value of column x for a chart that starts at start.
 std::int64_t ColumnClock(std::int64_t start, int column);
 // Hour, minute and day of the year (from 0) of the local-time reading of a clock value; an

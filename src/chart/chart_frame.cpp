@@ -8,7 +8,6 @@
 #include "chart/chart_private.h"
 #include "chart/tide.h"
 #include "date/local_clock.h"
-#include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -65,21 +64,21 @@ std::string ScrambleText(std::string_view text) {
   return stored;
 }
 
-std::string ChartHeaderText() {
+std::string ChartHeaderText(const ChartInputs& inputs) {
   char header[96];
   std::snprintf(header, sizeof header, "Chart of %s Predictions { %d }",
-                PlaceDisplayName(Site.placeName).c_str(), PredictionYear());
+                PlaceDisplayName(inputs.site.placeName).c_str(), inputs.year);
   return header;
 }
 
-std::string ChartDocumentTitle() {
+std::string ChartDocumentTitle(const ChartInputs& inputs) {
   static const char* const kMonthNames[] = {"January",   "February", "March",    "April",
                                             "May",       "June",     "July",     "August",
                                             "September", "October",  "November", "December"};
   char date[48];
-  std::snprintf(date, sizeof date, ", %d %s %d", PredictionDate.day,
-                kMonthNames[PredictionDate.month % 12], PredictionYear());
-  return platform::Cp437ToUtf8(PlaceDisplayName(Site.placeName)) + date;
+  std::snprintf(date, sizeof date, ", %d %s %d", inputs.date.day,
+                kMonthNames[inputs.date.month % 12], inputs.year);
+  return platform::Cp437ToUtf8(PlaceDisplayName(inputs.site.placeName)) + date;
 }
 
 std::string DayCaptionText(std::int64_t clock) {
@@ -96,9 +95,10 @@ void DrawChartFrame(ChartState& chart) {
   using namespace platform::gfx;
   ChooseDisplayMode(chart);
   const ChartLayoutRow& layout = chart.Layout();
-  if (chart.DisplayState == ChartView::kTide && Site.tideStation != nullptr) {
-    chart.localMSL = TideLocalMSL(*Site.tideStation);
-    chart.scaleTop = TideScaleTop(*Site.tideStation, Site.tideHeightRatio);
+  const ChartInputs& inputs = chart.inputs;
+  if (chart.DisplayState == ChartView::kTide && inputs.site.tideStation != nullptr) {
+    chart.localMSL = TideLocalMSL(*inputs.site.tideStation);
+    chart.scaleTop = TideScaleTop(*inputs.site.tideStation, inputs.site.tideHeightRatio);
   } else {
     chart.scaleTop = 100.0F;
   }
@@ -106,7 +106,7 @@ void DrawChartFrame(ChartState& chart) {
   chart.ActivityCurve.fill(0.0F);
   platform::Pc().Delay(500);
 
-  const std::string header = ChartHeaderText();
+  const std::string header = ChartHeaderText(inputs);
   G().SetWriteMode(kCopyPut);
   G().SetColour(kWhite);
   G().SetTextJustify(kCentreText, kTopText);
@@ -117,7 +117,7 @@ void DrawChartFrame(ChartState& chart) {
   G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
   G().Rectangle(0, chart.DisplayMode == 0 ? 8 : 10, chart.ScreenLastColumn, chart.ScreenLastRow);
 
-  const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
+  const std::int64_t start = ChartStartClock(inputs.year, inputs.date.month, inputs.date.day);
   chart.DayCaption = {"", DayCaptionText(start + 8 * 3600),
                       DayCaptionText(start + 8 * 3600 + 86400), ""};
   chart.ChartClock = start;
@@ -137,15 +137,15 @@ void DrawChartFrame(ChartState& chart) {
       astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
     // The chart's day tables, from the chosen place and date.
     AstronomyDays days;
-    ComputeAstronomyDays(astronomy, Site, PredictionDate, start, days);
-    DayEvents = days.events;
-    MoonIllumination = days.illumination;
-    MoonNearness = days.nearness;
+    ComputeAstronomyDays(astronomy, inputs.site, inputs.date, inputs.year, start, days);
+    chart.DayEvents = days.events;
+    chart.MoonIllumination = days.illumination;
+    chart.MoonNearness = days.nearness;
   }
   DrawMoonSummary(chart);
   if (chart.DisplayState == ChartView::kTide) {
     ShowStatus(chart, "Calculating Oceanographics and Plotting ...");
-    PrepareTide();
+    PrepareTide(inputs, chart.tide);
   } else {
     ShowStatus(chart, "Calculating Predictions ...");
   }
@@ -195,7 +195,9 @@ void ResetBusyIndicator(ChartState& chart) {
   chart.busyShown = false;
 }
 
-std::string MoonSummaryText() {
+std::string MoonSummaryText(const ChartState& chart) {
+  const auto& MoonIllumination = chart.MoonIllumination;
+  const auto& MoonNearness = chart.MoonNearness;
   std::string prefix[3];
   for (int k = 1; k <= 2; ++k) {
     const float i = MoonIllumination[k];
@@ -221,7 +223,7 @@ std::string MoonSummaryText() {
 
 void DrawMoonSummary(ChartState& chart) {
   using namespace platform::gfx;
-  const std::string text = MoonSummaryText();
+  const std::string text = MoonSummaryText(chart);
   G().SetColour(kLightMagenta);
   if (chart.DisplayMode == 0) G().SetUserCharSize(3, 2, 3, 4);
   G().SetTextJustify(kCentreText, kTopText);

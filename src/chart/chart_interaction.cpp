@@ -47,7 +47,7 @@ PrintOutcome PrintStep(ChartState& chart, std::string& failure) {
   for (;;) {
     const std::optional<std::string> fault = printer->StatusMessage();
     if (!fault) {
-      printer->SetDocumentTitle(ChartDocumentTitle());
+      printer->SetDocumentTitle(ChartDocumentTitle(chart.inputs));
       if (printer->Print(chart.ScreenLastColumn, chart.ScreenLastRow) != 0) {
         return PrintOutcome::kPrinted;
       }
@@ -88,7 +88,7 @@ class TopLineNote {
     if (chart_ == nullptr) return;
     // The title is written again as the frame writes it, and its pixels made exactly those
     // the line had.
-    Write(ChartHeaderText(), platform::gfx::kWhite);
+    Write(ChartHeaderText(chart_->inputs), platform::gfx::kWhite);
     for (int y = 0; y < rows_; ++y) {
       for (int x = 0; x < columns_; ++x) G().PutPixel(x, y, saved_[Index(x, y)]);
     }

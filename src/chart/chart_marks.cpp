@@ -13,7 +13,6 @@
 #include "astronomy/clock_text.h"
 #include "chart/chart_private.h"
 #include "chart/species_ranking.h"
-#include "locations/site.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 
@@ -97,10 +96,10 @@ struct MoonTexts {
 MoonTexts PlaceMoonTexts(const ChartState& chart, int riseColumn, int riseDay, int setColumn,
                          int setDay) {
   return {{chart, riseColumn + 22,
-           setColumn > 80 ? FormatClockTime(DayEvents[riseDay].moonrise) : std::string(),
+           setColumn > 80 ? FormatClockTime(chart.DayEvents[riseDay].moonrise) : std::string(),
            riseColumn - 22, "Rise"},
           {chart, setColumn - 24,
-           riseColumn < 560 ? FormatClockTime(DayEvents[setDay].moonset) : std::string(),
+           riseColumn < 560 ? FormatClockTime(chart.DayEvents[setDay].moonset) : std::string(),
            setColumn + 16, "Set"}};
 }
 
@@ -366,10 +365,10 @@ void MarkSunUp(ChartState& chart, int x) {
 
 void DrawSunTexts(ChartState& chart, int riseColumn, int setColumn, int dayIndex) {
   const int y = chart.Layout().sunTextY;
-  EventTexts rise(chart, riseColumn + 16, FormatClockTime(DayEvents[dayIndex].sunrise),
+  EventTexts rise(chart, riseColumn + 16, FormatClockTime(chart.DayEvents[dayIndex].sunrise),
                   riseColumn - 26, "Rise");
-  EventTexts set(chart, setColumn - 24, FormatClockTime(DayEvents[dayIndex].sunset), setColumn + 16,
-                 "Set");
+  EventTexts set(chart, setColumn - 24, FormatClockTime(chart.DayEvents[dayIndex].sunset),
+                 setColumn + 16, "Set");
   const ChartLayoutRow& layout = chart.Layout();
   const auto drawTimes = [&] {
     rise.DrawTime(y, layout.sunBandTop, layout.sunBandBottom, kLightRed);
@@ -419,7 +418,7 @@ void DrawScales(ChartState& chart) {
     const int ym =
         LowerBy200LineOffset(chart, static_cast<int>(static_cast<double>(chart.localMSL) *
                                                      static_cast<double>(chart.pixelsPerUnit) *
-                                                     Site.tideHeightRatio / 100.0) +
+                                                     chart.inputs.site.tideHeightRatio / 100.0) +
                                         layout.zeroLineY);
     G().OutTextXY(x0, ym - 10, "Local MSL");
     G().Line(2, ym, chart.ScreenLastColumn - 1, ym);

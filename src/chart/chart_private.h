@@ -49,10 +49,10 @@ void ResetBusyIndicator(ChartState& chart);
 void ClearReadout();
 void ShowReadout(std::string_view text);
 void DrawMoonSummary(ChartState& chart);
-// The summary line of the moon for the chosen date and the next day.
-std::string MoonSummaryText();
+// The summary line of the moon for the chosen date and the next day, from the day tables.
+std::string MoonSummaryText(const ChartState& chart);
 // "Chart of Seattle Predictions { 1994 }": the place and the prediction year.
-std::string ChartHeaderText();
+std::string ChartHeaderText(const ChartInputs& inputs);
 // "am Mon Jan 03 pm" for the local date of clock.
 std::string DayCaptionText(std::int64_t clock);
 
@@ -62,7 +62,8 @@ enum class ChartResult { kLeave, kRedraw };
 ChartResult ComputeAndDrawChart(ChartState& chart);
 // One whole drawing up to the key loop: frame, sweep, scales, smoothing, curve and prompt.
 void DrawWholeChart(ChartState& chart);
-float DailyBaseLevel(int dayIndex);
+// The level the curve starts each day from: the moon's phase and the daylight beyond ten hours.
+float DailyBaseLevel(const ChartState& chart, int dayIndex);
 void SmoothActivityCurve(ChartState& chart);
 // The sweep over columns 1-638 with the end-of-sweep scales (no curve plot, no key loop).
 void SweepChartColumns(ChartState& chart);

@@ -1,5 +1,6 @@
-// The chart's state, in one record that its operations receive: the display mode and its
-// layout, the display state, the scale, the column clock and labels, and the activity curve.
+// The chart's state, in one record that its operations receive: what the chart is drawn for,
+// the display mode and its layout, the display state, the scale, the day tables, the tide, the
+// column clock and labels, and the activity curve.
 #pragma once
 
 #include <array>
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace marshwick {
+#include "astronomy/astronomy_days.h"
+#include "chart/chart_inputs.h"
+#include "chart/tide.h"
 
-class AstronomyDayMemo;
+namespace marshwick {
 
 inline constexpr int kChartColumns = 640;
 
@@ -93,6 +96,9 @@ struct BandText {
 // Everything one chart keeps while it is drawn and shown; the chart's operations receive it.
 // It outlives single charts: the smoothing's work arrays persist from chart to chart.
 struct ChartState {
+  // What the chart in progress is drawn for: the place, the date and the year its caller gave.
+  ChartInputs inputs;
+
   // Graphics setup: the display mode of the current drawing (0-2), the screen facts recorded
   // when graphics opened, and what the chart shows.
   int DisplayMode = 2;
@@ -117,6 +123,12 @@ struct ChartState {
   // Days that charts drawn one after another share, so that each is computed once (the
   // outlook's month of charts); none when null.
   AstronomyDayMemo* astronomyMemo = nullptr;
+  // The day tables of the drawing: the day before the chosen date to two days after it.
+  std::array<DayEventTimes, ASTRONOMY_DAY_COUNT> DayEvents{};
+  std::array<float, ASTRONOMY_DAY_COUNT> MoonIllumination{};
+  std::array<float, ASTRONOMY_DAY_COUNT> MoonNearness{};
+  // The tide view's constituents, stepped once per column by the sweep.
+  PreparedTideRecord tide;
 
   // Activity curve: the column clock, its readings and labels, and the curve.
   std::int64_t ChartClock = 0;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "chart/chart_private.h"
-#include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/program_ending.h"
@@ -55,7 +54,7 @@ void ChooseDisplayMode(ChartState& chart) {
 }
 
 void SetInitialDisplayState(ChartState& chart) {
-  chart.DisplayState = IsCoastalSite() ? ChartView::kTide : ChartView::kFreshwaterRanking;
+  chart.DisplayState = chart.inputs.Coastal() ? ChartView::kTide : ChartView::kFreshwaterRanking;
 }
 
 void GraphicsFatal(int resultCode) {
@@ -110,11 +109,13 @@ void ChartBreakHandler(ChartState& chart) {
   throw ChartAbandoned{1};
 }
 
-bool DrawChartForBatch(ChartState& chart, int state, std::string& error) {
+bool DrawChartForBatch(ChartState& chart, const ChartInputs& inputs, int state,
+                       std::string& error) {
+  chart.inputs = inputs;
   chart.ReuseAstronomy = false;
   OpenChartGraphics(chart);
   if (state >= 0) {
-    const bool coastal = IsCoastalSite();
+    const bool coastal = chart.inputs.Coastal();
     if (state > 3 || (coastal && state < 2) || (!coastal && state > 1)) {
       CloseChartGraphics();
       error = coastal ? "a coastal place has display states 2 and 3"
@@ -131,7 +132,8 @@ void CloseChartGraphics() {
   if (G().IsOpen()) G().Close();
 }
 
-void ShowPredictionChart(ChartState& chart, int /*month*/, int /*day*/) {
+void ShowPredictionChart(ChartState& chart, const ChartInputs& inputs) {
+  chart.inputs = inputs;
   ChartSession session(chart);
   chart.ReuseAstronomy = false;
   OpenChartGraphics(chart);

@@ -5,7 +5,6 @@
 
 #include "chart/tide_arguments.h"
 #include "date/date_selection.h"
-#include "date/prediction_date.h"
 
 namespace marshwick {
 
@@ -15,9 +14,6 @@ namespace {
 constexpr float kUnitsPerDegree = 22.755556F;
 constexpr double kTurn = TIDE_TABLE_TURN;
 constexpr double kQuarter = kTurn / 4;
-
-std::array<PreparedConstituent, TIDE_CONSTITUENT_COUNT> prepared{};
-int preparedCount = 0;
 
 }  // namespace
 
@@ -58,17 +54,18 @@ float TideStartHours(int year, int month, int day, int tideTimeOffset) {
   return static_cast<float>(24.0 * dayOfYear - 8.0 - TideOffsetHours(tideTimeOffset));
 }
 
-void PrepareTideFor(const TideStation& station, int tideTimeOffset, int year, int month, int day) {
+void PrepareTideFor(PreparedTideRecord& tide, const TideStation& station, int tideTimeOffset,
+                    int year, int month, int day) {
   const float start = TideStartHours(year, month, day, tideTimeOffset);
   const TideYearTable& constituents = TideConstituentsForYear(year);
-  preparedCount = 0;
+  tide.preparedCount = 0;
   for (int k = 0; k < TIDE_CONSTITUENT_COUNT; ++k) {
     const int amplitude = station.words[static_cast<std::size_t>(TIDE_AMPLITUDE_WORD + k)];
     if (amplitude == 0) continue;
     const int epoch = station.words[static_cast<std::size_t>(TIDE_EPOCH_WORD + k)];
     const TideConstituent& constituent = constituents[static_cast<std::size_t>(k)];
 
-    PreparedConstituent& entry = prepared[static_cast<std::size_t>(preparedCount++)];
+    PreparedConstituent& entry = tide.prepared[static_cast<std::size_t>(tide.preparedCount++)];
     entry.amplitude = static_cast<float>(amplitude * constituent.nodeFactor / 1.0e6);
     // The epoch-corrected argument in degrees, then in table units.
     float degrees = static_cast<float>((constituent.equilibriumArgument - epoch) / 10.0);
@@ -86,13 +83,13 @@ void PrepareTideFor(const TideStation& station, int tideTimeOffset, int year, in
   }
 }
 
-void PrepareTide() {
-  if (Site.tideStation == nullptr) {
-    preparedCount = 0;
+void PrepareTide(const ChartInputs& inputs, PreparedTideRecord& tide) {
+  if (inputs.site.tideStation == nullptr) {
+    tide.preparedCount = 0;
     return;
   }
-  PrepareTideFor(*Site.tideStation, Site.tideTimeOffset, PredictionYear(), PredictionDate.month,
-                 PredictionDate.day);
+  PrepareTideFor(tide, *inputs.site.tideStation, inputs.site.tideTimeOffset, inputs.year,
+                 inputs.date.month, inputs.date.day);
 }
 
 TideTableRead TideTableIndex(float theta) {
@@ -110,10 +107,10 @@ float TideCosine(float theta) {
   return read.negative ? -value : value;
 }
 
-float NextTideHeight(float localMSL) {
+float NextTideHeight(PreparedTideRecord& tide, float localMSL) {
   float height = 0.0F;
-  for (int k = 0; k < preparedCount; ++k) {
-    PreparedConstituent& entry = prepared[static_cast<std::size_t>(k)];
+  for (int k = 0; k < tide.preparedCount; ++k) {
+    PreparedConstituent& entry = tide.prepared[static_cast<std::size_t>(k)];
     const TideTableRead read = TideTableIndex(entry.phase);
     const double term = static_cast<double>(entry.amplitude) *
                         static_cast<double>(TideCosineTable[static_cast<std::size_t>(read.index)]);
@@ -123,10 +120,6 @@ float NextTideHeight(float localMSL) {
     while (entry.phase >= static_cast<float>(kTurn)) entry.phase -= static_cast<float>(kTurn);
   }
   return height + localMSL;
-}
-
-std::span<const PreparedConstituent> PreparedTide() {
-  return {prepared.data(), static_cast<std::size_t>(preparedCount)};
 }
 
 }  // namespace marshwick

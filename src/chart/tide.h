@@ -5,11 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "chart/chart_inputs.h"
 #include "data/tide_constituents.h"
-#include "locations/site.h"
 
 namespace marshwick {
 
@@ -33,6 +34,16 @@ struct PreparedConstituent {
   float step;       // phase advance in 6 minutes
 };
 
+// The constituents of one chart's station, prepared for its start and stepped column by column.
+struct PreparedTideRecord {
+  std::array<PreparedConstituent, TIDE_CONSTITUENT_COUNT> prepared{};
+  int preparedCount = 0;
+  // The constituents in table order.
+  std::span<const PreparedConstituent> Constituents() const {
+    return {prepared.data(), static_cast<std::size_t>(preparedCount)};
+  }
+};
+
 // Mean sea level above the station datum, feet.
 float TideLocalMSL(const TideStation& station);
 // Top of the tide scale for a place with the given height ratio (hundredths), feet.
@@ -44,17 +55,15 @@ double TideOffsetHours(int tideTimeOffset);
 // on 31 December.
 float TideStartHours(int year, int month, int day, int tideTimeOffset);
 
-// Prepares the constituents of Site's station for the chart of PredictionDate in the
-// prediction year. A place without a station gets no constituents, and every height is then
-// localMSL.
-void PrepareTide();
+// Prepares the constituents of the place's station for the chart of the inputs' date and year.
+// A place without a station gets no constituents, and every height is then localMSL.
+void PrepareTide(const ChartInputs& inputs, PreparedTideRecord& tide);
 // Prepares the constituents of station for the chart of a date (month 0-11) of year.
-void PrepareTideFor(const TideStation& station, int tideTimeOffset, int year, int month, int day);
+void PrepareTideFor(PreparedTideRecord& tide, const TideStation& station, int tideTimeOffset,
+                    int year, int month, int day);
 // The height in feet above the station datum (localMSL included, the place's ratio not) at
 // the current step, then advances every phase by one step.
-float NextTideHeight(float localMSL);
-// The constituents prepared by the last PrepareTide, in table order.
-std::span<const PreparedConstituent> PreparedTide();
+float NextTideHeight(PreparedTideRecord& tide, float localMSL);
 
 // The table index that phase theta (0 <= theta < 8192) reads, and whether the entry is
 // subtracted rather than added.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <numbers>
 
 namespace marshwick {
@@ -265,7 +266,11 @@ const TideYearTable& TideConstituentsForYear(int year) {
   // 1994 keeps the compiled-in table, which differs from the computed one by one unit of
   // rounding in seven places (see tide_constituents.cpp).
   if (year == 1994) return TideConstituents;
+  // A memo of a pure function of the year, safe to share between threads: a map's entries
+  // stay where they are when others are added, so the reference outlives the lock.
+  static std::mutex guard;
   static std::map<int, TideYearTable> computed;
+  const std::lock_guard lock(guard);
   auto found = computed.find(year);
   if (found == computed.end()) found = computed.emplace(year, ComputeTideYearTable(year)).first;
   return found->second;

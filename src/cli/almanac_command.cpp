@@ -10,6 +10,7 @@
 #include "almanac/almanac.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "date/prediction_date.h"
 #include "locations/site.h"
 
 namespace marshwick::cli {
@@ -78,7 +79,8 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
     // A failed write is reported once, where the program ends (main).
     // One place's year takes a few milliseconds: more threads would cost more CPU than they
     // save in waiting.
-    return Write(out, PlaceAlmanacDocument(format, Site, 1)) && out.flush() ? 0 : 2;
+    return Write(out, PlaceAlmanacDocument(format, Site, PredictionYear(), 1)) && out.flush() ? 0
+                                                                                              : 2;
   }
   for (const char* option : {"--site", "--place", "--coords"}) {
     if (line.Given(option))
@@ -90,7 +92,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
     ProgressBar bar(err);
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     written = StreamStateAlmanac(
-        ChoosablePlaces(), format, AlmanacThreadCount(),
+        ChoosablePlaces(), PredictionYear(), format, AlmanacThreadCount(),
         [&out](std::string_view text) { return Write(out, text); },
         [&](std::size_t done, std::size_t total) {
           if (showProgress) bar.Show(done, total);

@@ -38,7 +38,7 @@ const char* AdapterName(platform::GraphicsAdapter adapter) {
 }  // namespace
 
 bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
-                  int& state, std::string& error) {
+                  int& state, ChartInputs& inputs, std::string& error) {
   int adapter = -1;
   if (!chart.Take(state, adapter, error)) return false;
   // A fresh machine for the chart, on the adapter asked for.
@@ -64,6 +64,7 @@ bool PrepareChart(const PlaceOptions& place, const DateOption& date, const Chart
   PredictionDate.month = static_cast<std::int16_t>(month);
   PredictionDate.day = static_cast<std::int16_t>(day);
   PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
+  inputs = ChartInputs{Site, PredictionDate, PredictionYear()};
   return true;
 }
 
@@ -102,8 +103,9 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   int state = -1;
   TableFormat format = TableFormat::kText;
   const auto drawn = std::make_unique<ChartState>();
-  if (!PrepareChart(place, date, chart, state, error) || !formats.Take(format, error) ||
-      !DrawChartForBatch(*drawn, state, error)) {
+  ChartInputs inputs;
+  if (!PrepareChart(place, date, chart, state, inputs, error) || !formats.Take(format, error) ||
+      !DrawChartForBatch(*drawn, inputs, state, error)) {
     return line.Fail(err, error);
   }
   CloseChartGraphics();
@@ -117,12 +119,12 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
       {"time", "time", 5, [](const CurveRow& r) { return output::PacificTime(r.clock); }},
       {"value", "value", 0, [](const CurveRow& r) { return output::Float(r.value); }},
   });
-  const std::int64_t start = ChartStartClock(PredictionDate.month, PredictionDate.day);
+  const std::int64_t start = ChartStartClock(inputs.year, inputs.date.month, inputs.date.day);
   const output::RowDocument<CurveRow> document(OutputFormat(format), kCurveFields);
   const std::string dateText =
-      output::DateText(PredictionYear(), PredictionDate.month + 1, PredictionDate.day);
+      output::DateText(inputs.year, inputs.date.month + 1, inputs.date.day);
   std::string text =
-      document.Start({{"place", output::PlaceObject(Site)},
+      document.Start({{"place", output::PlaceObject(inputs.site)},
                       {"date", output::String(dateText)},
                       {"graphics", output::String(AdapterName(platform::Pc().graphics.Adapter()))},
                       {"units", output::String("pixels")}},
@@ -147,10 +149,11 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   int state = -1;
-  if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
+  ChartInputs inputs;
+  if (!PrepareChart(place, date, chart, state, inputs, error)) return line.Fail(err, error);
   if (!line.Given("--png") || png.empty()) return line.Fail(err, "--png FILE is required");
   const auto drawn = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
+  if (!DrawChartForBatch(*drawn, inputs, state, error)) return line.Fail(err, error);
   CloseChartGraphics();
   if (png != "-") {
     if (!platform::WritePng(platform::Pc().graphics, png, error)) return line.Fail(err, error);

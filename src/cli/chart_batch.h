@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_inputs.h"
+
 namespace marshwick::cli {
 
 class PlaceOptions;
@@ -18,10 +20,11 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
 // Takes the chart's options, then sets up a fresh machine with the adapter given, the Site
-// and the PredictionDate from the options given. state is -1 when not given (the chart's initial
-// state). False with a message on bad arguments.
+// and the PredictionDate from the options given, and gives the chart's inputs of them. state is
+// -1 when not given (the chart's initial state). False with a message on bad arguments.
 [[nodiscard]] bool PrepareChart(const PlaceOptions& place, const DateOption& date,
-                                const ChartOptions& chart, int& state, std::string& error);
+                                const ChartOptions& chart, int& state, ChartInputs& inputs,
+                                std::string& error);
 
 // --graphics vga|ega|cga|none into an adapter; false for another name.
 bool ParseGraphicsAdapter(const std::string& name, int& adapter);

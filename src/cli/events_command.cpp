@@ -49,19 +49,21 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   PredictionDateRecord chosen;
   chosen.month = static_cast<std::int16_t>(month);
   chosen.day = static_cast<std::int16_t>(day);
-  const std::int64_t start = ChartStartTime(month, day, Site.timeZone);
+  const CurrentSite& site = Site;
+  const int year = PredictionYear();
+  const std::int64_t start = ChartStartTime(year, month, day, site.timeZone);
   AstronomyDays days;
-  ComputeAstronomyDays(Site, chosen, start, days);
+  ComputeAstronomyDays(site, chosen, year, start, days);
   AstronomyContext context;
-  const ObserverSite observer = ObserverFromStored(Site.latitude, Site.longitude);
+  const ObserverSite observer = ObserverFromStored(site.latitude, site.longitude);
 
   const output::RowDocument<DayReport> document(OutputFormat(format), DayReportFields());
-  std::string text = document.Start(
-      {{"place", output::PlaceObject(Site)},
-       {"chosenDate", output::String(output::DateText(PredictionYear(), month + 1, day))}},
-      "days", Utf8Name(Site.placeName) + " (" + CoordinatesText(Site) + ")\n");
+  std::string text =
+      document.Start({{"place", output::PlaceObject(site)},
+                      {"chosenDate", output::String(output::DateText(year, month + 1, day))}},
+                     "days", Utf8Name(site.placeName) + " (" + CoordinatesText(site) + ")\n");
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-    DayReport report = MakeDayReport(days, i, month, day, Site.timeZone, start);
+    DayReport report = MakeDayReport(days, i, year, month, day, site.timeZone, start);
     AddHuntingDay(context, observer, report);
     std::string row = document.Next(report, i == 0);
     // The chosen date is the table's second day.

@@ -108,8 +108,9 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
     return fail("--ics needs a place in Pacific time (zone 8), not zone " +
                 std::to_string(Site.timeZone));
   }
+  const CurrentSite& site = Site;
   outlook::MonthOutlook outlook;
-  if (!outlook::ComputeMonthOutlook(year, month, outlook, error)) return fail(error);
+  if (!outlook::ComputeMonthOutlook(site, year, month, outlook, error)) return fail(error);
   if (png == "-") {
     // Standard output takes the picture alone.
     platform::Graphics graphics;
@@ -125,13 +126,13 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!png.empty() && !outlook::WriteOutlookPng(outlook, png, error)) return fail(error);
   switch (format) {
     case Format::kTable:
-      outlook::WriteTable(outlook, out);
+      outlook::WriteTable(site, outlook, out);
       break;
     case Format::kCsv:
-      outlook::WriteCsv(outlook, out);
+      outlook::WriteCsv(site, outlook, out);
       break;
     case Format::kJson:
-      outlook::WriteJson(outlook, out);
+      outlook::WriteJson(site, outlook, out);
       break;
     case Format::kCalendar:
       outlook::WriteCalendar(outlook, CalendarStamp(), out);

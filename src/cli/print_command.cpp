@@ -86,7 +86,8 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string error;
   int state = -1;
   int number = -1;
-  if (!PrepareChart(place, date, chart, state, error)) return line.Fail(err, error);
+  ChartInputs inputs;
+  if (!PrepareChart(place, date, chart, state, inputs, error)) return line.Fail(err, error);
   if (!line.Given("--printer")) return line.Fail(err, "--printer N is required");
   if (!ParsePrinterNumber(printer, number, error)) return line.Fail(err, error);
   const int targets = static_cast<int>(line.Given("--output")) +
@@ -101,7 +102,7 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
     return line.Fail(err, "--preview FILE.png is required");
   }
   const auto drawn = std::make_unique<ChartState>();
-  if (!DrawChartForBatch(*drawn, state, error)) return line.Fail(err, error);
+  if (!DrawChartForBatch(*drawn, inputs, state, error)) return line.Fail(err, error);
   PrinterSelection.printerNumber = static_cast<std::int16_t>(number);
   const bool toStandardOutput = line.Given("--output") && output == "-";
   if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
@@ -113,7 +114,7 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (toStandardOutput) out.flush();
   int printed = 0;
   std::vector<std::uint8_t> stream;
-  const std::string title = ChartDocumentTitle();
+  const std::string title = ChartDocumentTitle(inputs);
   if (line.Given("--queue")) {
     const ScopedOutputQueue destination(queue);
     printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);

@@ -8,6 +8,7 @@
 #include "cli/chart_commands.h"
 #include "cli/command_line.h"
 #include "cli/table_output.h"
+#include "date/prediction_date.h"
 
 namespace marshwick::cli {
 
@@ -36,7 +37,8 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const ChartView view =
       stateText == "0" ? ChartView::kFreshwaterRanking : ChartView::kSaltwaterRanking;
   // The ranking follows the reading of the chart's last column.
-  const std::int64_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
+  const std::int64_t last =
+      ColumnClock(ChartStartClock(PredictionYear(), month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
   const auto entries = RankSpeciesScores(view, rankingDay);
   static const auto kRankingFields = std::to_array<output::Field<RankingEntry>>({

@@ -86,11 +86,13 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   // The chart's own set-up: mean sea level first, then the constituents for the date.
   const TideStation& station = *Site.tideStation;
   const float localMSL = TideLocalMSL(station);
-  PrepareTideFor(station, Site.tideTimeOffset, PredictionYear(), month, day);
-  const std::int64_t start = ChartStartClock(month, day);
+  const int year = PredictionYear();
+  PreparedTideRecord tide;
+  PrepareTideFor(tide, station, Site.tideTimeOffset, year, month, day);
+  const std::int64_t start = ChartStartClock(year, month, day);
 
   char dateText[40];
-  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", PredictionYear(), month + 1, day);
+  std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", year, month + 1, day);
   char ratio[16];
   std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
   const std::string title = "Tide at " + name + ", " + dateText + ": station " +
@@ -101,7 +103,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   std::string text = document.Start(
       {{"place", output::PlaceObject(Site)}, {"date", output::String(dateText)}}, "columns", title);
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
-    const TideRow row{column, ColumnClock(start, column), NextTideHeight(localMSL)};
+    const TideRow row{column, ColumnClock(start, column), NextTideHeight(tide, localMSL)};
     text += document.Next(row, column == CHART_FIRST_COLUMN);
   }
   out << text << document.End(false, false, {});

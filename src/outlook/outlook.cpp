@@ -13,6 +13,7 @@
 #include "astronomy/moon_light.h"
 #include "chart/chart.h"
 #include "chart/chart_clock.h"
+#include "chart/chart_inputs.h"
 #include "chart/tide.h"
 #include "date/date_selection.h"
 #include "date/local_clock.h"
@@ -27,6 +28,15 @@ namespace marshwick::outlook {
 namespace {
 
 constexpr int kVgaMode = 2;  // the 480-line display mode
+
+// Days in month (1-12) of year.
+int MonthLength(int year, int month) {
+  using namespace std::chrono;
+  const year_month_day_last last{std::chrono::year{year} /
+                                 std::chrono::month{static_cast<unsigned>(month)} /
+                                 std::chrono::last};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
+}
 
 int DayOfYear(int year, int month, int day) {
   int days = DaysBeforeMonth[static_cast<std::size_t>(month - 1)] + day - 1;
@@ -57,8 +67,8 @@ class DrawingOff {
   bool was_;
 };
 
-bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOutlook& outlook,
-                    std::string& error);
+bool DayOutlookWith(AstronomyDayMemo* memo, const CurrentSite& site, int year, int month, int day,
+                    DayOutlook& outlook, std::string& error);
 
 }  // namespace
 
@@ -215,25 +225,27 @@ std::string FormatEventTime(double hours) {
   return text;
 }
 
-bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook, std::string& error) {
-  return DayOutlookWith(nullptr, year, month, day, outlook, error);
+bool ComputeDayOutlook(const CurrentSite& site, int year, int month, int day, DayOutlook& outlook,
+                       std::string& error) {
+  return DayOutlookWith(nullptr, site, year, month, day, outlook, error);
 }
 
 namespace {
 
 // The outlook of one day, its chart's astronomy taken from memo where it has the days.
-bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOutlook& outlook,
-                    std::string& error) {
+bool DayOutlookWith(AstronomyDayMemo* memo, const CurrentSite& site, int year, int month, int day,
+                    DayOutlook& outlook, std::string& error) {
   if (!SupportsYear(year, error)) return false;
-  SetPredictionYear(year);
-  if (month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth[static_cast<std::size_t>(month - 1)]) {
+  if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month)) {
     error = "no such date";
     return false;
   }
-  PredictionDate.month = static_cast<std::int16_t>(month - 1);
-  PredictionDate.day = static_cast<std::int16_t>(day);
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month - 1));
+  ChartInputs inputs;
+  inputs.site = site;
+  inputs.year = year;
+  inputs.date.month = static_cast<std::int16_t>(month - 1);
+  inputs.date.day = static_cast<std::int16_t>(day);
+  inputs.date.firstWeekday = static_cast<std::int16_t>(WeekdayOf(year, month, 1));
 
   // The chart as it first opens, on a 640 x 480 screen, computed without its picture.
   platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
@@ -241,13 +253,13 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
   chart->astronomyMemo = memo;
   {
     const DrawingOff drawingOff;
-    if (!DrawChartForBatch(*chart, -1, error)) return false;
+    if (!DrawChartForBatch(*chart, inputs, -1, error)) return false;
     CloseChartGraphics();
   }
   const bool tideShown = chart->DisplayState == ChartView::kTide;
 
   // The columns whose clock reading falls on the date.
-  const auto start = ChartStartClock(month - 1, day);
+  const auto start = ChartStartClock(year, month - 1, day);
   const int dateDay = DayOfYear(year, month, day);
   std::vector<int> columns;
   for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
@@ -284,14 +296,14 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
     outlook.periods.push_back(period);
   }
 
-  const DayEventTimes& events = DayEvents[1];
+  const DayEventTimes& events = chart->DayEvents[1];
   outlook.sunrise = Rise(events.sunrise, events.sunriseZoneShift);
   outlook.sunset = Set(events.sunset, events.sunsetZoneShift);
   outlook.moonrise = Rise(events.moonrise, events.moonriseZoneShift);
   outlook.moonset = Set(events.moonset, events.moonsetZoneShift);
-  outlook.moonIllumination = MoonIllumination[1];
-  const int zone = ChosenDateZone(Site.timeZone, month - 1, day);
-  const LocalDate date = DateOfClock(Site.timeZone, year, month, day, zone);
+  outlook.moonIllumination = chart->MoonIllumination[1];
+  const int zone = ChosenDateZone(site.timeZone, year, month - 1, day);
+  const LocalDate date = DateOfClock(site.timeZone, year, month, day, zone);
   const MoonLight light = MoonLightOn(date);
   outlook.moonLitFraction = light.litFraction;
   outlook.moonPhase = light.phase;
@@ -299,7 +311,7 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
   outlook.zone = zone;
   AstronomyContext context;
   const HuntingDay hunting =
-      ComputeHuntingDay(context, ObserverFromStored(Site.latitude, Site.longitude), date, events);
+      ComputeHuntingDay(context, ObserverFromStored(site.latitude, site.longitude), date, events);
   outlook.civilDawn = hunting.twilight.dawn;
   outlook.civilDusk = hunting.twilight.dusk;
   outlook.shootingLightStart = hunting.shootingLight.start;
@@ -318,7 +330,7 @@ bool DayOutlookWith(AstronomyDayMemo* memo, int year, int month, int day, DayOut
     std::vector<float> heights(chart->TideHeights.begin(),
                                chart->TideHeights.begin() + CHART_LAST_COLUMN + 1);
     heights[0] = heights[1];  // column 0 has no height; it never turns
-    const double ratio = Site.tideHeightRatio / 100.0;
+    const double ratio = site.tideHeightRatio / 100.0;
     for (const TideTurnPoint& point : FindTideTurns(heights, kTideNoiseFeet)) {
       const auto column = static_cast<int>(std::lround(point.column));
       if (std::find(columns.begin(), columns.end(), column) == columns.end()) continue;
@@ -364,34 +376,34 @@ std::vector<PhaseInstant> MonthMoonPhases(int year, int month, int timeZone) {
   return phases;
 }
 
-bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook, std::string& error) {
+bool ComputeMonthOutlook(const CurrentSite& site, int year, int month, MonthOutlook& outlook,
+                         std::string& error) {
   if (!SupportsYear(year, error)) return false;
   if (month < 1 || month > 12) {
     error = "month " + std::to_string(month) + " is not 1-12";
     return false;
   }
-  SetPredictionYear(year);
   outlook = MonthOutlook{};
-  outlook.place = PlaceDisplayName(Site.placeName);
-  outlook.area = PlaceDisplayName(Site.areaName);
-  outlook.latitude = Site.latitude;
-  outlook.longitude = Site.longitude;
-  outlook.coastal = IsCoastalSite();
+  outlook.place = PlaceDisplayName(site.placeName);
+  outlook.area = PlaceDisplayName(site.areaName);
+  outlook.latitude = site.latitude;
+  outlook.longitude = site.longitude;
+  outlook.coastal = IsCoastalSelection(site.regionIndex, site.areaIndex);
   outlook.year = year;
   outlook.month = month;
-  const int days = DaysInMonth[static_cast<std::size_t>(month - 1)];
+  const int days = MonthLength(year, month);
   outlook.days.resize(static_cast<std::size_t>(days));
   // Consecutive charts share three of their four days: each is computed once.
   AstronomyDayMemo memo;
   for (int day = 1; day <= days; ++day) {
-    if (!DayOutlookWith(&memo, year, month, day, outlook.days[static_cast<std::size_t>(day - 1)],
-                        error)) {
+    if (!DayOutlookWith(&memo, site, year, month, day,
+                        outlook.days[static_cast<std::size_t>(day - 1)], error)) {
       return false;
     }
   }
   // The days' phases agree with the month's list: a day holds the phase whose instant the
   // clock reads on it.
-  outlook.moonPhases = MonthMoonPhases(year, month, Site.timeZone);
+  outlook.moonPhases = MonthMoonPhases(year, month, site.timeZone);
   for (DayOutlook& day : outlook.days) {
     const LocalDate date{year, month, day.day, static_cast<double>(day.zone)};
     MoonPhase phaseOfDay = IntermediateMoonPhaseAt(LocalMidnight(date) + 0.5);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astronomy/moon_phases.h"
+#include "locations/site.h"
 
 namespace marshwick::outlook {
 
@@ -110,21 +111,20 @@ struct MonthOutlook {
 // Whether the program can predict the given year (1901-2099); false with a message when not.
 [[nodiscard]] bool SupportsYear(int year, std::string& error);
 
-// The outlook of one day for the current Site: computes that date's chart as it first opens on
-// a VGA screen, without drawing its picture, and reads its curve. month is 1-12. Makes year the
-// prediction year, and changes PredictionDate and the chart's state.
-[[nodiscard]] bool ComputeDayOutlook(int year, int month, int day, DayOutlook& outlook,
-                                     std::string& error);
+// The outlook of one day at a place: computes that date's chart as it first opens on a VGA
+// screen, without drawing its picture, and reads its curve. month is 1-12.
+[[nodiscard]] bool ComputeDayOutlook(const CurrentSite& site, int year, int month, int day,
+                                     DayOutlook& outlook, std::string& error);
 
 // The principal phases of the Moon whose instant falls in the month on the clock of a place
 // timeZone hours behind Greenwich in standard time, with daylight saving as the local clock
 // keeps it.
 std::vector<PhaseInstant> MonthMoonPhases(int year, int month, int timeZone);
 
-// Every day of the month for the current Site, each date's astronomy computed once. A day's
-// moonPhase is the principal phase that falls on it, otherwise crescent or gibbous at its 12:00.
-[[nodiscard]] bool ComputeMonthOutlook(int year, int month, MonthOutlook& outlook,
-                                       std::string& error);
+// Every day of the month at a place, each date's astronomy computed once. A day's moonPhase is
+// the principal phase that falls on it, otherwise crescent or gibbous at its 12:00.
+[[nodiscard]] bool ComputeMonthOutlook(const CurrentSite& site, int year, int month,
+                                       MonthOutlook& outlook, std::string& error);
 
 // The part of the outlook that comes from the curve alone: the peak of the values over the
 // given columns, the rating on the 0-100 scale for a curve of curveHeight pixels per unit,

@@ -56,7 +56,7 @@ output::Value ChartHours(std::int64_t clock) {
 
 // The zone of a date's sun and moon times: the place's, an hour less under daylight saving.
 int EventZone(const DayOutlook& day) {
-  return ChosenDateZone(Site.timeZone, day.month - 1, day.day);
+  return day.zone;
 }
 output::Value EventValue(const DayOutlook& day, const EventTime& event) {
   if (!event.found || !IsEventTime(event.hours)) return output::Null("--:--");
@@ -78,7 +78,7 @@ const auto kPeriodFields = std::to_array<output::Field<BestPeriod>>({
 // columns of a turn fitted through slack water.
 std::int64_t TideClock(const DayOutlook& day, const TideTurn& tide) {
   if (tide.clock != 0) return tide.clock;
-  return ColumnClock(ChartStartClock(day.month - 1, day.day), tide.column);
+  return ColumnClock(ChartStartClock(day.year, day.month - 1, day.day), tide.column);
 }
 
 struct DayTide {
@@ -224,7 +224,8 @@ std::vector<output::Field<DayOutlook>> DayFields(const MonthOutlook& outlook) {
   return fields;
 }
 
-void Write(const MonthOutlook& outlook, output::Format format, std::ostream& out) {
+void Write(const CurrentSite& site, const MonthOutlook& outlook, output::Format format,
+           std::ostream& out) {
   const std::vector<output::Field<DayOutlook>> fields = DayFields(outlook);
   const output::RowDocument<DayOutlook> document(format, fields);
   const std::string title =
@@ -233,7 +234,7 @@ void Write(const MonthOutlook& outlook, output::Format format, std::ostream& out
       MonthNames[static_cast<std::size_t>(outlook.month - 1)] + ' ' + std::to_string(outlook.year) +
       "\nRating: the day's highest point of the activity curve (0-100). Best periods: the curve"
       " at 75 % of it or more. Lit: the Moon's lit fraction at noon.\n\n";
-  std::string text = document.Start({{"place", output::PlaceObject(Site)},
+  std::string text = document.Start({{"place", output::PlaceObject(site)},
                                      {"year", output::Integer(outlook.year)},
                                      {"month", output::Integer(outlook.month)},
                                      {"moonPhases", MoonPhases(outlook)}},
@@ -282,16 +283,16 @@ std::string FormatTide(const TideTurn& tide) {
          Fixed(tide.heightFeet, 1) + " ft";
 }
 
-void WriteTable(const MonthOutlook& outlook, std::ostream& out) {
-  Write(outlook, output::Format::kText, out);
+void WriteTable(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out) {
+  Write(site, outlook, output::Format::kText, out);
 }
 
-void WriteCsv(const MonthOutlook& outlook, std::ostream& out) {
-  Write(outlook, output::Format::kCsv, out);
+void WriteCsv(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out) {
+  Write(site, outlook, output::Format::kCsv, out);
 }
 
-void WriteJson(const MonthOutlook& outlook, std::ostream& out) {
-  Write(outlook, output::Format::kJson, out);
+void WriteJson(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out) {
+  Write(site, outlook, output::Format::kJson, out);
 }
 
 }  // namespace marshwick::outlook

@@ -15,6 +15,7 @@
 #include "date/prediction_date.h"
 #include "locations/location_picker.h"
 #include "locations/name_search.h"
+#include "locations/site.h"
 #include "locations/special_places_editor.h"
 #include "locations/user_profile.h"
 #include "platform/machine.h"
@@ -80,8 +81,8 @@ ShellServices ProgramServices(ProgramState& state) {
   services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
   services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
-  services.showPredictionChart = [&state](int month, int day) {
-    ShowPredictionChart(state.chart, month, day);
+  services.showPredictionChart = [&state](int /*month*/, int /*day*/) {
+    ShowPredictionChart(state.chart, ChartInputs{Site, PredictionDate, PredictionYear()});
   };
   services.selectPrinter = ChoosePrinter;
   services.showInformation = ShowInformation;

@@ -1,6 +1,5 @@
 #include "shell/program_state.h"
 
-#include "astronomy/astronomy_days.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
@@ -19,9 +18,6 @@ void ResetProgramState() {
   AllowYearChange(false);
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
-  DayEvents = {};
-  MoonIllumination = {};
-  MoonNearness = {};
 }
 
 }  // namespace marshwick

@@ -4,7 +4,6 @@
 //   locations  Site, SpecialPlaces, the profile as it was loaded
 //   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
 //   printing   PrinterSelection, Dump
-//   astronomy  DayEvents, MoonIllumination, MoonNearness (the day tables of the chart)
 //
 // Only the dialogues and the main loop change them during a run; a batch command sets up
 // its own chart through PrepareChart.
@@ -17,12 +16,12 @@ namespace marshwick {
 // The record of one run: made where the program starts and passed down to the dialogues
 // and the chart, each of which changes only its part.
 struct ProgramState {
-  ChartState chart;  // the chart's own state: its display state, cursor, printer
+  ChartState chart;  // the chart's own state: its display state, cursor, printer, day tables
 };
 
 // Puts every part of the state back to what a run starts with: the first place of the first
 // region, 1 January of PREDICTION_YEAR, no special places, the default printer on LPT1, no
-// dump, empty day tables. Each test starts from this.
+// dump. Each test starts from this.
 void ResetProgramState();
 
 }  // namespace marshwick

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "astronomy/astronomy_days.h"
+#include "date/prediction_date.h"
 #include "locations/place_database.h"
-#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
@@ -45,16 +45,16 @@ class AlmanacTest : public ::testing::Test {
 
   // The almanac as a chart of each date computes it: the whole four-day table of the date,
   // of which the date is the second day.
-  static std::vector<std::string> PerDateRows(const CurrentSite& site) {
+  static std::vector<std::string> PerDateRows(const CurrentSite& site, int year) {
     std::vector<std::string> rows;
-    for (const AlmanacDate& d : AlmanacDates()) {
+    for (const AlmanacDate& d : AlmanacDates(year)) {
       PredictionDateRecord date;
       date.month = static_cast<std::int16_t>(d.month);
       date.day = static_cast<std::int16_t>(d.day);
-      const std::int64_t start = ChartStartTime(d.month, d.day, site.timeZone);
+      const std::int64_t start = ChartStartTime(year, d.month, d.day, site.timeZone);
       AstronomyDays days;
-      ComputeAstronomyDays(site, date, start, days);
-      DayReport report = MakeDayReport(days, 1, d.month, d.day, site.timeZone, start);
+      ComputeAstronomyDays(site, date, year, start, days);
+      DayReport report = MakeDayReport(days, 1, year, d.month, d.day, site.timeZone, start);
       AstronomyContext context;
       AddHuntingDay(context, ObserverFromStored(site.latitude, site.longitude), report);
       rows.push_back(DayReportCsv(report));
@@ -74,7 +74,7 @@ class AlmanacTest : public ::testing::Test {
 };
 
 TEST_F(AlmanacTest, TheYearHasEveryDateOnceInOrder) {
-  const std::vector<AlmanacDate>& dates = AlmanacDates();
+  const std::vector<AlmanacDate>& dates = AlmanacDates(PREDICTION_YEAR);
   ASSERT_EQ(dates.size(), 365u);
   EXPECT_EQ(dates.front().month, 0);
   EXPECT_EQ(dates.front().day, 1);
@@ -87,7 +87,7 @@ TEST_F(AlmanacTest, TheYearHasEveryDateOnceInOrder) {
 }
 
 TEST_F(AlmanacTest, ZonesFollowTheDaylightSavingDaysOfTheChart) {
-  const std::vector<int> zones = AlmanacZones(8);
+  const std::vector<int> zones = AlmanacZones(PREDICTION_YEAR, 8);
   ASSERT_EQ(zones.size(), 365u);
   // April 3 to October 29 keep daylight saving.
   const std::size_t april3 = 31 + 28 + 31 + 2;
@@ -98,13 +98,12 @@ TEST_F(AlmanacTest, ZonesFollowTheDaylightSavingDaysOfTheChart) {
 }
 
 TEST_F(AlmanacTest, ALeapYearHasFebruary29AndItsOwnDaylightSavingDays) {
-  const testing::ScopedPredictionYear year(2024);
-  const std::vector<AlmanacDate> dates = AlmanacDates();
+  const std::vector<AlmanacDate> dates = AlmanacDates(2024);
   ASSERT_EQ(dates.size(), 366u);
   EXPECT_EQ(dates[59].month, 1);
   EXPECT_EQ(dates[59].day, 29);
   // March 10 to November 2 keep daylight saving in 2024.
-  const std::vector<int> zones = AlmanacZones(8);
+  const std::vector<int> zones = AlmanacZones(2024, 8);
   const std::size_t march10 = 31 + 29 + 9;
   const std::size_t november2 = 366 - 31 - 30 + 1;
   for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -133,11 +132,10 @@ TEST_F(AlmanacTest, SameAsTheChartOfEachDate) {
       {2024, 0, 1, 16},
   };
   for (const ComparisonCase& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
     const CurrentSite site = Row(c.region, c.area, c.place);
-    const std::vector<std::string> expected = PerDateRows(site);
+    const std::vector<std::string> expected = PerDateRows(site, c.year);
     for (const unsigned threads : {1u, 6u}) {
-      const std::vector<std::string> rows = CsvRows(ComputeYearAlmanac(site, threads));
+      const std::vector<std::string> rows = CsvRows(ComputeYearAlmanac(site, c.year, threads));
       ASSERT_EQ(rows.size(), expected.size());
       for (std::size_t i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i], expected[i])
@@ -149,12 +147,13 @@ TEST_F(AlmanacTest, SameAsTheChartOfEachDate) {
 
 TEST_F(AlmanacTest, ThePlaceDocumentIsTheSameOnAnyNumberOfThreads) {
   const CurrentSite seattle = Row(7, 4, 6);
-  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, 1);
+  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, PREDICTION_YEAR, 1);
   for (const AlmanacFormat format :
        {AlmanacFormat::Csv, AlmanacFormat::Json, AlmanacFormat::Text}) {
-    const std::string expected = FormatPlaceAlmanac(format, seattle, days);
+    const std::string expected = FormatPlaceAlmanac(format, seattle, PREDICTION_YEAR, days);
     for (const unsigned threads : {1u, 5u}) {
-      EXPECT_EQ(PlaceAlmanacDocument(format, seattle, threads), expected) << threads;
+      EXPECT_EQ(PlaceAlmanacDocument(format, seattle, PREDICTION_YEAR, threads), expected)
+          << threads;
     }
   }
 }
@@ -209,14 +208,16 @@ TEST_F(AlmanacTest, StateAlmanacStreamsThePlacesInOrderOnAnyNumberOfThreads) {
        {AlmanacFormat::Csv, AlmanacFormat::Json, AlmanacFormat::Text}) {
     std::string expected = StateAlmanacStart(format);
     for (std::size_t i = 0; i < places.size(); ++i) {
-      expected += StateAlmanacPart(format, i, places[i], ComputeYearAlmanac(places[i], 1));
+      expected += StateAlmanacPart(format, i, places[i], PREDICTION_YEAR,
+                                   ComputeYearAlmanac(places[i], PREDICTION_YEAR, 1));
     }
     expected += StateAlmanacEnd(format);
     for (const unsigned threads : {1u, 3u, 16u}) {
       Collector out;
       std::vector<std::size_t> progress;
       const bool written = StreamStateAlmanac(
-          places, format, threads, [&](std::string_view text) { return out.Write(text); },
+          places, PREDICTION_YEAR, format, threads,
+          [&](std::string_view text) { return out.Write(text); },
           [&](std::size_t done, std::size_t total) {
             EXPECT_EQ(total, places.size());
             progress.push_back(done);
@@ -238,7 +239,8 @@ TEST_F(AlmanacTest, StateAlmanacStopsAtTheFirstFailedWrite) {
     out.failFrom = failFrom;
     std::size_t reports = 0;
     EXPECT_FALSE(StreamStateAlmanac(
-        places, AlmanacFormat::Csv, 4, [&](std::string_view text) { return out.Write(text); },
+        places, PREDICTION_YEAR, AlmanacFormat::Csv, 4,
+        [&](std::string_view text) { return out.Write(text); },
         [&](std::size_t, std::size_t) { ++reports; }));
     EXPECT_EQ(out.parts.size(), failFrom);
     EXPECT_EQ(reports, failFrom > 0 ? failFrom - 1 : 0);
@@ -248,9 +250,9 @@ TEST_F(AlmanacTest, StateAlmanacStopsAtTheFirstFailedWrite) {
 TEST_F(AlmanacTest, StateDocumentsNameEachPlace) {
   const CurrentSite seattle = Row(7, 4, 6);
   ASSERT_EQ(PlaceDisplayName(seattle.placeName), "Seattle,Madsn.St,Eliot.Ba");
-  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, 2);
+  const std::vector<DayReport> days = ComputeYearAlmanac(seattle, PREDICTION_YEAR, 2);
 
-  const std::string csv = StateAlmanacPart(AlmanacFormat::Csv, 0, seattle, days);
+  const std::string csv = StateAlmanacPart(AlmanacFormat::Csv, 0, seattle, PREDICTION_YEAR, days);
   EXPECT_EQ(StateAlmanacStart(AlmanacFormat::Csv),
             "placeName,placeArea,placeSite,placeLatitude,placeLongitude,placeTimeZone,"
             "placeCoastal,placeTideStation,placeTideTimeOffsetMinutes,placeTideHeightRatio," +
@@ -261,13 +263,15 @@ TEST_F(AlmanacTest, StateDocumentsNameEachPlace) {
                 DayReportCsv(days[0]) + "\n");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 365);
 
-  const std::string first = StateAlmanacPart(AlmanacFormat::Json, 0, seattle, days);
-  const std::string second = StateAlmanacPart(AlmanacFormat::Json, 1, seattle, days);
+  const std::string first =
+      StateAlmanacPart(AlmanacFormat::Json, 0, seattle, PREDICTION_YEAR, days);
+  const std::string second =
+      StateAlmanacPart(AlmanacFormat::Json, 1, seattle, PREDICTION_YEAR, days);
   EXPECT_EQ(first.rfind("{\"place\": {\"name\": \"Seattle,Madsn.St,Eliot.Ba\", ", 0), 0u);
   EXPECT_NE(first.find("\"site\": \"7,4,6\""), std::string::npos);
   EXPECT_EQ(second, ",\n" + first);
   // One place's object is the single-place document.
-  EXPECT_EQ(first + "\n", FormatPlaceAlmanac(AlmanacFormat::Json, seattle, days));
+  EXPECT_EQ(first + "\n", FormatPlaceAlmanac(AlmanacFormat::Json, seattle, PREDICTION_YEAR, days));
   EXPECT_EQ(StateAlmanacStart(AlmanacFormat::Json) + first + StateAlmanacEnd(AlmanacFormat::Json),
             "[\n" + first + "\n]\n");
 }

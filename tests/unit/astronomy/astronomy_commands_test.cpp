@@ -10,6 +10,7 @@
 #include "astronomy/astronomy_days.h"
 #include "astronomy/day_report.h"
 #include "cli/commands.h"
+#include "date/prediction_date.h"
 #include "locations/site.h"
 
 namespace marshwick {
@@ -108,7 +109,8 @@ TEST_F(AstronomyCommandsTest, EventsJsonForSeattleJune21) {
   date.month = 5;
   date.day = 21;
   AstronomyDays table;
-  ComputeAstronomyDays(seattle, date, ChartStartTime(5, 21, 8), table);
+  ComputeAstronomyDays(seattle, date, PREDICTION_YEAR, ChartStartTime(PREDICTION_YEAR, 5, 21, 8),
+                       table);
   for (std::size_t i = 0; i < days.size(); ++i) {
     EXPECT_EQ(Number(days[i], "sunriseHours"), table.events[i].sunrise) << i;
     EXPECT_EQ(Number(days[i], "sunsetHours"), table.events[i].sunset) << i;

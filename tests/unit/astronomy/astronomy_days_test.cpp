@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "support/prediction_year.h"
+#include "date/prediction_date.h"
 
 namespace marshwick {
 namespace {
@@ -35,12 +35,13 @@ class AstronomyDaysTest : public ::testing::Test {
     return site;
   }
 
-  static AstronomyDays Compute(const CurrentSite& site, std::int16_t month, std::int16_t day) {
+  static AstronomyDays Compute(const CurrentSite& site, std::int16_t month, std::int16_t day,
+                               int year = PREDICTION_YEAR) {
     PredictionDateRecord date;
     date.month = month;
     date.day = day;
     AstronomyDays days;
-    ComputeAstronomyDays(site, date, ChartStartTime(month, day, site.timeZone), days);
+    ComputeAstronomyDays(site, date, year, ChartStartTime(year, month, day, site.timeZone), days);
     return days;
   }
 
@@ -51,11 +52,12 @@ class AstronomyDaysTest : public ::testing::Test {
 };
 
 TEST_F(AstronomyDaysTest, ChartStartsAt1600StandardTimeTheDayBefore) {
-  EXPECT_EQ(ChartStartTime(5, 21, 8), 772156800);  // 1994-06-21 00:00 UTC
-  EXPECT_EQ(ChartStartTime(0, 1, 8), 757382400);   // 1994-01-01 00:00 UTC
-  EXPECT_EQ(ChartStartTime(0, 1, 0), 757382400 - 8 * 3600);
-  EXPECT_EQ(ChartStartTime(2, 1, 8), ChartStartTime(1, 28, 8) + 86400);
-  EXPECT_EQ(ChartStartTime(0, 1, -9), 757382400 - 17 * 3600);
+  EXPECT_EQ(ChartStartTime(PREDICTION_YEAR, 5, 21, 8), 772156800);  // 1994-06-21 00:00 UTC
+  EXPECT_EQ(ChartStartTime(PREDICTION_YEAR, 0, 1, 8), 757382400);   // 1994-01-01 00:00 UTC
+  EXPECT_EQ(ChartStartTime(PREDICTION_YEAR, 0, 1, 0), 757382400 - 8 * 3600);
+  EXPECT_EQ(ChartStartTime(PREDICTION_YEAR, 2, 1, 8),
+            ChartStartTime(PREDICTION_YEAR, 1, 28, 8) + 86400);
+  EXPECT_EQ(ChartStartTime(PREDICTION_YEAR, 0, 1, -9), 757382400 - 17 * 3600);
 }
 
 struct ZoneCase {
@@ -75,7 +77,7 @@ TEST_F(AstronomyDaysTest, DaylightSavingSwitchDays) {
       {11, 31, {8, 8, 8, 8}},  // December 31: the chart runs into 1995
   };
   for (const ZoneCase& c : cases) {
-    const std::int64_t start = ChartStartTime(c.month, c.day, 8);
+    const std::int64_t start = ChartStartTime(PREDICTION_YEAR, c.month, c.day, 8);
     for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
       EXPECT_EQ(DayZone(8, start, i), c.zones[i]) << c.month + 1 << "-" << c.day << " day " << i;
     }
@@ -86,8 +88,9 @@ TEST_F(AstronomyDaysTest, DaylightSavingIgnoresTz) {
   for (const char* tz : {"UTC0", "UTC", "Europe/London", "PST8PDT"}) {
     setenv("TZ", tz, 1);
     tzset();
-    const std::int64_t june = ChartStartTime(5, 21, 8);
-    const std::int64_t april = ChartStartTime(2, 31, 8);  // Europe/London changes on 27 March
+    const std::int64_t june = ChartStartTime(PREDICTION_YEAR, 5, 21, 8);
+    const std::int64_t april =
+        ChartStartTime(PREDICTION_YEAR, 2, 31, 8);  // Europe/London changes on 27 March
     for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
       EXPECT_EQ(DayZone(8, june, i), 7) << tz;
       EXPECT_EQ(DayZone(8, april, i), 8) << tz;
@@ -125,12 +128,12 @@ TEST_F(AstronomyDaysTest, TheSwitchDaysFollowTheChosenYear) {
       {2099, 2, 8, {8, 7, 7, 7}, 1.0},  // the second Sunday in March 2099
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
-    const std::int64_t start = ChartStartTime(c.month, c.day, 8);
+    const int year = c.year;
+    const std::int64_t start = ChartStartTime(year, c.month, c.day, 8);
     for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
       EXPECT_EQ(DayZone(8, start, i), c.zones[i]) << c.year << "-" << c.month + 1 << "-" << c.day;
     }
-    const AstronomyDays days = Compute(seattle_, c.month, c.day);
+    const AstronomyDays days = Compute(seattle_, c.month, c.day, year);
     // The sunrise moves by less than three minutes a day, plus the clock's hour.
     EXPECT_NEAR(days.events[1].sunrise - days.events[0].sunrise, c.clockShift, 0.05)
         << c.year << "-" << c.month + 1 << "-" << c.day;
@@ -170,8 +173,8 @@ TEST_F(AstronomyDaysTest, EventsOfTheSwitchNightsReadOnTheClockOfTheirInstant) {
       {2027, 10, 7, 1, &DayEventTimes::sunrise, 7 + 3 / 60.0},
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
-    const AstronomyDays days = Compute(c.site, c.month, c.day);
+    const int year = c.year;
+    const AstronomyDays days = Compute(c.site, c.month, c.day, year);
     const DayEventTimes& events = days.events[static_cast<std::size_t>(c.dayIndex)];
     const double value = events.*c.event;
     const bool rise = c.event == &DayEventTimes::moonrise || c.event == &DayEventTimes::sunrise;
@@ -199,24 +202,26 @@ TEST_F(AstronomyDaysTest, EventsBeforeTheChangeSayTheyReadOnTheOldTime) {
       {1994, 5, 21, &DayEventTimes::moonriseZoneShift, 0},  // no change that day
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
-    const AstronomyDays days = Compute(seattle_, c.month, c.day);
+    const int year = c.year;
+    const AstronomyDays days = Compute(seattle_, c.month, c.day, year);
     EXPECT_EQ(days.events[1].*c.shift, c.expected) << c.year << "-" << c.month + 1 << "-" << c.day;
   }
 }
 
 // Every other date keeps the result of a search in its one zone.
 TEST_F(AstronomyDaysTest, DatesWithoutAChangeOfTheClockAreOneSearch) {
-  const testing::ScopedPredictionYear year(2026);
+  const int year = 2026;
   for (const std::int16_t day : {std::int16_t{7}, std::int16_t{10}}) {
-    const AstronomyDays days = Compute(seattle_, 2, day);
-    const std::int64_t start = ChartStartTime(2, day, 8);
+    const AstronomyDays days = Compute(seattle_, 2, day, year);
+    const std::int64_t start = ChartStartTime(year, 2, day, 8);
     for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
-      const DateClock clock = DateClockOf(8, DateDayCount(2, day, i - 1), DayZone(8, start, i));
+      const DateClock clock =
+          DateClockOf(8, DateDayCount(year, 2, day, i - 1), DayZone(8, start, i));
       if (clock.Switches()) continue;
       AstronomyContext context;
-      const AstronomyDay one = ComputeAstronomyDay(context, ObserverFromStored(4736, 12220),
-                                                   FirstTableInstant(2, day) + i, clock.dayZone);
+      const AstronomyDay one =
+          ComputeAstronomyDay(context, ObserverFromStored(4736, 12220),
+                              FirstTableInstant(year, 2, day) + i, clock.dayZone);
       EXPECT_EQ(days.events[static_cast<std::size_t>(i)].moonrise, one.events.moonrise) << i;
       EXPECT_EQ(days.events[static_cast<std::size_t>(i)].sunset, one.events.sunset) << i;
       EXPECT_EQ(days.nearness[static_cast<std::size_t>(i)], one.nearness) << i;
@@ -236,9 +241,9 @@ TEST_F(AstronomyDaysTest, SwitchDatesOpenAndCloseOnTheirOwnClock) {
       {1948, 2, 14, 8, 7, 7}, {1949, 0, 1, 7, 8, 8},  // 1948 kept daylight time into 1949
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
-    const DateClock clock =
-        DateClockOf(8, DateDayCount(c.month, c.day, 0), ChosenDateZone(8, c.month, c.day));
+    const int year = c.year;
+    const DateClock clock = DateClockOf(8, DateDayCount(year, c.month, c.day, 0),
+                                        ChosenDateZone(8, year, c.month, c.day));
     EXPECT_EQ(clock.openingZone, c.opening) << c.year << "-" << c.month + 1 << "-" << c.day;
     EXPECT_EQ(clock.dayZone, c.dayZone) << c.year << "-" << c.month + 1 << "-" << c.day;
     EXPECT_EQ(clock.closingZone, c.closing) << c.year << "-" << c.month + 1 << "-" << c.day;
@@ -248,12 +253,12 @@ TEST_F(AstronomyDaysTest, SwitchDatesOpenAndCloseOnTheirOwnClock) {
 TEST_F(AstronomyDaysTest, TheChosenYearsAstronomy) {
   // Seattle, 2026 June 21 (daylight saving): the Sun rises at 5:11 and sets at 21:11 by an
   // independent ephemeris; the method is within a minute or two of it.
-  const testing::ScopedPredictionYear year(2026);
-  const AstronomyDays june = Compute(seattle_, 5, 21);
+  const int year = 2026;
+  const AstronomyDays june = Compute(seattle_, 5, 21, year);
   EXPECT_NEAR(june.events[1].sunrise, 5.0 + 11.0 / 60.0, 2.0 / 60.0);
   EXPECT_NEAR(june.events[1].sunset, 21.0 + 11.0 / 60.0, 2.0 / 60.0);
   // 2026 January 3 is a full Moon.
-  const AstronomyDays full = Compute(seattle_, 0, 3);
+  const AstronomyDays full = Compute(seattle_, 0, 3, year);
   EXPECT_GT(full.illumination[1], full.illumination[0]);
   EXPECT_GT(full.illumination[1], full.illumination[2]);
 }

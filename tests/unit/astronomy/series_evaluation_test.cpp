@@ -12,7 +12,6 @@
 #include "astronomy/nutation.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
-#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
@@ -79,11 +78,11 @@ CurrentSite SpecialPlace(const char* name, int latitude, int longitude, int time
   return site;
 }
 
-std::vector<DayReport> YearOf(const CurrentSite& site, SeriesEvaluation series) {
+std::vector<DayReport> YearOf(const CurrentSite& site, int year, SeriesEvaluation series) {
   AstronomyContext context;
   context.series = series;
-  const std::vector<AlmanacDate> dates = AlmanacDates();
-  const std::vector<int> zones = AlmanacZones(site.timeZone);
+  const std::vector<AlmanacDate> dates = AlmanacDates(year);
+  const std::vector<int> zones = AlmanacZones(year, site.timeZone);
   std::vector<DayReport> days;
   for (std::size_t i = 0; i < dates.size(); ++i) {
     days.push_back(ComputeAlmanacDay(context, site, dates[i], zones[i]));
@@ -100,11 +99,10 @@ TEST(SeriesEvaluationTest, AYearOfEventsPrintsTheSameAtInlandCoastalAndSpecialPl
       SpecialPlace("South-east corner", 4600, 11703, 7),
   };
   for (const int year : {PREDICTION_YEAR, 2026}) {
-    const testing::ScopedPredictionYear scopedYear(year);
     for (const CurrentSite& site : places) {
       SCOPED_TRACE(site.placeName + " " + std::to_string(year));
-      const std::vector<DayReport> fast = YearOf(site, SeriesEvaluation::AngleAddition);
-      const std::vector<DayReport> reference = YearOf(site, SeriesEvaluation::TermByTerm);
+      const std::vector<DayReport> fast = YearOf(site, year, SeriesEvaluation::AngleAddition);
+      const std::vector<DayReport> reference = YearOf(site, year, SeriesEvaluation::TermByTerm);
       ASSERT_EQ(fast.size(), reference.size());
       for (std::size_t i = 0; i < fast.size(); ++i) {
         const DayEventTimes& a = fast[i].events;
@@ -117,8 +115,8 @@ TEST(SeriesEvaluationTest, AYearOfEventsPrintsTheSameAtInlandCoastalAndSpecialPl
         EXPECT_NEAR(fast[i].nearness, reference[i].nearness, 1e-4f) << i;
       }
       // The clock texts, which is what people read, are the same to the byte.
-      EXPECT_EQ(FormatPlaceAlmanac(AlmanacFormat::Text, site, fast),
-                FormatPlaceAlmanac(AlmanacFormat::Text, site, reference));
+      EXPECT_EQ(FormatPlaceAlmanac(AlmanacFormat::Text, site, year, fast),
+                FormatPlaceAlmanac(AlmanacFormat::Text, site, year, reference));
     }
   }
 }

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "astronomy/astronomy_days.h"
 #include "chart/chart_clock.h"
 #include "chart/chart_private.h"
-#include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "support/chart_fixture.h"
 #include "support/default_zone.h"
-#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
@@ -20,23 +19,21 @@ class SweepTest : public testing::ChartTest {
  protected:
   void SetUp() override {
     platform::ResetPc();
-    PrepareDaysInMonth();
-    testing::SelectPlace(0, 0, 0);
+    testing::OpenChart(chart, testing::ChartOf(0, 0, 0, 0, 10));
     SetDate(0, 10);
-    testing::OpenChart(chart);
     // Sun and Moon never up, new moon, a short day: nothing but a known base level.
     for (int d = 0; d < 4; ++d) {
-      DayEvents[d] = {24.0, 0.0, 24.0, 0.0};
-      MoonIllumination[d] = 50.0F;
-      MoonNearness[d] = 0.0F;
+      chart.DayEvents[d] = {24.0, 0.0, 24.0, 0.0};
+      chart.MoonIllumination[d] = 50.0F;
+      chart.MoonNearness[d] = 0.0F;
     }
   }
   void TearDown() override { CloseChartGraphics(); }
 
   void SetDate(int month, int day) {
-    PredictionDate.month = static_cast<std::int16_t>(month);
-    PredictionDate.day = static_cast<std::int16_t>(day);
-    chart.ChartClock = ChartStartClock(month, day);
+    chart.inputs.date.month = static_cast<std::int16_t>(month);
+    chart.inputs.date.day = static_cast<std::int16_t>(day);
+    chart.ChartClock = ChartStartClock(chart.inputs.year, month, day);
   }
 
   testing::DefaultZone zone;
@@ -54,15 +51,17 @@ TEST(DailyBaseLevel, MoonPhaseAndDaylightBeyondTenHours) {
       {50.0F, 5.0, 21.0, 3.0F},   // quarter, sixteen hours: 0.5 per hour beyond ten
       {75.0F, 7.0, 18.0, 1.0F},   // 0.5 + 0.5
   };
+  const auto state = std::make_unique<ChartState>();
+  ChartState& chart = *state;
   for (const Case& c : cases) {
-    DayEvents[2] = {c.sunrise, c.sunset, 0.0, 24.0};
-    MoonIllumination[2] = c.illumination;
-    EXPECT_FLOAT_EQ(DailyBaseLevel(2), c.level) << c.illumination << " " << c.sunrise;
+    chart.DayEvents[2] = {c.sunrise, c.sunset, 0.0, 24.0};
+    chart.MoonIllumination[2] = c.illumination;
+    EXPECT_FLOAT_EQ(DailyBaseLevel(chart, 2), c.level) << c.illumination << " " << c.sunrise;
   }
 }
 
 TEST_F(SweepTest, EveryVisitedColumnGetsItsDaysBaseLevel) {
-  MoonIllumination = {0.0F, 50.0F, 100.0F, 50.0F};  // levels 1, 0, 1, 0
+  chart.MoonIllumination = {0.0F, 50.0F, 100.0F, 50.0F};  // levels 1, 0, 1, 0
   SweepChartColumns(chart);
   EXPECT_FLOAT_EQ(chart.ActivityCurve[0], 0.0F);
   EXPECT_FLOAT_EQ(chart.ActivityCurve[1], 1.0F);
@@ -77,8 +76,8 @@ TEST_F(SweepTest, EveryVisitedColumnGetsItsDaysBaseLevel) {
 
 TEST_F(SweepTest, WindowsAtTheEdgesOfTheChart) {
   // Moon and Sun up all the time: both stretches open at column 1.
-  for (int d = 0; d < 4; ++d) DayEvents[d] = {0.0, 24.0, 0.0, 24.0};
-  MoonNearness = {1.0F, 0.0F, 0.0F, 0.0F};
+  for (int d = 0; d < 4; ++d) chart.DayEvents[d] = {0.0, 24.0, 0.0, 24.0};
+  chart.MoonNearness = {1.0F, 0.0F, 0.0F, 0.0F};
   SweepChartColumns(chart);
   const float moonrise = 6.0F * (1.0F / 2.0F + 0.25F);  // nearness of day 0
   const float moonset = 5.0F * (0.0F / 2.0F + 0.5F);    // nearness of day 3
@@ -103,7 +102,8 @@ TEST_F(SweepTest, WindowsAtTheEdgesOfTheChart) {
 }
 
 TEST_F(SweepTest, ASunAlreadyUpGetsNoSunriseWindowButItsSunset) {
-  DayEvents[0] = {10.0, 18.0, 24.0, 0.0};  // up at 16:00 on day 0, down from 18:06 (column 22)
+  chart.DayEvents[0] = {10.0, 18.0, 24.0,
+                        0.0};  // up at 16:00 on day 0, down from 18:06 (column 22)
   SweepChartColumns(chart);
   EXPECT_FLOAT_EQ(chart.ActivityCurve[1], 0.0F);
   EXPECT_FLOAT_EQ(chart.ActivityCurve[16], 0.0F);
@@ -114,7 +114,7 @@ TEST_F(SweepTest, ASunAlreadyUpGetsNoSunriseWindowButItsSunset) {
 
 TEST_F(SweepTest, LaterMoonsetsAddTheUnderfootWindow) {
   // The Moon rises at 18:00 and sets at 20:00 every day.
-  for (int d = 0; d < 4; ++d) DayEvents[d] = {24.0, 0.0, 18.0, 20.0};
+  for (int d = 0; d < 4; ++d) chart.DayEvents[d] = {24.0, 0.0, 18.0, 20.0};
   SweepChartColumns(chart);
   // Day 0: up from column 21 (18:00) to 41 (20:00), the stretch ends at 42; no underfoot.
   // Day 1: up from column 261, ends at 282; underfoot at (261 + 42) / 2 = 151.
@@ -155,10 +155,10 @@ float CurveTotal(const ChartState& chart) {
 // A moon event found at the midnight column that happened in the last minutes of the day
 // before takes that day's time and nearness (January 10: midnight at column 81).
 TEST_F(SweepTest, AnEventAtTheMidnightColumnBelongsToTheDayItHappened) {
-  MoonNearness = {0.4F, 1.0F, 0.0F, 0.0F};
+  chart.MoonNearness = {0.4F, 1.0F, 0.0F, 0.0F};
   // The Moon sets at 23:57 on day 0, and day 1 has no moonset.
-  DayEvents[0] = {24.0, 0.0, 18.0, 23.95};
-  DayEvents[1] = {24.0, 0.0, 15.5, 24.0};
+  chart.DayEvents[0] = {24.0, 0.0, 18.0, 23.95};
+  chart.DayEvents[1] = {24.0, 0.0, 15.5, 24.0};
   SweepChartColumns(chart);
   // The stretch from column 21 ends at the midnight column 81: the set window (73-88) has the
   // nearness of day 0.
@@ -168,8 +168,8 @@ TEST_F(SweepTest, AnEventAtTheMidnightColumnBelongsToTheDayItHappened) {
   // opens at the midnight column, and its rise window (73-88) has the nearness of day 0.
   chart.ActivityCurve.fill(0.0F);
   SetDate(0, 10);
-  DayEvents[0] = {24.0, 0.0, 23.95, 14.0};
-  DayEvents[1] = {24.0, 0.0, 0.0, 15.0};
+  chart.DayEvents[0] = {24.0, 0.0, 23.95, 14.0};
+  chart.DayEvents[1] = {24.0, 0.0, 0.0, 15.0};
   SweepChartColumns(chart);
   EXPECT_FLOAT_EQ(chart.ActivityCurve[73], 6.0F * (0.4F / 2.0F + 0.25F));
   // Away from midnight the day of the column counts: day 1's set at 15:00 (column 232).
@@ -181,8 +181,8 @@ TEST_F(SweepTest, AnEventAtTheMidnightColumnBelongsToTheDayItHappened) {
 // reaches it; the repeated hour keeps the band up and opens no window.
 TEST_F(SweepTest, TheRepeatedHourCountsNoEventTwice) {
   SetDate(9, 30);
-  MoonNearness = {0.0F, 0.5F, 0.0F, 0.0F};
-  DayEvents[1] = {24.0, 0.0, 1.0 + 43.0 / 60.0, 14.5};
+  chart.MoonNearness = {0.0F, 0.5F, 0.0F, 0.0F};
+  chart.DayEvents[1] = {24.0, 0.0, 1.0 + 43.0 / 60.0, 14.5};
   SweepChartColumns(chart);
   ASSERT_EQ(chart.ColumnTimeLabels[89], "1:48");
   ASSERT_EQ(chart.ColumnTimeLabels[91], "1:00");
@@ -205,7 +205,7 @@ TEST_F(SweepTest, TheRepeatedHourCountsNoEventTwice) {
 // moonrise at 2:30 counts at the first reading after it, once.
 TEST_F(SweepTest, TheSkippedHourCountsItsEventAtTheNextReading) {
   SetDate(3, 3);
-  DayEvents[1] = {24.0, 0.0, 2.5, 14.0};
+  chart.DayEvents[1] = {24.0, 0.0, 2.5, 14.0};
   SweepChartColumns(chart);
   ASSERT_EQ(chart.ColumnTimeLabels[100], "1:54");
   ASSERT_EQ(chart.ColumnTimeLabels[101], "3:00");

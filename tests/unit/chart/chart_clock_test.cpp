@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "date/prediction_date.h"
 #include "support/default_zone.h"
-#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
@@ -38,7 +38,8 @@ TEST_F(ChartClockTest, StartsAtFourInTheAfternoonStandardTimeOfTheDayBefore) {
   };
   for (const Case& c : cases) {
     // 16:00 Pacific standard time is 24:00 UTC, whether or not daylight saving holds.
-    EXPECT_EQ(ChartStartClock(c.month, c.day), UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 24))
+    EXPECT_EQ(ChartStartClock(PREDICTION_YEAR, c.month, c.day),
+              UtcSeconds(c.year, c.beforeMonth, c.beforeDay, 24))
         << c.month + 1 << "-" << c.day;
   }
 }
@@ -68,7 +69,7 @@ TEST_F(ChartClockTest, ColumnsReadTheLocalClockOneHourAheadInDaylightSaving) {
   };
   for (const Case& c : cases) {
     const ColumnReading reading =
-        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+        ReadColumnClock(ColumnClock(ChartStartClock(PREDICTION_YEAR, c.month, c.day), c.column));
     EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.why;
     EXPECT_EQ(reading.dayOfYear, c.dayOfYear) << c.why;
   }
@@ -90,7 +91,7 @@ TEST_F(ChartClockTest, IgnoresTheMachineZone) {
   for (const Case& c : cases) {
     const testing::DefaultZone zone(c.tz);
     const ColumnReading reading =
-        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+        ReadColumnClock(ColumnClock(ChartStartClock(PREDICTION_YEAR, c.month, c.day), c.column));
     EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.tz << " " << c.month + 1 << "-" << c.day;
   }
 }
@@ -116,9 +117,8 @@ TEST_F(ChartClockTest, ColumnsFollowTheRuleOfTheChosenYear) {
       {1901, 0, 1, 1, "16:00", 364, "31 December 1900"},
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
     const ColumnReading reading =
-        ReadColumnClock(ColumnClock(ChartStartClock(c.month, c.day), c.column));
+        ReadColumnClock(ColumnClock(ChartStartClock(c.year, c.month, c.day), c.column));
     EXPECT_EQ(FormatColumnLabel(reading), c.label) << c.why;
     EXPECT_EQ(reading.dayOfYear, c.dayOfYear) << c.why;
   }

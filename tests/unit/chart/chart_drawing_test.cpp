@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,16 +10,13 @@
 #include "astronomy/astronomy_days.h"
 #include "chart/chart_clock.h"
 #include "chart/chart_private.h"
-#include "date/date_selection.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/program_ending.h"
 #include "support/chart_fixture.h"
 #include "support/default_zone.h"
-#include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
-#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
@@ -38,10 +36,7 @@ int Pixel(int x, int y) {
 void OpenChartFor(ChartState& chart, int region, int area, int place, int month, int day,
                   GraphicsAdapter adapter = GraphicsAdapter::kVga) {
   platform::Pc().graphics.SetAdapter(adapter);
-  PrepareDaysInMonth();
-  testing::SelectPlace(region, area, place);
-  PredictionDate.month = static_cast<std::int16_t>(month);
-  PredictionDate.day = static_cast<std::int16_t>(day);
+  chart.inputs = testing::ChartOf(region, area, place, month, day);
   chart.ReuseAstronomy = false;
   OpenChartGraphics(chart);
 }
@@ -75,7 +70,8 @@ TEST_F(ChartDrawing, TheBandsTheirRowsAndTheCurveBaseline) {
   std::string error;
   OpenChartFor(chart, 0, 0, 0, 5, 21);
   CloseChartGraphics();
-  ASSERT_TRUE(DrawChartForBatch(chart, 1, error)) << error;  // no ranking drawn over the curve
+  ASSERT_TRUE(DrawChartForBatch(chart, chart.inputs, 1, error))
+      << error;  // no ranking drawn over the curve
   const ChartLayoutRow& layout = chart.Layout();
   // At noon of the chosen date (column 81 + 120 - 10 on the daylight-saving clock) the Sun is up.
   const int noon = 71 + 120;
@@ -123,7 +119,7 @@ TEST_F(ChartDrawing, CgaShowsEveryColourAsTheForeground) {
   std::string error;
   OpenChartFor(chart, 7, 4, 6, 5, 21, GraphicsAdapter::kCga);
   CloseChartGraphics();
-  ASSERT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+  ASSERT_TRUE(DrawChartForBatch(chart, chart.inputs, -1, error)) << error;
   EXPECT_EQ(chart.DisplayMode, 0);
   EXPECT_EQ(chart.ScreenLastRow, 199);
   for (std::uint8_t p : platform::Pc().graphics.Pixels()) ASSERT_LE(p, 1);
@@ -135,7 +131,7 @@ TEST_F(ChartDrawing, ABatchStateMustSuitThePlace) {
   std::string error;
   OpenChartFor(chart, 0, 0, 0, 5, 21);
   CloseChartGraphics();
-  EXPECT_FALSE(DrawChartForBatch(chart, 3, error));
+  EXPECT_FALSE(DrawChartForBatch(chart, chart.inputs, 3, error));
   EXPECT_NE(error.find("inland"), std::string::npos);
   EXPECT_FALSE(platform::Pc().graphics.IsOpen());
 }
@@ -190,7 +186,7 @@ TEST_F(ChartDrawing, BandTextsNearTheEdgesStayWhole) {
         SetLabelStyle(chart);
         const ChartLayoutRow& layout = chart.Layout();
         const int at = i == 0 ? c.edge : c.middle;
-        DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
+        chart.DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
         const int top = c.moon ? layout.moonTextY : layout.sunTextY;
         if (c.onBand) {
           // The band under the times, across the whole screen.
@@ -253,7 +249,7 @@ TEST_F(ChartDrawing, NoTwoTextsOfABandOverlap) {
       std::string error;
       OpenChartFor(chart, c.region, c.area, c.place, c.month, c.day, adapter);
       CloseChartGraphics();
-      ASSERT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+      ASSERT_TRUE(DrawChartForBatch(chart, chart.inputs, -1, error)) << error;
       std::size_t times = 0;
       for (const std::vector<BandText>& row : chart.bandTexts) {
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -298,7 +294,7 @@ TEST_F(ChartDrawing, TimesMovedInwardHaveTheirBandUnderThem) {
     g.SetTextJustify(gfx::kCentreText, gfx::kTopText);
     SetLabelStyle(chart);
     const ChartLayoutRow& layout = chart.Layout();
-    DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
+    chart.DayEvents[1] = {7.3, 20.35, 7.3, 20.35};  // 7:18 and 20:21
     constexpr int kFar = 2000;
     if (c.moon) {
       DrawMoonTimes(chart, -kFar, 1, c.at, 1);
@@ -324,18 +320,20 @@ TEST_F(ChartDrawing, TimesMovedInwardHaveTheirBandUnderThem) {
 }
 
 TEST(ChartFrame, MoonSummaryAndCaptions) {
-  MoonIllumination = {40.0F, 45.9F, 57.2F, 60.0F};
-  MoonNearness = {0.5F, 0.5F, 0.5F, 0.5F};
-  EXPECT_EQ(MoonSummaryText(), "Moon is 45% illuminated   \xB3   Moon is 57% illuminated");
-  MoonIllumination = {90.0F, 97.4F, 95.0F, 90.0F};
-  MoonNearness = {0.2F, 0.1F, 0.3F, 0.2F};
-  EXPECT_EQ(MoonSummaryText(),
+  const auto state = std::make_unique<ChartState>();
+  ChartState& chart = *state;
+  chart.MoonIllumination = {40.0F, 45.9F, 57.2F, 60.0F};
+  chart.MoonNearness = {0.5F, 0.5F, 0.5F, 0.5F};
+  EXPECT_EQ(MoonSummaryText(chart), "Moon is 45% illuminated   \xB3   Moon is 57% illuminated");
+  chart.MoonIllumination = {90.0F, 97.4F, 95.0F, 90.0F};
+  chart.MoonNearness = {0.2F, 0.1F, 0.3F, 0.2F};
+  EXPECT_EQ(MoonSummaryText(chart),
             "Moon is FULL and farthest and 97% illuminated   \xB3   "
             "Moon is nearest and 95% illuminated");
-  MoonIllumination = {5.0F, 1.0F, 1.0F, 5.0F};  // equal neighbours: neither NEW day
-  EXPECT_EQ(MoonSummaryText().find("NEW"), std::string::npos);
+  chart.MoonIllumination = {5.0F, 1.0F, 1.0F, 5.0F};  // equal neighbours: neither NEW day
+  EXPECT_EQ(MoonSummaryText(chart).find("NEW"), std::string::npos);
   testing::DefaultZone zone;
-  EXPECT_EQ(DayCaptionText(ChartStartClock(0, 3) + 8 * 3600), "am Mon Jan 03 pm");
+  EXPECT_EQ(DayCaptionText(ChartStartClock(PREDICTION_YEAR, 0, 3) + 8 * 3600), "am Mon Jan 03 pm");
 }
 
 TEST(ChartFrame, TheHeaderAndCaptionsShowTheChosenYear) {
@@ -351,11 +349,13 @@ TEST(ChartFrame, TheHeaderAndCaptionsShowTheChosenYear) {
       {2099, 11, 31, "Chart of Seattle Predictions { 2099 }", "am Thu Dec 31 pm"},
       {1901, 0, 1, "Chart of Seattle Predictions { 1901 }", "am Tue Jan 01 pm"},
   };
-  Site.placeName = "Seattle";
+  ChartInputs inputs;
+  inputs.site.placeName = "Seattle";
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear year(c.year);
-    EXPECT_EQ(ChartHeaderText(), c.header);
-    EXPECT_EQ(DayCaptionText(ChartStartClock(c.month, c.day) + 8 * 3600), c.caption) << c.year;
+    inputs.year = c.year;
+    EXPECT_EQ(ChartHeaderText(inputs), c.header);
+    EXPECT_EQ(DayCaptionText(ChartStartClock(c.year, c.month, c.day) + 8 * 3600), c.caption)
+        << c.year;
   }
 }
 
@@ -383,7 +383,7 @@ class KeyLoopTest : public testing::ChartTest {
     std::string error;
     OpenChartFor(chart, 0, 0, 0, 5, 21);
     CloseChartGraphics();
-    ASSERT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+    ASSERT_TRUE(DrawChartForBatch(chart, chart.inputs, -1, error)) << error;
   }
   void TearDown() override { CloseChartGraphics(); }
   testing::ScriptedFrontEnd fe;
@@ -525,24 +525,21 @@ TEST_F(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
     int polls = 0;
   };
   platform::ResetPc();
-  PrepareDaysInMonth();
-  testing::SelectPlace(0, 0, 0);
-  PredictionDate.month = 5;
-  PredictionDate.day = 21;
-  DayEvents.fill(DayEventTimes{1.0, 2.0, 3.0, 4.0});
+  const ChartInputs june = testing::ChartOf(0, 0, 0, 5, 21);
+  chart.DayEvents.fill(DayEventTimes{1.0, 2.0, 3.0, 4.0});
   {
     BreakingFrontEnd fe;
     platform::Pc().Attach(&fe);
     bool abandoned = false;
     try {
-      ShowPredictionChart(chart, 5, 21);
+      ShowPredictionChart(chart, june);
     } catch (const ChartAbandoned& a) {
       abandoned = a.value == 1;
     }
     platform::Pc().Attach(nullptr);
     EXPECT_TRUE(abandoned);
     EXPECT_EQ(fe.polls, 3);
-    EXPECT_EQ(DayEvents[1].sunrise, 1.0) << "the table was filled before the break";
+    EXPECT_EQ(chart.DayEvents[1].sunrise, 1.0) << "the table was filled before the break";
     EXPECT_FALSE(chart.busyShown);
     EXPECT_FALSE(chart.blinkDuringAstronomy);
   }
@@ -553,13 +550,13 @@ TEST_F(ChartBreak, ABreakDuringTheAstronomyAbandonsTheChart) {
     BreakingFrontEnd batch;
     platform::Pc().Attach(&batch);
     std::string error;
-    EXPECT_TRUE(DrawChartForBatch(chart, -1, error)) << error;
+    EXPECT_TRUE(DrawChartForBatch(chart, june, -1, error)) << error;
     CloseChartGraphics();
     platform::Pc().Attach(nullptr);
     return batch.polls;
   };
   const int quiet = batchPolls();
-  EXPECT_NE(DayEvents[1].sunrise, 1.0);
+  EXPECT_NE(chart.DayEvents[1].sunrise, 1.0);
   chart.blinkDuringAstronomy = true;
   const int blinking = batchPolls();
   chart.blinkDuringAstronomy = false;
@@ -581,13 +578,9 @@ TEST_F(ChartBreak, ABreakDuringTheSweepAbandonsTheChart) {
   platform::ResetPc();
   BreakingFrontEnd fe;
   platform::Pc().Attach(&fe);
-  PrepareDaysInMonth();
-  testing::SelectPlace(0, 0, 0);
-  PredictionDate.month = 5;
-  PredictionDate.day = 21;
   bool abandoned = false;
   try {
-    ShowPredictionChart(chart, 5, 21);
+    ShowPredictionChart(chart, testing::ChartOf(0, 0, 0, 5, 21));
   } catch (const ChartAbandoned& a) {
     abandoned = a.value == 1;
   }

@@ -115,7 +115,8 @@ TEST(RankSpeciesScores, MatchesEachSpeciesScoreOnEveryDay) {
 class RankingDayTest : public ::testing::Test {
  protected:
   static int ChartRankingDay(int month, int day) {
-    const std::int32_t last = ColumnClock(ChartStartClock(month, day), CHART_LAST_COLUMN);
+    const std::int32_t last =
+        ColumnClock(ChartStartClock(PREDICTION_YEAR, month, day), CHART_LAST_COLUMN);
     return RankingDay(ReadColumnClock(last).dayOfYear);
   }
 

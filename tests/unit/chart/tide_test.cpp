@@ -25,14 +25,16 @@ constexpr double kPi = std::numbers::pi;
 
 class TideTest : public ::testing::Test {
  protected:
-  std::vector<float> Heights(int count) const {
+  std::vector<float> Heights(int count) {
     std::vector<float> heights;
-    for (int i = 0; i < count; ++i) heights.push_back(NextTideHeight(localMSL));
+    for (int i = 0; i < count; ++i) heights.push_back(NextTideHeight(tide, localMSL));
     return heights;
   }
 
   // The chart's mean sea level, which every height includes.
   float localMSL = 0.0F;
+  // The constituents being stepped.
+  PreparedTideRecord tide;
 };
 
 // A station with only the given constituents (index from 0, amplitude, epoch).
@@ -173,8 +175,8 @@ TEST(TideScale, FollowsTheStationAndTheHeightRatio) {
 TEST_F(TideTest, LeavesOutConstituentsWithoutAmplitude) {
   // S2 has an epoch but no amplitude; K1 and M2 are used.
   const TideStation station = StationWith({{0, 1000, 100}, {1, 0, 1234}, {3, 2000, 3500}});
-  PrepareTideFor(station, 0, PREDICTION_YEAR, 5, 15);
-  const auto prepared = PreparedTide();
+  PrepareTideFor(tide, station, 0, PREDICTION_YEAR, 5, 15);
+  const auto prepared = tide.Constituents();
   ASSERT_EQ(prepared.size(), 2U);
   EXPECT_FLOAT_EQ(prepared[0].amplitude, 1000 * 1024 / 1e6F);
   EXPECT_FLOAT_EQ(prepared[0].step, 659.54938F / 10);
@@ -189,18 +191,18 @@ TEST_F(TideTest, LeavesOutConstituentsWithoutAmplitude) {
   for (int k = 0; k < TIDE_CONSTITUENT_COUNT; ++k) {
     if (TideStations[0].words[static_cast<std::size_t>(TIDE_AMPLITUDE_WORD + k)] != 0) ++used;
   }
-  PrepareTideFor(TideStations[0], 0, PREDICTION_YEAR, 5, 15);
-  EXPECT_EQ(PreparedTide().size(), static_cast<std::size_t>(used));
+  PrepareTideFor(tide, TideStations[0], 0, PREDICTION_YEAR, 5, 15);
+  EXPECT_EQ(tide.Constituents().size(), static_cast<std::size_t>(used));
 }
 
 TEST_F(TideTest, AnEpochAboveTheArgumentWrapsOnce) {
   // S2 has V0 + u = 0: an epoch of 90 degrees gives g = 270 degrees. With a start of 16 hours
   // the phase is 16 * 682.66669 + 270 * 22.755556 units, reduced to one turn.
   const TideStation station = StationWith({{1, 1000, 900}});
-  PrepareTideFor(station, 0, PREDICTION_YEAR, 0, 2);
-  ASSERT_EQ(PreparedTide().size(), 1U);
+  PrepareTideFor(tide, station, 0, PREDICTION_YEAR, 0, 2);
+  ASSERT_EQ(tide.Constituents().size(), 1U);
   const double expected = std::fmod(16 * 682.66669 + 270 * 8192 / 360.0, 8192);
-  EXPECT_NEAR(PreparedTide()[0].phase, expected, 0.01);
+  EXPECT_NEAR(tide.Constituents()[0].phase, expected, 0.01);
 }
 
 // The height at a chart column from the harmonic sum itself, in double precision with exact
@@ -255,7 +257,7 @@ TEST_F(TideTest, FollowsTheHarmonicSumAtEveryStation) {
   for (const Case& c : cases) {
     const TideStation& station = TideStations[c.station];
     localMSL = TideLocalMSL(station);
-    PrepareTideFor(station, c.offset, PREDICTION_YEAR, c.month, c.day);
+    PrepareTideFor(tide, station, c.offset, PREDICTION_YEAR, c.month, c.day);
     const std::vector<float> heights = Heights(638);
     for (const int column : columns) {
       const Expected e = HarmonicHeight(station, c.month, c.day, c.offset, column);
@@ -271,9 +273,9 @@ TEST_F(TideTest, FirstOfJanuaryStartsOnTheEveningBefore) {
   // x + 240 is 2 January's column x.
   for (const int offset : {0, -16, 117}) {
     localMSL = TideLocalMSL(TideStations[2]);
-    PrepareTideFor(TideStations[2], offset, PREDICTION_YEAR, 0, 1);
+    PrepareTideFor(tide, TideStations[2], offset, PREDICTION_YEAR, 0, 1);
     const std::vector<float> first = Heights(638);
-    PrepareTideFor(TideStations[2], offset, PREDICTION_YEAR, 0, 2);
+    PrepareTideFor(tide, TideStations[2], offset, PREDICTION_YEAR, 0, 2);
     const std::vector<float> second = Heights(638);
     for (std::size_t x = 0; x + 240 < first.size(); ++x) {
       EXPECT_NEAR(first[x + 240], second[x], 0.02) << offset << " column " << x + 1;
@@ -283,18 +285,18 @@ TEST_F(TideTest, FirstOfJanuaryStartsOnTheEveningBefore) {
 
 TEST_F(TideTest, PreparingAgainRestartsAtTheChartStart) {
   localMSL = 6.7F;
-  PrepareTideFor(TideStations[0], -16, PREDICTION_YEAR, 6, 4);
+  PrepareTideFor(tide, TideStations[0], -16, PREDICTION_YEAR, 6, 4);
   const std::vector<float> once = Heights(638);
-  PrepareTideFor(TideStations[0], -16, PREDICTION_YEAR, 6, 4);
+  PrepareTideFor(tide, TideStations[0], -16, PREDICTION_YEAR, 6, 4);
   EXPECT_EQ(once, Heights(638));
 }
 
 TEST_F(TideTest, MeanSeaLevelShiftsEveryHeight) {
   localMSL = 0.0F;
-  PrepareTideFor(TideStations[1], 27, PREDICTION_YEAR, 9, 1);
+  PrepareTideFor(tide, TideStations[1], 27, PREDICTION_YEAR, 9, 1);
   const std::vector<float> datum = Heights(638);
   localMSL = 5.0F;
-  PrepareTideFor(TideStations[1], 27, PREDICTION_YEAR, 9, 1);
+  PrepareTideFor(tide, TideStations[1], 27, PREDICTION_YEAR, 9, 1);
   const std::vector<float> shifted = Heights(638);
   bool belowDatum = false;
   for (std::size_t i = 0; i < datum.size(); ++i) {
@@ -305,28 +307,33 @@ TEST_F(TideTest, MeanSeaLevelShiftsEveryHeight) {
   EXPECT_TRUE(belowDatum);
 }
 
-TEST_F(TideTest, PrepareTideReadsTheSiteAndTheDate) {
-  Site.regionIndex = INLAND_REGION_COUNT;
-  Site.areaIndex = 0;  // Rosario Strait, north: station 2
-  Site.placeIndex = 1;
-  SelectCurrentSite();
-  ASSERT_EQ(Site.tideStation, &TideStations[1]);
-  PredictionDate.month = 4;
-  PredictionDate.day = 9;
-  localMSL = TideLocalMSL(*Site.tideStation);
-  PrepareTide();
-  const std::vector<float> fromSite = Heights(638);
-  PrepareTideFor(TideStations[1], Site.tideTimeOffset, PREDICTION_YEAR, 4, 9);
-  EXPECT_EQ(fromSite, Heights(638));
+TEST_F(TideTest, PrepareTideReadsThePlaceTheDateAndTheYear) {
+  ChartInputs inputs;
+  inputs.site.regionIndex = INLAND_REGION_COUNT;
+  inputs.site.areaIndex = 0;  // Rosario Strait, north: station 2
+  inputs.site.placeIndex = 1;
+  FillSiteFromIndices(inputs.site);
+  ASSERT_EQ(inputs.site.tideStation, &TideStations[1]);
+  inputs.date.month = 4;
+  inputs.date.day = 9;
+  localMSL = TideLocalMSL(*inputs.site.tideStation);
+  for (const int year : {PREDICTION_YEAR, 2000}) {
+    inputs.year = year;
+    PrepareTide(inputs, tide);
+    const std::vector<float> fromInputs = Heights(638);
+    PrepareTideFor(tide, TideStations[1], inputs.site.tideTimeOffset, year, 4, 9);
+    EXPECT_EQ(fromInputs, Heights(638)) << year;
+  }
 }
 
 TEST_F(TideTest, APlaceWithoutAStationHasNoConstituents) {
-  PrepareTideFor(TideStations[0], 0, PREDICTION_YEAR, 5, 15);
-  Site.tideStation = nullptr;
-  PrepareTide();
-  EXPECT_TRUE(PreparedTide().empty());
+  PrepareTideFor(tide, TideStations[0], 0, PREDICTION_YEAR, 5, 15);
+  ChartInputs inputs;
+  inputs.site.tideStation = nullptr;
+  PrepareTide(inputs, tide);
+  EXPECT_TRUE(tide.Constituents().empty());
   localMSL = 3.5F;
-  EXPECT_EQ(NextTideHeight(localMSL), 3.5F);
+  EXPECT_EQ(NextTideHeight(tide, localMSL), 3.5F);
 }
 
 // The tide command, with TZ unset so that the column labels follow the default rule.
@@ -361,7 +368,7 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
   EXPECT_EQ(r.lines[0], "column,time,height");
 
   localMSL = TideLocalMSL(TideStations[0]);
-  PrepareTideFor(TideStations[0], 11, PREDICTION_YEAR, 5, 15);
+  PrepareTideFor(tide, TideStations[0], 11, PREDICTION_YEAR, 5, 15);
   for (int column = 1; column <= 638; ++column) {
     const std::string& line = r.lines[static_cast<std::size_t>(column)];
     const auto first = line.find(',');
@@ -369,7 +376,8 @@ TEST_F(TideCommandTest, CsvGivesEveryColumnWithItsLabelAndHeight) {
     ASSERT_NE(second, std::string::npos) << line;
     EXPECT_EQ(line.substr(0, first), std::to_string(column));
     // The printed height reads back as the very same single-precision value.
-    EXPECT_EQ(std::strtof(line.c_str() + second + 1, nullptr), NextTideHeight(localMSL)) << line;
+    EXPECT_EQ(std::strtof(line.c_str() + second + 1, nullptr), NextTideHeight(tide, localMSL))
+        << line;
   }
   // The chart's clock, with the offset of daylight saving time.
   EXPECT_EQ(r.lines[1].substr(0, 25), "1,1994-06-14T17:00-07:00,");

@@ -15,15 +15,12 @@
 #include "chart/chart_clock.h"
 #include "chart/chart_state.h"
 #include "chart/tide.h"
-#include "date/date_selection.h"
-#include "date/prediction_date.h"
+#include "locations/place_database.h"
 #include "locations/site.h"
 #include "outlook/outlook.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "support/default_zone.h"
-#include "support/prediction_year.h"
-#include "support/select_place.h"
 
 namespace marshwick::outlook {
 namespace {
@@ -40,16 +37,20 @@ const Place kPlaces[] = {
     {"own place", -1, 0, 0, 4823, 12444},
 };
 
-void Choose(const Place& place) {
+CurrentSite Choose(const Place& place) {
+  CurrentSite site;
   if (place.region >= 0) {
-    testing::SelectPlace(place.region, place.area, place.place);
-    return;
+    site.regionIndex = static_cast<std::int16_t>(place.region);
+    site.areaIndex = static_cast<std::int16_t>(place.area);
+    site.placeIndex = static_cast<std::int16_t>(place.place);
+    FillSiteFromIndices(site);
+    return site;
   }
-  Site = CurrentSite{};
-  Site.placeName = place.name;
-  Site.latitude = static_cast<std::int16_t>(place.latitude);
-  Site.longitude = static_cast<std::int16_t>(place.longitude);
-  Site.timeZone = 8;
+  site.placeName = place.name;
+  site.latitude = static_cast<std::int16_t>(place.latitude);
+  site.longitude = static_cast<std::int16_t>(place.longitude);
+  site.timeZone = 8;
+  return site;
 }
 
 class SharedWorkTest : public ::testing::Test {
@@ -57,21 +58,22 @@ class SharedWorkTest : public ::testing::Test {
   void SetUp() override { platform::ResetPc(); }
   void TearDown() override { platform::Pc().graphics.SetDrawing(true); }
   testing::DefaultZone zone;
-  testing::FreshPlaces places;
 };
 
 // The chart of a date as the outlook opens it, drawn or not, with an optional day memo.
-std::unique_ptr<ChartState> ChartOf(int month, int day, bool drawing,
+std::unique_ptr<ChartState> ChartOf(const CurrentSite& site, int month, int day, bool drawing,
                                     AstronomyDayMemo* memo = nullptr) {
-  PredictionDate.month = static_cast<std::int16_t>(month - 1);
-  PredictionDate.day = static_cast<std::int16_t>(day);
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month - 1));
+  ChartInputs inputs;
+  inputs.site = site;
+  inputs.date.month = static_cast<std::int16_t>(month - 1);
+  inputs.date.day = static_cast<std::int16_t>(day);
+  inputs.date.firstWeekday = static_cast<std::int16_t>(WeekdayOf(inputs.year, month, 1));
   platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
   platform::Pc().graphics.SetDrawing(drawing);
   auto chart = std::make_unique<ChartState>();
   chart->astronomyMemo = memo;
   std::string error;
-  EXPECT_TRUE(DrawChartForBatch(*chart, -1, error)) << error;
+  EXPECT_TRUE(DrawChartForBatch(*chart, inputs, -1, error)) << error;
   CloseChartGraphics();
   platform::Pc().graphics.SetDrawing(true);
   return chart;
@@ -81,14 +83,12 @@ TEST_F(SharedWorkTest, AChartWithoutItsPictureComputesWhatTheDrawnOneDoes) {
   // Ordinary days, both changes of the clock and the year's ends.
   const std::pair<int, int> dates[] = {{1, 1}, {4, 3}, {6, 21}, {10, 30}, {12, 31}};
   for (const Place& place : kPlaces) {
-    Choose(place);
+    const CurrentSite site = Choose(place);
     for (const auto& [month, day] : dates) {
       SCOPED_TRACE(std::string(place.name) + " " + std::to_string(month) + "-" +
                    std::to_string(day));
-      const auto drawn = ChartOf(month, day, true);
-      const auto drawnEvents = DayEvents;
-      const auto drawnIllumination = MoonIllumination;
-      const auto computed = ChartOf(month, day, false);
+      const auto drawn = ChartOf(site, month, day, true);
+      const auto computed = ChartOf(site, month, day, false);
       const std::vector<std::uint8_t>& pixels = platform::Pc().graphics.Pixels();
       EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ssize(pixels))
           << "a pixel was drawn";
@@ -103,16 +103,17 @@ TEST_F(SharedWorkTest, AChartWithoutItsPictureComputesWhatTheDrawnOneDoes) {
       }
       for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        EXPECT_EQ(DayEvents[u].sunrise, drawnEvents[u].sunrise);
-        EXPECT_EQ(DayEvents[u].moonset, drawnEvents[u].moonset);
-        EXPECT_EQ(MoonIllumination[u], drawnIllumination[u]);
+        EXPECT_EQ(computed->DayEvents[u].sunrise, drawn->DayEvents[u].sunrise);
+        EXPECT_EQ(computed->DayEvents[u].moonset, drawn->DayEvents[u].moonset);
+        EXPECT_EQ(computed->MoonIllumination[u], drawn->MoonIllumination[u]);
       }
       if (computed->DisplayState == ChartView::kTide) {
         // The heights the sweep keeps are those of a fresh pass over the tide.
-        PrepareTide();
+        PreparedTideRecord tide;
+        PrepareTide(computed->inputs, tide);
         for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
           ASSERT_EQ(computed->TideHeights[static_cast<std::size_t>(x)],
-                    NextTideHeight(computed->localMSL))
+                    NextTideHeight(tide, computed->localMSL))
               << x;
         }
       }
@@ -121,28 +122,27 @@ TEST_F(SharedWorkTest, AChartWithoutItsPictureComputesWhatTheDrawnOneDoes) {
 }
 
 TEST_F(SharedWorkTest, ConsecutiveChartsComputeTheirSharedDaysOnce) {
-  testing::SelectPlace(7, 4, 6);
+  const CurrentSite coastal = Choose(kPlaces[1]);
   AstronomyDayMemo memo;
   // 31 October and 1 November share three days, one of them across the change of the month.
-  (void)ChartOf(10, 31, false, &memo);
+  (void)ChartOf(coastal, 10, 31, false, &memo);
   EXPECT_EQ(memo.Size(), 4U);
-  const auto withMemo = ChartOf(11, 1, false, &memo);
+  const auto withMemo = ChartOf(coastal, 11, 1, false, &memo);
   EXPECT_EQ(memo.Size(), 5U);
-  const auto sharedEvents = DayEvents;
-  const auto sharedNearness = MoonNearness;
-  const auto alone = ChartOf(11, 1, false);
+  const auto& sharedEvents = withMemo->DayEvents;
+  const auto& sharedNearness = withMemo->MoonNearness;
+  const auto alone = ChartOf(coastal, 11, 1, false);
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    EXPECT_EQ(sharedEvents[u].sunrise, DayEvents[u].sunrise) << i;
-    EXPECT_EQ(sharedEvents[u].sunset, DayEvents[u].sunset) << i;
-    EXPECT_EQ(sharedEvents[u].moonrise, DayEvents[u].moonrise) << i;
-    EXPECT_EQ(sharedEvents[u].moonset, DayEvents[u].moonset) << i;
-    EXPECT_EQ(sharedNearness[u], MoonNearness[u]) << i;
+    EXPECT_EQ(sharedEvents[u].sunrise, alone->DayEvents[u].sunrise) << i;
+    EXPECT_EQ(sharedEvents[u].sunset, alone->DayEvents[u].sunset) << i;
+    EXPECT_EQ(sharedEvents[u].moonrise, alone->DayEvents[u].moonrise) << i;
+    EXPECT_EQ(sharedEvents[u].moonset, alone->DayEvents[u].moonset) << i;
+    EXPECT_EQ(sharedNearness[u], alone->MoonNearness[u]) << i;
   }
   EXPECT_EQ(withMemo->ActivityCurve, alone->ActivityCurve);
   // Another place asks for the same instants and gets its own days.
-  testing::SelectPlace(0, 1, 16);
-  (void)ChartOf(11, 1, false, &memo);
+  (void)ChartOf(Choose(kPlaces[0]), 11, 1, false, &memo);
   EXPECT_EQ(memo.Size(), 9U);
 }
 
@@ -180,18 +180,17 @@ TEST_F(SharedWorkTest, AMonthIsItsDaysComputedOneByOne) {
   // the next year); 2024 for its leap day.
   const std::pair<int, int> months[] = {{1994, 1}, {1994, 4}, {1994, 10}, {1994, 12}, {2024, 2}};
   for (const Place& place : kPlaces) {
-    Choose(place);
+    const CurrentSite site = Choose(place);
     for (const auto& [year, month] : months) {
       SCOPED_TRACE(std::string(place.name) + " " + std::to_string(year) + "-" +
                    std::to_string(month));
-      const testing::ScopedPredictionYear scopedYear(year);
       MonthOutlook whole;
       std::string error;
-      ASSERT_TRUE(ComputeMonthOutlook(year, month, whole, error)) << error;
+      ASSERT_TRUE(ComputeMonthOutlook(site, year, month, whole, error)) << error;
       for (const DayOutlook& day : whole.days) {
         SCOPED_TRACE(day.day);
         DayOutlook alone;
-        ASSERT_TRUE(ComputeDayOutlook(year, month, day.day, alone, error)) << error;
+        ASSERT_TRUE(ComputeDayOutlook(site, year, month, day.day, alone, error)) << error;
         ExpectSameDay(day, alone);
       }
     }

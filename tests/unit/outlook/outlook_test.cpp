@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "chart/chart_clock.h"
+#include "locations/place_database.h"
 #include "outlook/outlook_format.h"
 #include "platform/machine.h"
 #include "support/default_zone.h"
-#include "support/prediction_year.h"
-#include "support/select_place.h"
 
 namespace marshwick::outlook {
 namespace {
@@ -142,8 +142,16 @@ TEST(OutlookTexts, WeekdaysTimesAndBars) {
 class DayOutlookTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::ResetPc(); }
+  // A place of the database.
+  static CurrentSite Place(int region, int area, int place) {
+    CurrentSite site;
+    site.regionIndex = static_cast<std::int16_t>(region);
+    site.areaIndex = static_cast<std::int16_t>(area);
+    site.placeIndex = static_cast<std::int16_t>(place);
+    FillSiteFromIndices(site);
+    return site;
+  }
   testing::DefaultZone zone;
-  testing::FreshPlaces places;
 };
 
 TEST_F(DayOutlookTest, PeriodsFollowTheColumnReadingsOfTheDate) {
@@ -154,12 +162,12 @@ TEST_F(DayOutlookTest, PeriodsFollowTheColumnReadingsOfTheDate) {
     int midnightColumn;
   };
   const Case cases[] = {{1, 10, 81}, {6, 21, 71}, {12, 31, 81}};
-  testing::SelectPlace(0, 1, 16);
+  const CurrentSite site = Place(0, 1, 16);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.month) + "-" + std::to_string(c.day));
     DayOutlook day;
     std::string error;
-    ASSERT_TRUE(ComputeDayOutlook(1994, c.month, c.day, day, error)) << error;
+    ASSERT_TRUE(ComputeDayOutlook(site, 1994, c.month, c.day, day, error)) << error;
     ASSERT_FALSE(day.periods.empty());
     EXPECT_GT(day.rating, 0);
     EXPECT_LE(day.rating, 100);
@@ -178,10 +186,10 @@ TEST_F(DayOutlookTest, PeriodsFollowTheColumnReadingsOfTheDate) {
 TEST_F(DayOutlookTest, SpringChangeOfTheClockLeavesAShorterDay) {
   // 1994-04-03 has 23 hours: 02:00 standard time reads 03:00. Every column of the date is
   // between column 81 (midnight) and 81 + 230.
-  testing::SelectPlace(0, 1, 16);
+  const CurrentSite site = Place(0, 1, 16);
   DayOutlook day;
   std::string error;
-  ASSERT_TRUE(ComputeDayOutlook(1994, 4, 3, day, error)) << error;
+  ASSERT_TRUE(ComputeDayOutlook(site, 1994, 4, 3, day, error)) << error;
   ASSERT_FALSE(day.periods.empty());
   for (const BestPeriod& p : day.periods) {
     EXPECT_GE(p.firstColumn, 81);
@@ -194,10 +202,10 @@ TEST_F(DayOutlookTest, SpringChangeOfTheClockLeavesAShorterDay) {
 // When the clocks go back a best period can run from the first 01:xx into the second: it
 // keeps its true length and its end reads after its start.
 TEST_F(DayOutlookTest, APeriodAcrossTheRepeatedHourKeepsItsLength) {
-  testing::SelectPlace(5, 3, 11);
+  const CurrentSite site = Place(5, 3, 11);
   DayOutlook day;
   std::string error;
-  ASSERT_TRUE(ComputeDayOutlook(2000, 10, 29, day, error)) << error;
+  ASSERT_TRUE(ComputeDayOutlook(site, 2000, 10, 29, day, error)) << error;
   ASSERT_FALSE(day.periods.empty());
   const BestPeriod& first = day.periods.front();
   EXPECT_EQ(PeriodMinutes(first), (first.lastColumn + 1 - first.firstColumn) * kColumnMinutes);
@@ -232,10 +240,10 @@ TEST(MinutesAt, MarksOnlyTheHourTheClockReadsTwice) {
 }
 
 TEST_F(DayOutlookTest, CoastalDaysHaveAlternatingTidesOnTheDate) {
-  testing::SelectPlace(7, 4, 6);
+  CurrentSite site = Place(7, 4, 6);
   DayOutlook day;
   std::string error;
-  ASSERT_TRUE(ComputeDayOutlook(1994, 2, 1, day, error)) << error;
+  ASSERT_TRUE(ComputeDayOutlook(site, 1994, 2, 1, day, error)) << error;
   ASSERT_GE(day.tides.size(), 3U);
   ASSERT_LE(day.tides.size(), 5U);
   for (std::size_t i = 1; i < day.tides.size(); ++i) {
@@ -248,16 +256,16 @@ TEST_F(DayOutlookTest, CoastalDaysHaveAlternatingTidesOnTheDate) {
     EXPECT_LT(t.heightFeet, 16.0);
   }
 
-  testing::SelectPlace(0, 1, 16);
-  ASSERT_TRUE(ComputeDayOutlook(1994, 2, 1, day, error)) << error;
+  site = Place(0, 1, 16);
+  ASSERT_TRUE(ComputeDayOutlook(site, 1994, 2, 1, day, error)) << error;
   EXPECT_TRUE(day.tides.empty());
 }
 
 TEST_F(DayOutlookTest, EventsAreThoseOfTheDateItself) {
-  testing::SelectPlace(0, 1, 16);
+  const CurrentSite site = Place(0, 1, 16);
   DayOutlook day;
   std::string error;
-  ASSERT_TRUE(ComputeDayOutlook(1994, 6, 14, day, error)) << error;
+  ASSERT_TRUE(ComputeDayOutlook(site, 1994, 6, 14, day, error)) << error;
   // The events command gives Ritzville's June 14: sunrise 4:57, sunset 20:50, moonrise 10:37
   // and no moonset.
   EXPECT_EQ(FormatEventTime(day.sunrise.hours), "04:57");
@@ -269,16 +277,16 @@ TEST_F(DayOutlookTest, EventsAreThoseOfTheDateItself) {
 }
 
 TEST_F(DayOutlookTest, MonthsAndYears) {
-  testing::SelectPlace(0, 1, 16);
+  const CurrentSite site = Place(0, 1, 16);
   MonthOutlook month;
   std::string error;
-  ASSERT_TRUE(ComputeMonthOutlook(1994, 2, month, error)) << error;
+  ASSERT_TRUE(ComputeMonthOutlook(site, 1994, 2, month, error)) << error;
   ASSERT_EQ(month.days.size(), 28U);
   EXPECT_EQ(month.days[27].day, 28);
   EXPECT_EQ(month.days[0].weekday, 2);  // 1994-02-01 was a Tuesday
   EXPECT_FALSE(month.coastal);
 
-  EXPECT_FALSE(ComputeMonthOutlook(1994, 13, month, error));
+  EXPECT_FALSE(ComputeMonthOutlook(site, 1994, 13, month, error));
 
   // Any year from 1901 to 2099: its calendar, and its own clock changes.
   struct Year {
@@ -289,7 +297,7 @@ TEST_F(DayOutlookTest, MonthsAndYears) {
   const Year years[] = {{1901, 1, 31, 2}, {2000, 2, 29, 2}, {2026, 3, 31, 0}, {2099, 12, 31, 2}};
   for (const Year& y : years) {
     SCOPED_TRACE(y.year);
-    ASSERT_TRUE(ComputeMonthOutlook(y.year, y.month, month, error)) << error;
+    ASSERT_TRUE(ComputeMonthOutlook(site, y.year, y.month, month, error)) << error;
     EXPECT_EQ(month.year, y.year);
     ASSERT_EQ(month.days.size(), y.days);
     EXPECT_EQ(month.days[0].weekday, y.firstWeekday);
@@ -300,25 +308,24 @@ TEST_F(DayOutlookTest, MonthsAndYears) {
   }
   // 2026-03-08: the clock goes forward at 02:00 on the second Sunday in March, so the day has
   // 230 columns from column 81.
-  ASSERT_TRUE(ComputeDayOutlook(2026, 3, 8, month.days[0], error)) << error;
+  ASSERT_TRUE(ComputeDayOutlook(site, 2026, 3, 8, month.days[0], error)) << error;
   for (const BestPeriod& p : month.days[0].periods) {
     EXPECT_LT(p.lastColumn, 81 + 230);
     const int standardMinutes = (p.firstColumn - 81) * 6;
     EXPECT_EQ(p.start.minutes, standardMinutes < 120 ? standardMinutes : standardMinutes + 60);
   }
-  testing::ScopedPredictionYear restore(PREDICTION_YEAR);
   for (const int year : {1900, 2100}) {
-    EXPECT_FALSE(ComputeMonthOutlook(year, 6, month, error));
+    EXPECT_FALSE(ComputeMonthOutlook(site, year, 6, month, error));
     EXPECT_NE(error.find(std::to_string(year)), std::string::npos) << error;
     EXPECT_NE(error.find("1901-2099"), std::string::npos) << error;
   }
 }
 
 TEST_F(DayOutlookTest, TwilightShootingLightTransitsAndPhasesOfTheMonth) {
-  testing::SelectPlace(0, 1, 16);
+  const CurrentSite site = Place(0, 1, 16);
   MonthOutlook month;
   std::string error;
-  ASSERT_TRUE(ComputeMonthOutlook(1994, 1, month, error)) << error;
+  ASSERT_TRUE(ComputeMonthOutlook(site, 1994, 1, month, error)) << error;
   // 1994 January on the Pacific clock: last quarter on the 4th (00:00 UT on the 5th), new
   // Moon on the 11th, first quarter on the 19th, full Moon on the 27th.
   ASSERT_EQ(month.moonPhases.size(), 4U);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "date/prediction_date.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "printing/pixel_reader.h"
@@ -21,8 +20,8 @@
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 #include "printing_test_support.h"
+#include "support/chart_fixture.h"
 #include "support/print_module.h"
-#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
@@ -34,11 +33,8 @@ class DrawnChart {
  public:
   explicit DrawnChart(GraphicsAdapter adapter) {
     platform::Pc().graphics.SetAdapter(adapter);
-    testing::SelectPlace(0, 0, 0);
-    PredictionDate.month = 5;
-    PredictionDate.day = 21;
     std::string error;
-    ok_ = DrawChartForBatch(*chart_, -1, error);
+    ok_ = DrawChartForBatch(*chart_, testing::ChartOf(0, 0, 0, 5, 21), -1, error);
     EXPECT_TRUE(ok_) << error;
   }
   ~DrawnChart() {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
+#include "chart/chart_inputs.h"
 #include "chart/chart_private.h"
+#include "locations/place_database.h"
 
 namespace marshwick::testing {
 
@@ -17,10 +20,26 @@ class ChartTest : public ::testing::Test {
   ChartState& chart = *state_;
 };
 
-// Graphics open for the current Site and PredictionDate, the display mode chosen and the Best
-// scale set as the frame step sets them, and an empty curve, without anything drawn.
-// CloseChartGraphics ends it.
-inline void OpenChart(ChartState& chart) {
+// The inputs of a chart at a place of the database (region, area, place) on a date (month
+// 0-11) of year.
+inline ChartInputs ChartOf(int region, int area, int place, int month, int day,
+                           int year = PREDICTION_YEAR) {
+  ChartInputs inputs;
+  inputs.site.regionIndex = static_cast<std::int16_t>(region);
+  inputs.site.areaIndex = static_cast<std::int16_t>(area);
+  inputs.site.placeIndex = static_cast<std::int16_t>(place);
+  FillSiteFromIndices(inputs.site);
+  inputs.date.month = static_cast<std::int16_t>(month);
+  inputs.date.day = static_cast<std::int16_t>(day);
+  inputs.year = year;
+  return inputs;
+}
+
+// Graphics open for a chart of the inputs, the display mode chosen and the Best scale set as
+// the frame step sets them, and an empty curve, without anything drawn. CloseChartGraphics
+// ends it.
+inline void OpenChart(ChartState& chart, const ChartInputs& inputs) {
+  chart.inputs = inputs;
   OpenChartGraphics(chart);
   ChooseDisplayMode(chart);
   chart.scaleTop = 100.0F;
