@@ -42,11 +42,28 @@ class ColumnLabelsInUse {
   std::array<std::string, kChartColumns>& labels_;
 };
 
-// Whether the moon is up at hour t by the events of one day.
+// The hour of an event on the clock the sweep compares it with. On the date the clocks go
+// back, an event before the change reads on daylight time, an hour ahead of the date's
+// standard clock; the sweep takes both the event and the readings of that first pass onto
+// the standard clock, so that the repeated hour falls in order. (Where the clocks go forward
+// the readings and the events before the change are both on standard time already and
+// compare as they read.)
+double OnSweepClock(double hour, int zoneShift) {
+  return hour + std::min(zoneShift, 0);
+}
+
+// Whether the moon is up at hour t of the sweep's clock by the events of one day.
 bool MoonUpBy(const ChartState& chart, int day, double t) {
-  const double rise = chart.DayEvents[day].moonrise;
-  const double set = chart.DayEvents[day].moonset;
+  const DayEventTimes& events = chart.DayEvents[day];
+  const double rise = OnSweepClock(events.moonrise, events.moonriseZoneShift);
+  const double set = OnSweepClock(events.moonset, events.moonsetZoneShift);
   return (rise < set && rise <= t && t <= set) || (rise >= set && (t < set || t > rise));
+}
+
+bool SunUpBy(const ChartState& chart, int day, double t) {
+  const DayEventTimes& events = chart.DayEvents[day];
+  return OnSweepClock(events.sunrise, events.sunriseZoneShift) <= t &&
+         t <= OnSweepClock(events.sunset, events.sunsetZoneShift);
 }
 
 // Follows the wall clock from column to column and tells a reading that the sweep has passed
@@ -119,6 +136,11 @@ void SweepChartColumns(ChartState& chart) {
   int lastMoonset = 0;
   int sunStart = 0;
   WallClockTrack wallClock;
+  // Whether each day keeps daylight time (its 16:00 reading), as its events are told.
+  std::array<bool, ASTRONOMY_DAY_COUNT> dayOnDaylight{};
+  for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
+    dayOnDaylight[static_cast<std::size_t>(i)] = IsDaylightSavingDay(chart.ChartClock, i);
+  }
 
   for (int x = 1; x <= lastVisited; ++x) {
     PollChart(chart);
@@ -152,8 +174,8 @@ void SweepChartColumns(ChartState& chart) {
       heightOneBack = h;
     }
 
-    // A repeated reading has been swept already: its hour marks, midnight and events have
-    // counted, and the bands stay as they were at its first pass. Column 638 still closes
+    // A repeated reading has been swept already: its hour marks and midnight have counted.
+    // Its events are those of the sweep's clock (see OnSweepClock). Column 638 still closes
     // the moon band.
     const bool repeated = wallClock.Repeated(reading);
     bool newDay = false;
@@ -168,13 +190,17 @@ void SweepChartColumns(ChartState& chart) {
       }
     }
     const int day = std::min(d, ASTRONOMY_DAY_COUNT - 1);
-    const double t = reading.hour + reading.minute / 60.0;
+    // The reading on the sweep's clock (see OnSweepClock): the first pass of the repeated
+    // hour reads an hour back, and so the readings of that date always rise.
+    const int readingShift = static_cast<int>(dayOnDaylight[static_cast<std::size_t>(day)]) -
+                             static_cast<int>(reading.daylightSaving);
+    const double t = OnSweepClock(reading.hour + reading.minute / 60.0, readingShift);
     // At the midnight column an event found there may have happened in the last minutes of
     // the day before: the moon then rose, or set, by that day's own times before 24:00.
     const bool dayBeforeAtMidnight = newDay && day > 0;
 
     // Moon.
-    const bool moonUp = x < lastVisited && (repeated ? moonStart != 0 : MoonUpBy(chart, day, t));
+    const bool moonUp = x < lastVisited && MoonUpBy(chart, day, t);
     if (moonUp) {
       MarkMoonUp(chart, x);
       if (moonStart == 0) {
@@ -206,9 +232,7 @@ void SweepChartColumns(ChartState& chart) {
     }
 
     // Sun.
-    const bool sunUp = repeated
-                           ? sunStart != 0
-                           : chart.DayEvents[day].sunrise <= t && t <= chart.DayEvents[day].sunset;
+    const bool sunUp = SunUpBy(chart, day, t);
     if (sunUp) {
       MarkSunUp(chart, x);
       if (sunStart == 0) sunStart = x;

@@ -40,6 +40,7 @@ ColumnReading ReadColumnClock(std::int64_t clock) {
   reading.hour = local.hour;
   reading.minute = local.minute;
   reading.dayOfYear = DayOfYear(local.year, local.month - 1, local.day);
+  reading.daylightSaving = local.daylightSaving;
   return reading;
 }
 

@@ -78,7 +78,8 @@ constexpr bool ShowsRanking(ChartView view) {
 struct ColumnReading {
   int hour = 0;
   int minute = 0;
-  int dayOfYear = 0;  // counted from 0
+  int dayOfYear = 0;            // counted from 0
+  bool daylightSaving = false;  // the reading is on daylight time
 };
 
 class ChartPrinter;

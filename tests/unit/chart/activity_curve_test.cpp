@@ -177,28 +177,39 @@ TEST_F(SweepTest, AnEventAtTheMidnightColumnBelongsToTheDayItHappened) {
 }
 
 // October 30: the clocks go back at 2:00, and the wall clock reads 1:00 to 1:54 twice
-// (columns 81-90 and 91-100). The moonrise at 1:43 counts once, the first time the sweep
-// reaches it; the repeated hour keeps the band up and opens no window.
-TEST_F(SweepTest, TheRepeatedHourCountsNoEventTwice) {
-  SetDate(9, 30);
-  chart.MoonNearness = {0.0F, 0.5F, 0.0F, 0.0F};
-  chart.DayEvents[1] = {24.0, 0.0, 1.0 + 43.0 / 60.0, 14.5};
-  SweepChartColumns(chart);
-  ASSERT_EQ(chart.ColumnTimeLabels[89], "1:48");
-  ASSERT_EQ(chart.ColumnTimeLabels[91], "1:00");
-  ASSERT_EQ(chart.ColumnTimeLabels[99], "1:48");
-  ASSERT_EQ(chart.ColumnTimeLabels[101], "2:00");
-  const float rise = 6.0F * (0.5F / 2.0F + 0.25F);
-  const float set = 5.0F * (0.5F / 2.0F + 0.5F);
-  const float overhead = 6.0F * (1.0F - 0.5F / 2.0F);
-  // One stretch from column 89 to the column after 14:30 (14:36, column 227).
-  EXPECT_FLOAT_EQ(chart.ActivityCurve[81], rise);
-  EXPECT_FLOAT_EQ(chart.ActivityCurve[96], rise);
-  EXPECT_FLOAT_EQ(chart.ActivityCurve[97], 0.0F);
-  EXPECT_FLOAT_EQ(chart.ActivityCurve[100], 0.0F);
-  EXPECT_FLOAT_EQ(chart.ActivityCurve[234], set);
-  EXPECT_FLOAT_EQ(chart.ActivityCurve[(89 + 227) / 2], overhead);
-  EXPECT_FLOAT_EQ(CurveTotal(chart), 16.0F * (rise + set + overhead));
+// (columns 81-90 on daylight time, 91-100 on standard time). A moonrise at 1:43 counts once,
+// in the pass of the clock it reads on; the other pass keeps the band as it is and opens no
+// window.
+TEST_F(SweepTest, TheRepeatedHourCountsEachEventOnceOnItsOwnClock) {
+  struct Case {
+    const char* clock;
+    int zoneShift;   // -1: the moonrise reads on daylight time, before the change
+    int riseColumn;  // the first reading at or after 1:43 on that clock
+  };
+  for (const Case c : {Case{"daylight", -1, 89}, Case{"standard", 0, 99}}) {
+    SetDate(9, 30);
+    chart.ActivityCurve = {};
+    chart.MoonNearness = {0.0F, 0.5F, 0.0F, 0.0F};
+    chart.DayEvents[1] = {24.0, 0.0, 1.0 + 43.0 / 60.0, 14.5};
+    chart.DayEvents[1].moonriseZoneShift = c.zoneShift;
+    SweepChartColumns(chart);
+    ASSERT_EQ(chart.ColumnTimeLabels[89], "1:48");
+    ASSERT_EQ(chart.ColumnTimeLabels[91], "1:00");
+    ASSERT_EQ(chart.ColumnTimeLabels[99], "1:48");
+    ASSERT_EQ(chart.ColumnTimeLabels[101], "2:00");
+    const float rise = 6.0F * (0.5F / 2.0F + 0.25F);
+    const float set = 5.0F * (0.5F / 2.0F + 0.5F);
+    const float overhead = 6.0F * (1.0F - 0.5F / 2.0F);
+    // One stretch from the rise to the column after 14:30 (14:36, column 227).
+    const int r = c.riseColumn;
+    EXPECT_FLOAT_EQ(chart.ActivityCurve[r - 9], 0.0F) << c.clock;
+    EXPECT_FLOAT_EQ(chart.ActivityCurve[r - 8], rise) << c.clock;
+    EXPECT_FLOAT_EQ(chart.ActivityCurve[r + 7], rise) << c.clock;
+    EXPECT_FLOAT_EQ(chart.ActivityCurve[r + 8], 0.0F) << c.clock;
+    EXPECT_FLOAT_EQ(chart.ActivityCurve[234], set) << c.clock;
+    EXPECT_FLOAT_EQ(chart.ActivityCurve[(r + 227) / 2], overhead) << c.clock;
+    EXPECT_FLOAT_EQ(CurveTotal(chart), 16.0F * (rise + set + overhead)) << c.clock;
+  }
 }
 
 // April 3: the clocks go forward at 2:00 and the wall clock skips to 3:00 (column 101); a
