@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/tide.h"
+#include "data/place_tables.h"
+#include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -114,3 +117,23 @@ void BM_ChartPngFlags(benchmark::State& state) {
 BENCHMARK(BM_ChartPngFlags)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace marshwick {
+namespace {
+
+// One chart's tide: the harmonic sum at 638 columns, step by step as the sweep takes it.
+void BM_TideColumns(benchmark::State& state) {
+  const TideStation& station = TideStations[1];
+  const float localMSL = TideLocalMSL(station);
+  std::vector<float> heights(638);
+  PreparedTideRecord tide;
+  for (auto _ : state) {
+    PrepareTideFor(tide, station, 0, PREDICTION_YEAR, 6, 15);
+    for (float& height : heights) height = NextTideHeight(tide, localMSL);
+    benchmark::DoNotOptimize(heights.data());
+  }
+}
+BENCHMARK(BM_TideColumns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace marshwick

@@ -161,6 +161,9 @@ std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site, int yea
                           const std::vector<std::string>& lines) {
   const auto document = Document(format);
   std::string text = document.Start(Head(site, year), "days", Heading(site, year));
+  std::size_t size = text.size();
+  for (const std::string& line : lines) size += line.size();
+  text.reserve(size + 1024);
   for (const std::string& line : lines) text += line;
   return text + document.End(false, lines.empty(), FOOTNOTE);
 }

@@ -22,7 +22,7 @@ constexpr DayNumber kUnixEpochDayNumber = 25567.5;
 double SunApparentLongitude(AstronomyContext& context, DayNumber dayNumber) {
   double longitude = 0.0;
   double distance = 0.0;
-  SunPosition(dayNumber, longitude, distance);
+  SunPosition(context, dayNumber, longitude, distance);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, dayNumber, inObliquity, inLongitude);
@@ -91,7 +91,7 @@ EquatorialPlace ApparentMoonPlace(AstronomyContext& context, DayNumber dayNumber
   const DayNumber ephemeris = EphemerisDayNumber(dayNumber);
   double longitude = 0.0;
   double latitude = 0.0;
-  MoonDirection(ephemeris, longitude, latitude);
+  MoonDirection(context, ephemeris, longitude, latitude);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, ephemeris, inObliquity, inLongitude);

@@ -71,6 +71,12 @@ struct AstronomyContext {
   NutationComputations computations;
   SeriesEvaluation series = SeriesEvaluation::AngleAddition;
 
+  // Whether the Moon's position for the searches and the nutation come from fits of their
+  // series over spans of days (span_fit.h) instead of the series themselves (with angle
+  // addition only). A fit agrees with its series to the series' own rounding, and a position
+  // then costs a few multiplications. The fits depend on nothing but their span; each thread
+  // keeps its last ones for every day, chart and place that falls in them.
+  bool fitSeries = true;
   // Horizontal parallax of the most recent Moon evaluation, radians.
   float lastMoonParallax = 0.0f;
   // Called twice per refinement step of the rise and set search; empty means nothing is called.

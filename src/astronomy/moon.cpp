@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
+#include "astronomy/span_fit.h"
 #include "astronomy/turn.h"
 
 namespace marshwick {
@@ -359,7 +362,62 @@ void EvaluateMoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& 
   if (moonParallax != nullptr) *moonParallax = DegreesToRadians(0.950724 + parallaxSum);
 }
 
+// The Moon's longitude (without the wrap at 2pi), latitude and horizontal parallax fitted over
+// spans of 16 days, 28 coefficients each: they agree with the series to its own rounding.
+using MoonFits = SpanFits<3, 28, 64>;
+
+// The fit of the span holding the instant: 64 spans kept per thread, more than two years,
+// so that a year's fits serve every chart and place the thread computes.
+const MoonFits::Fit& FitAt(DayNumber dayNumber, double& x) {
+  thread_local MoonFits fits(16.0);
+  return fits.At(
+      dayNumber, x,
+      [](DayNumber t, std::array<double, 3>& values) {
+        EvaluateMoonPosition(SeriesEvaluation::AngleAddition, t, values[0], values[1], &values[2]);
+      },
+      [](MoonFits::Samples& samples) {
+        // The Moon moves well under half a turn between points.
+        std::array<double, 28>& longitude = samples[0];
+        for (std::size_t j = 1; j < longitude.size(); ++j) {
+          longitude[j] += kFullTurn * std::round((longitude[j - 1] - longitude[j]) / kFullTurn);
+        }
+      });
+}
+
+bool UsesFit(const AstronomyContext& context) {
+  return context.fitSeries && context.series == SeriesEvaluation::AngleAddition;
+}
+
 }  // namespace
+
+void MoonPosition(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
+                  double& moonLatitude, double& moonParallax) {
+  if (!UsesFit(context)) {
+    EvaluateMoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, &moonParallax);
+    return;
+  }
+  double x = 0.0;
+  const MoonFits::Fit& fit = FitAt(dayNumber, x);
+  double longitude = SumChebyshev(fit.coefficients[0], x);
+  ReduceRange(longitude, kFullTurn);
+  moonLongitude = longitude;
+  moonLatitude = SumChebyshev(fit.coefficients[1], x);
+  moonParallax = SumChebyshev(fit.coefficients[2], x);
+}
+
+void MoonDirection(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
+                   double& moonLatitude) {
+  if (!UsesFit(context)) {
+    EvaluateMoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, nullptr);
+    return;
+  }
+  double x = 0.0;
+  const MoonFits::Fit& fit = FitAt(dayNumber, x);
+  double longitude = SumChebyshev(fit.coefficients[0], x);
+  ReduceRange(longitude, kFullTurn);
+  moonLongitude = longitude;
+  moonLatitude = SumChebyshev(fit.coefficients[1], x);
+}
 
 void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,
                   double& moonParallax) {

@@ -16,4 +16,11 @@ void MoonPosition(SeriesEvaluation series, DayNumber dayNumber, double& moonLong
 // Longitude and latitude alone, the same values as MoonPosition's, without the parallax.
 void MoonDirection(DayNumber dayNumber, double& moonLongitude, double& moonLatitude);
 
+// The position for the searches: from the context's fits of the series when it fits them
+// (see AstronomyContext::fitMoon), otherwise from the series evaluated as the context asks.
+void MoonPosition(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
+                  double& moonLatitude, double& moonParallax);
+void MoonDirection(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
+                   double& moonLatitude);
+
 }  // namespace marshwick

@@ -31,6 +31,28 @@ DayNumber SolveLongitudeDifference(DayNumber start, double target) {
   return t;
 }
 
+// The instant of quarter q of lunation k, solved from its mean instant. The solution is a
+// constant of (k, q), so each thread remembers the last ones it solved: consecutive dates and
+// spans that overlap ask for the same few phases again and again. Direct-mapped by the
+// quarter's number; 64 quarters are more than a year.
+DayNumber PrincipalPhaseInstant(long k, std::size_t q) {
+  struct Solved {
+    bool filled = false;
+    long quarter = 0;
+    DayNumber instant = 0.0;
+  };
+  constexpr std::size_t kRemembered = 64;
+  thread_local std::array<Solved, kRemembered> solved{};
+  const long quarter = k * 4 + static_cast<long>(q);
+  Solved& slot = solved[static_cast<std::size_t>(quarter) % kRemembered];
+  if (slot.filled && slot.quarter == quarter) return slot.instant;
+  const DayNumber mean =
+      kMeanNewMoonEpoch +
+      (static_cast<double>(k) + 0.25 * static_cast<double>(q)) * kSynodicMonthDays;
+  slot = {true, quarter, SolveLongitudeDifference(mean, static_cast<double>(q) * kQuarterTurn)};
+  return slot.instant;
+}
+
 }  // namespace
 
 std::string_view MoonPhaseName(MoonPhase phase) {
@@ -68,8 +90,7 @@ std::vector<PrincipalMoonPhase> PrincipalMoonPhasesBetween(DayNumber from, DayNu
           kMeanNewMoonEpoch +
           (static_cast<double>(k) + 0.25 * static_cast<double>(q)) * kSynodicMonthDays;
       if (mean > until + 1.0) return phases;
-      const DayNumber instant =
-          SolveLongitudeDifference(mean, static_cast<double>(q) * kQuarterTurn);
+      const DayNumber instant = PrincipalPhaseInstant(k, q);
       if (instant >= from && instant < until) phases.push_back({kPrincipal[q], instant});
     }
   }

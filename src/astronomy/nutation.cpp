@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astronomy/span_fit.h"
 #include "astronomy/turn.h"
 
 namespace marshwick {
@@ -73,46 +74,78 @@ double MeanObliquity(AstronomyContext& context, DayNumber dayNumber) {
   return obliquityCache.obliquity;
 }
 
+namespace {
+
+// Nutation in obliquity and in longitude, radians, from the series evaluated as asked.
+void NutationBySeries(SeriesEvaluation series, DayNumber dayNumber, double& inObliquity,
+                      double& inLongitude) {
+  const double t = dayNumber / 36525.0;
+  const double t2 = t * t;
+  // Fundamental arguments in degrees.
+  const double l = 279.697 + 0.000303 * t2 + 360.0 * Frac(100.0021358 * t);
+  const double d = 270.434 - 0.001133 * t2 + 360.0 * Frac(1336.855231 * t);
+  const double m1Degrees = 358.476 - 0.00015 * t2 + 360.0 * Frac(99.99736056 * t);
+  const double m2Degrees = 296.105 + 0.009192 * t2 + 360.0 * Frac(1325.552359 * t);
+  const double n = 259.183 + 0.002078 * t2 - 360.0 * Frac(5.372616667 * t);
+
+  const double l2 = 2.0 * DegreesToRadians(l);
+  const double d2 = 2.0 * DegreesToRadians(d);
+  const double m1 = DegreesToRadians(m1Degrees);
+  const double m2 = DegreesToRadians(m2Degrees);
+  const double n1 = DegreesToRadians(n);
+
+  NutationTerms terms;
+  if (series == SeriesEvaluation::TermByTerm) {
+    terms = NutationTermsOneByOne(l2, d2, m1, m2, n1);
+  } else {
+    terms = NutationTermsByAddition(l2, d2, m1, m2, n1);
+  }
+  const double psi = (-17.2327 - 0.01737 * t) * terms.n1.sine +
+                     (-1.2729 - 0.00013 * t) * terms.l2.sine + 0.2088 * terms.n2.sine -
+                     0.2037 * terms.d2.sine + (0.1261 - 0.00031 * t) * terms.m1.sine +
+                     0.0675 * terms.m2.sine - (0.0497 - 0.00012 * t) * terms.l2PlusM1.sine -
+                     0.0342 * terms.d2MinusN1.sine - 0.0261 * terms.d2PlusM2.sine +
+                     0.0214 * terms.l2MinusM1.sine - 0.0149 * terms.l2MinusD2PlusM2.sine +
+                     0.0124 * terms.l2MinusN1.sine + 0.0114 * terms.d2MinusM2.sine;
+  const double epsilon = (9.21 + 0.00091 * t) * terms.n1.cosine +
+                         (0.5522 - 0.00029 * t) * terms.l2.cosine - 0.0904 * terms.n2.cosine +
+                         0.0884 * terms.d2.cosine + 0.0216 * terms.l2PlusM1.cosine +
+                         0.0183 * terms.d2MinusN1.cosine + 0.0113 * terms.d2PlusM2.cosine -
+                         0.0093 * terms.l2MinusM1.cosine - 0.0066 * terms.l2MinusN1.cosine;
+
+  inObliquity = ArcsecondsToRadians(epsilon);
+  inLongitude = ArcsecondsToRadians(psi);
+}
+
+// Nutation fitted over spans of 8 days, 16 coefficients each: the fits agree with the
+// series to 2e-17 radians, their rounding. 64 spans kept per thread, more than a year has.
+using NutationFits = SpanFits<2, 16, 64>;
+
+void FittedNutation(DayNumber dayNumber, double& inObliquity, double& inLongitude) {
+  thread_local NutationFits fits(8.0);
+  double x = 0.0;
+  const NutationFits::Fit& fit = fits.At(
+      dayNumber, x,
+      [](DayNumber t, std::array<double, 2>& values) {
+        NutationBySeries(SeriesEvaluation::AngleAddition, t, values[0], values[1]);
+      },
+      [](NutationFits::Samples&) {});
+  inObliquity = SumChebyshev(fit.coefficients[0], x);
+  inLongitude = SumChebyshev(fit.coefficients[1], x);
+}
+
+}  // namespace
+
 void Nutation(AstronomyContext& context, DayNumber dayNumber, double& nutationInObliquity,
               double& nutationInLongitude) {
   AstronomyContext::NutationCache& nutationCache = context.nutation;
   if (!nutationCache.filled || nutationCache.dayNumber != dayNumber) {
-    const double t = dayNumber / 36525.0;
-    const double t2 = t * t;
-    // Fundamental arguments in degrees.
-    const double l = 279.697 + 0.000303 * t2 + 360.0 * Frac(100.0021358 * t);
-    const double d = 270.434 - 0.001133 * t2 + 360.0 * Frac(1336.855231 * t);
-    const double m1Degrees = 358.476 - 0.00015 * t2 + 360.0 * Frac(99.99736056 * t);
-    const double m2Degrees = 296.105 + 0.009192 * t2 + 360.0 * Frac(1325.552359 * t);
-    const double n = 259.183 + 0.002078 * t2 - 360.0 * Frac(5.372616667 * t);
-
-    const double l2 = 2.0 * DegreesToRadians(l);
-    const double d2 = 2.0 * DegreesToRadians(d);
-    const double m1 = DegreesToRadians(m1Degrees);
-    const double m2 = DegreesToRadians(m2Degrees);
-    const double n1 = DegreesToRadians(n);
-
-    NutationTerms terms;
-    if (context.series == SeriesEvaluation::TermByTerm) {
-      terms = NutationTermsOneByOne(l2, d2, m1, m2, n1);
+    if (context.fitSeries && context.series == SeriesEvaluation::AngleAddition) {
+      FittedNutation(dayNumber, nutationCache.inObliquity, nutationCache.inLongitude);
     } else {
-      terms = NutationTermsByAddition(l2, d2, m1, m2, n1);
+      NutationBySeries(context.series, dayNumber, nutationCache.inObliquity,
+                       nutationCache.inLongitude);
     }
-    const double psi = (-17.2327 - 0.01737 * t) * terms.n1.sine +
-                       (-1.2729 - 0.00013 * t) * terms.l2.sine + 0.2088 * terms.n2.sine -
-                       0.2037 * terms.d2.sine + (0.1261 - 0.00031 * t) * terms.m1.sine +
-                       0.0675 * terms.m2.sine - (0.0497 - 0.00012 * t) * terms.l2PlusM1.sine -
-                       0.0342 * terms.d2MinusN1.sine - 0.0261 * terms.d2PlusM2.sine +
-                       0.0214 * terms.l2MinusM1.sine - 0.0149 * terms.l2MinusD2PlusM2.sine +
-                       0.0124 * terms.l2MinusN1.sine + 0.0114 * terms.d2MinusM2.sine;
-    const double epsilon = (9.21 + 0.00091 * t) * terms.n1.cosine +
-                           (0.5522 - 0.00029 * t) * terms.l2.cosine - 0.0904 * terms.n2.cosine +
-                           0.0884 * terms.d2.cosine + 0.0216 * terms.l2PlusM1.cosine +
-                           0.0183 * terms.d2MinusN1.cosine + 0.0113 * terms.d2PlusM2.cosine -
-                           0.0093 * terms.l2MinusM1.cosine - 0.0066 * terms.l2MinusN1.cosine;
-
-    nutationCache.inObliquity = ArcsecondsToRadians(epsilon);
-    nutationCache.inLongitude = ArcsecondsToRadians(psi);
     nutationCache.dayNumber = dayNumber;
     nutationCache.filled = true;
     ++context.computations.nutation;

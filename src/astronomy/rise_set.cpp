@@ -81,7 +81,7 @@ AstronomyContext::SharedPosition ApparentPlace(AstronomyContext& context, Body b
   if (body == Body::Sun) {
     double longitude = 0.0;
     double distance = 0.0;
-    SunPosition(dayNumber, longitude, distance);
+    SunPosition(context, dayNumber, longitude, distance);
     Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude - SUN_ABERRATION;
     EclipticToEquatorial(context, dayNumber, longitude, 0.0, place.rightAscension,
@@ -89,7 +89,7 @@ AstronomyContext::SharedPosition ApparentPlace(AstronomyContext& context, Body b
   } else {
     double longitude = 0.0;
     double latitude = 0.0;
-    MoonPosition(context.series, dayNumber, longitude, latitude, place.parallax);
+    MoonPosition(context, dayNumber, longitude, latitude, place.parallax);
     Nutation(context, dayNumber, inObliquity, inLongitude);
     longitude = longitude + inLongitude;
     EclipticToEquatorial(context, dayNumber, longitude, latitude, place.rightAscension,

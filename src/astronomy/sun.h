@@ -12,5 +12,9 @@ void SolveKepler(double meanAnomaly, double eccentricity, double& trueAnomaly,
 
 // Longitude in radians [0, 2pi) and radius vector in astronomical units.
 void SunPosition(DayNumber dayNumber, double& sunLongitude, double& sunDistance);
+// The same for the searches: the perturbations from the context's fits when it fits its
+// series (see AstronomyContext::fitSeries), the Kepler solution always exact.
+void SunPosition(AstronomyContext& context, DayNumber dayNumber, double& sunLongitude,
+                 double& sunDistance);
 
 }  // namespace marshwick

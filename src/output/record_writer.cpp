@@ -1,12 +1,28 @@
 #include "output/record_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "date/local_clock.h"
 
 namespace marshwick::output {
+
+std::string FixedText(double value, int decimals) {
+  // As printf's %.*f writes it, without its parsing of a format.
+  char text[64];
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc{}) {
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string longText(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(longText.data(), longText.size() + 1, "%.*f", decimals, value);
+    return longText;
+  }
+  return std::string(text, result.ptr);
+}
 
 Value Null(std::string_view shown) {
   return {"null", {}, std::string(shown)};
@@ -32,7 +48,7 @@ std::string NumberText(double value) {
 
 Value Number(double value) {
   std::string text = NumberText(value);
-  return {text, text, text};
+  return {text, text, std::move(text)};
 }
 
 Value Float(float value) {
@@ -85,14 +101,39 @@ Value Shown(Value value, std::string text) {
 
 Value Share(double value) {
   Value number = Number(value);
-  char shown[16];
-  std::snprintf(shown, sizeof shown, "%.0f%%", value * 100.0);
-  number.text = shown;
+  number.text = FixedText(value * 100.0, 0) + '%';
   return number;
 }
 
+namespace {
+
+// Digits of a value 0 <= value < 10^width, zero-padded to width, as %0*d writes them; the
+// tables write thousands of dates and clock times, and printf's parsing dominated their cost.
+char* PutDigits(char* out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return out + width;
+}
+
+bool Fits(int value, int limit) {
+  return value >= 0 && value < limit;
+}
+
+}  // namespace
+
 std::string DateText(int year, int month, int day) {
-  char text[16];
+  if (Fits(year, 10000) && Fits(month, 100) && Fits(day, 100)) {
+    char text[10];
+    char* out = PutDigits(text, year, 4);
+    *out++ = '-';
+    out = PutDigits(out, month, 2);
+    *out++ = '-';
+    out = PutDigits(out, day, 2);
+    return std::string(text, out);
+  }
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   return text;
 }
@@ -112,13 +153,35 @@ Value LocalMinutes(int year, int month, int day, int minutes, int zone) {
       }
     }
   }
-  char clock[24];
-  std::snprintf(clock, sizeof clock, "%02d:%02d", minutes / 60, minutes % 60);
   // The offset is the zone west of Greenwich, with its sign turned: zone 7 is -07:00.
   const int offset = zone < 0 ? -zone : zone;
+  const char sign = zone > 0 ? '-' : '+';
+  if (Fits(minutes, 100 * 60) && Fits(offset, 100)) {
+    std::string iso = DateText(year, month, day);
+    char rest[16];
+    char* out = rest;
+    *out++ = 'T';
+    out = PutDigits(out, minutes / 60, 2);
+    *out++ = ':';
+    out = PutDigits(out, minutes % 60, 2);
+    *out++ = sign;
+    out = PutDigits(out, offset, 2);
+    *out++ = ':';
+    *out++ = '0';
+    *out++ = '0';
+    iso.append(rest, out);
+    std::string json;
+    json.reserve(iso.size() + 2);
+    json += '"';
+    json += iso;
+    json += '"';
+    return {std::move(json), std::move(iso), std::string(rest + 1, rest + 6)};
+  }
+  char clock[24];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", minutes / 60, minutes % 60);
   char iso[64];
-  std::snprintf(iso, sizeof iso, "%sT%s%c%02d:00", DateText(year, month, day).c_str(), clock,
-                zone > 0 ? '-' : '+', offset);
+  std::snprintf(iso, sizeof iso, "%sT%s%c%02d:00", DateText(year, month, day).c_str(), clock, sign,
+                offset);
   return {JsonString(iso), iso, clock};
 }
 
@@ -138,16 +201,34 @@ Value PacificHours(std::int64_t utcSeconds) {
   return Number(reading.hour + reading.minute / 60.0);
 }
 
-std::string CsvField(std::string_view text) {
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quoted) return std::string(text);
-  std::string field = "\"";
+namespace {
+
+bool NeedsQuotes(std::string_view text) {
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return true;
   for (const char c : text) {
-    if (c == '"') field += '"';
-    field += c;
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
-  field += '"';
+  return false;
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& line, std::string_view text) {
+  if (!NeedsQuotes(text)) {
+    line += text;
+    return;
+  }
+  line += '"';
+  for (const char c : text) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+std::string CsvField(std::string_view text) {
+  std::string field;
+  AppendCsvField(field, text);
   return field;
 }
 

@@ -62,6 +62,10 @@ std::string JsonString(std::string_view text);
 // A field as it goes into a CSV line: in double quotes (doubled inside) when it holds a
 // comma, a double quote, a line break or blanks at either end; as it is otherwise.
 std::string CsvField(std::string_view text);
+// The same appended to line.
+void AppendCsvField(std::string& line, std::string_view text);
+// A number to a fixed count of decimals exactly as printf's %.*f gives it ("-0.0" included).
+std::string FixedText(double value, int decimals);
 
 // A field of rows of type Row. heading is the text table's column heading, or nullptr for a
 // field that only CSV and JSON carry; width is its column's width, right-aligned when
@@ -136,7 +140,7 @@ std::string CsvFields(Fields<Row> fields, const Row& row) {
   for (const Field<Row>& field : fields) {
     if (!first) line += ',';
     first = false;
-    line += CsvField(field.value(row).csv);
+    AppendCsvField(line, field.value(row).csv);
   }
   return line;
 }

@@ -48,6 +48,19 @@ TEST(RecordWriter, NumbersHaveTheDigitsOfPrintf17) {
   EXPECT_EQ(Fixed(28.984104, 5).json, "28.98410");
 }
 
+TEST(RecordWriter, FixedTextIsWhatPrintfWrites) {
+  // Halves that round to even, the negative zero, and a sweep of illumination-like values.
+  std::vector<double> values = {0.125, 0.375, 2.5, 3.5, -0.04, -0.0, 0.0, 99.95, 100.0, 1e300};
+  for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.0125 + i * 1e-7);
+  for (const double value : values) {
+    for (const int decimals : {0, 1, 2}) {
+      char expected[400];
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+      EXPECT_EQ(FixedText(value, decimals), expected) << value << " " << decimals;
+    }
+  }
+}
+
 TEST(RecordWriter, LocalTimesAreIsoWithTheZonesOffset) {
   struct Case {
     int year, month, day;
@@ -66,6 +79,8 @@ TEST(RecordWriter, LocalTimesAreIsoWithTheZonesOffset) {
       {2024, 2, 28, 23.9999, 8, "2024-02-29T00:00-08:00", "00:00"},
       {2023, 2, 28, 23.9999, 8, "2023-03-01T00:00-08:00", "00:00"},
       {2026, 3, 1, 12.5, -1, "2026-03-01T12:30+01:00", "12:30"},
+      {2026, 3, 1, 23.5, 0, "2026-03-01T23:30+00:00", "23:30"},
+      {999, 10, 9, 9.75, 11, "0999-10-09T09:45-11:00", "09:45"},
   };
   for (const Case& c : cases) {
     const Value value = LocalTime(c.year, c.month, c.day, c.hours, c.zone);
