@@ -1,17 +1,11 @@
 #include "shell/program_state.h"
 
-#include "locations/place_database.h"
-#include "locations/site.h"
-#include "locations/user_profile.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 
 namespace marshwick {
 
 void ResetProgramState() {
-  Site = CurrentSite{};
-  SpecialPlaces = SpecialPlaceTable{};
-  ForgetLoadedProfile();
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
 }
