@@ -141,11 +141,10 @@ ChartResult ChartKeyLoop(ChartState& chart) {
   int dx = 0;
   int dy = 0;
   pc.mouse.ReadMotionCounters(dx, dy);
-  MouseEventRecord none;
+  MouseEventRecord& event = MouseEvent();
   TopLineNote note;
   for (;;) {
     PollChart(chart);
-    MouseEventRecord& event = MouseEventReference() != nullptr ? *MouseEventReference() : none;
     if (event.condition == platform::mouse_event::kMoved) {
       pc.mouse.ReadMotionCounters(dx, dy);
       MoveCursor(chart, dx);

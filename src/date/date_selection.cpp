@@ -76,7 +76,7 @@ void SetDateToToday(PredictionDateState& date) {
 void DrawCalendar(PredictionDateState& date) {
   auto& chosen = date.PredictionDate;
   chosen.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(date.year, chosen.month));
-  const int normal = PickListColours.normal;
+  const int normal = kStandardPickListColours.normal;
   SetCursorPos(12, 49);
   PutString(CentreInField(CalendarTitle(date), 22), normal);
   SetCursorPos(13, 49);
@@ -102,7 +102,7 @@ void DrawCalendar(PredictionDateState& date) {
 
 void CalendarMove(PredictionDateState& state, int direction, int dayWindow) {
   auto& date = state.PredictionDate;
-  DrawDay(date, date.day, PickListColours.normal);
+  DrawDay(date, date.day, kStandardPickListColours.normal);
   auto redraw = [&state] { DrawCalendar(state); };
   auto monthLength = [&state] { return state.MonthLength(); };
   switch (direction) {
@@ -193,13 +193,14 @@ void SelectDate(PredictionDateState& date, const std::function<void()>& drawBann
   // The day field's window while the calendar is open; the arrow keys write the day there.
   int dayWindow = -1;
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
-  PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox));
+  PickListHandle menu(
+      CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox, kStandardPickListColours));
   if (!menu.Valid()) return;
   const std::int16_t rememberedMonth = chosen.month;
   const std::int16_t rememberedDay = chosen.day;
   const int rememberedYear = date.year;
 
-  SetCalendarHooks({
+  const CalendarHooks calendarHooks{
       [&chosen] { DrawDay(chosen, chosen.day, kChosenDayAttribute); },
       [&date, &dayWindow](int code) {
         switch (code) {
@@ -231,7 +232,7 @@ void SelectDate(PredictionDateState& date, const std::function<void()>& drawBann
       },
       [&chosen] { return static_cast<int>(chosen.day); },
       [&date] { return date.MonthLength(); },
-  });
+  };
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
@@ -246,28 +247,27 @@ void SelectDate(PredictionDateState& date, const std::function<void()>& drawBann
     }
     chosen.month = static_cast<std::int16_t>(month);
 
-    SetColours(PickListColours.normal, PickListColours.border);
+    SetColours(kStandardPickListColours.normal, kStandardPickListColours.border);
     const int calendar =
         OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, kSingleBox);
     DrawCalendar(date);
-    SetColours(PickListColours.normal, PickListColours.border);
+    SetColours(kStandardPickListColours.normal, kStandardPickListColours.border);
     dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, kDoubleAcrossBox);
     if (dayWindow >= 0) WindowPrintAt(dayWindow, 0, 2, kDayPrompt);
     if (chosen.day > date.MonthLength()) {
       chosen.day = static_cast<std::int16_t>(date.MonthLength());
     }
     int day = chosen.day;
-    const auto accepted = dayWindow >= 0
-                              ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
-                                                  date.MonthLength(), chosen.day, true, day)
-                              : std::nullopt;
+    const auto accepted =
+        dayWindow >= 0 ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1, date.MonthLength(),
+                                           chosen.day, &calendarHooks, day)
+                       : std::nullopt;
     if (accepted) chosen.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;
     if (calendar >= 0) CloseShadowWindow(calendar);
     if (accepted) break;
   }
-  SetCalendarHooks({});
   menu.Release();
   if (drawBanners) drawBanners();
 }

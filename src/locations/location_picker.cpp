@@ -56,7 +56,8 @@ struct Level {
     list.Release();
     items = std::move(levelItems);
     column = listColumn;
-    list = PickListHandle(CreatePickList(kListRow, column, title, items, kSingleBox));
+    list = PickListHandle(
+        CreatePickList(kListRow, column, title, items, kSingleBox, kStandardPickListColours));
     if (!list.Valid()) return false;
     const int window = PickListRecord(list.Slot()).window;
     WindowFooter(window, "   More   ", Placement::kCentred);

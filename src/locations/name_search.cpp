@@ -167,7 +167,6 @@ std::string ResultLine(const SearchResult& result) {
 }
 
 void SearchByName(CurrentSite& site, const std::function<void()>& drawBanners) {
-  SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
 
   // The name, typed into a field of dots.
@@ -192,7 +191,8 @@ void SearchByName(CurrentSite& site, const std::function<void()>& drawBanners) {
     return;
   }
 
-  PickListHandle list(CreatePickList(kListRow, kListColumn, kSearchListTitle, lines, kSingleBox));
+  PickListHandle list(CreatePickList(kListRow, kListColumn, kSearchListTitle, lines, kSingleBox,
+                                     {kListNormal, kListBorder, kListHighlight}));
   if (list.Valid()) {
     if (found.countAfterNarrowing > MAX_SEARCH_RESULTS) {
       WindowFooter(PickListRecord(list.Slot()).window, kSearchMoreFooter, Placement::kCentred);

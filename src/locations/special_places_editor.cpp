@@ -79,7 +79,7 @@ std::optional<int> ReadMilesAndDirection(int window, const std::string& name,
   WindowPrintAt(window, 1, 1, name + " is ___ miles     of " + PlaceDisplayName(site.placeName));
   WindowGoto(window, 1, length + 15);
   PutString(label, kLabelAttribute);
-  if (!ReadNumberInRange(window, 1, length + 5, 3, 0, 999, 0, false, miles)) {
+  if (!ReadNumberInRange(window, 1, length + 5, 3, 0, 999, 0, nullptr, miles)) {
     return std::nullopt;
   }
   WindowGoto(window, 1, length + 15);
@@ -136,7 +136,7 @@ bool ReadCoordinates(int window, NewPlace& place) {
     if (i == 4) ClearWindow(window);
     WindowPrintAt(window, 1, 1, prompt.text);
     if (!ReadNumberInRange(window, 1, kNumberColumn, prompt.width, prompt.minimum, prompt.maximum,
-                           prompt.defaultValue, false, values[i])) {
+                           prompt.defaultValue, nullptr, values[i])) {
       return false;
     }
   }
@@ -181,8 +181,8 @@ void LocationsList::Rebuild(const SpecialPlaceTable& specialPlaces) {
     names_.push_back(specialPlaces.places[static_cast<std::size_t>(i)].name);
   }
   if (names_.empty()) return;
-  list_ =
-      PickListHandle(CreatePickList(kListRow, kListColumn, kListTitle, names_, kDoubleAcrossBox));
+  list_ = PickListHandle(CreatePickList(kListRow, kListColumn, kListTitle, names_, kDoubleAcrossBox,
+                                        {kListNormal, kListBorder, kListHighlight}));
 }
 
 int LocationsList::Run() {
@@ -229,7 +229,6 @@ void DeleteSpecialPlaces(LocationsList& list, SpecialPlaceTable& specialPlaces) 
 }
 
 void EditSpecialPlaces(SpecialPlaceTable& specialPlaces, const CurrentSite& site) {
-  SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
   LocationsList list;
   if (specialPlaces.count > 0) {

@@ -52,7 +52,7 @@ void DrawPlainItem(int slot, int i) {
   const PickList& list = PickListRecord(slot);
   if (i < 0 || i >= list.itemCount) return;
   WindowGoto(list.window, i, 0);
-  PutString(list.itemTexts[static_cast<std::size_t>(i)], PickListColours.normal);
+  PutString(list.itemTexts[static_cast<std::size_t>(i)], list.colours.normal);
 }
 
 }  // namespace
@@ -78,7 +78,8 @@ void ShowPrinterPage(PrinterSelectionRecord& selection, PrinterMenuState& menu,
   const std::vector<std::string> names(PrinterCatalogue.begin() + first,
                                        PrinterCatalogue.begin() + first + count);
 
-  PickListHandle list(CreatePickList(0, column, kPageTitle, names, kSingleBox));
+  PickListHandle list(
+      CreatePickList(0, column, kPageTitle, names, kSingleBox, kStandardPickListColours));
   if (!list.Valid()) {
     // No room for this page: back to the page before, as with Left.
     if (p > 0) menu.page = p - 1;
@@ -128,7 +129,8 @@ int ChoosePort(PrinterSelectionRecord& selection, int printer, const PredictionD
       "COM2",     "COM3", "COM4", "-", PrintFileName(date.month, date.day),
       kQueueItem,
   };
-  PickListHandle list(CreatePickList(kPortRow, kPortColumn, kPortTitle, ports, kSingleBox));
+  PickListHandle list(CreatePickList(kPortRow, kPortColumn, kPortTitle, ports, kSingleBox,
+                                     kStandardPickListColours));
   if (!list.Valid()) return 0;
   WindowFooter(PickListRecord(list.Slot()).window, kPortFooter, Placement::kCentred);
   LimitMouseToList(kPortRow, kPortColumn, static_cast<int>(ports.size()), ports);

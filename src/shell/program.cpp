@@ -56,10 +56,6 @@ void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
-void StandardPickListColours() {
-  SetPickListColours(0x70, 0x6E, 0x4E);
-}
-
 // Runs the chart; returns the request to end the program when the chart made one.
 std::optional<ProgramEnding> CallChart(const ShellServices& services,
                                        const PredictionDateRecord& date) {
@@ -183,7 +179,6 @@ int RunProgram(ProgramState& state, const ShellServices& services, std::string* 
   std::optional<SavedScreen> startScreen = SaveScreen();
 
   // 2. The mouse.
-  SetMouseEventReference(&MouseEvent);
   MouseInit(kMouseEvents);
 
   // 3. The main screen.
@@ -197,9 +192,8 @@ int RunProgram(ProgramState& state, const ShellServices& services, std::string* 
   Call(services.drawPrinterBanner);
 
   // 7. The main menu.
-  StandardPickListColours();
-  PickListHandle menu(
-      CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems, kDoubleBox));
+  PickListHandle menu(CreatePickList(kMenuRow, kMenuColumn, kMainMenuTitle, MainMenuItems,
+                                     kDoubleBox, kStandardPickListColours));
 
   // 8-10. The profile file, today's date, the place and date banners.
   int exitState = !profileRefusal.empty() ? kProfileRefused
@@ -227,11 +221,9 @@ int RunProgram(ProgramState& state, const ShellServices& services, std::string* 
         break;
       case 3:
         Call(services.searchNames);
-        StandardPickListColours();
         break;
       case 4:
         Call(services.editSpecialPlaces);
-        StandardPickListColours();
         break;
       case 5:
         Call(services.selectPrinter);

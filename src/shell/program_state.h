@@ -1,14 +1,9 @@
-// The run's state above the platform. Each part is kept by the module that owns it, under the
-// name the program gives it; this is the one list of them and the one way to start them afresh.
-//
-//   locations  Site, SpecialPlaces, the profile as it was loaded (ProgramState)
-//   date       PredictionDate, the prediction year, whether the year may change (ProgramState)
-//   printing   PrinterSelection, the printer dialogue's pages, the printer and its dump
-//              (ProgramState)
-//   ui         MouseEvent, PickListColours
-//
-// Only the dialogues and the main loop change them during a run; a batch command sets up
-// its own chart through PrepareChart.
+// The run's state above the platform, in one record. The program makes one where it starts
+// (cli::RunInteractive) and the shell's services give each dialogue the part it changes:
+// the place picker, the name search and the special places editor the place, the date
+// dialogue the date, the printer dialogue the printer selection, the main loop's profile load
+// and save the place and the printer. The chart is given its inputs and keeps its own state.
+// A batch command makes the parts it needs as locals instead.
 #pragma once
 
 #include "chart/chart_state.h"
@@ -43,9 +38,5 @@ struct ProgramState {
   // state its prints share.
   SelectedPrinter printer{PrinterSelection};
 };
-
-// Puts the parts of the state still kept by their modules back to what a run starts with.
-// Each test starts from this.
-void ResetProgramState();
 
 }  // namespace marshwick

@@ -9,11 +9,6 @@ namespace marshwick {
 
 namespace {
 
-CalendarHooks& Hooks() {
-  static CalendarHooks hooks;
-  return hooks;
-}
-
 // The keys the calendar walks with: the arrows, and Page Up and Page Down (extended only,
 // their codes are letters too), which the calendar may take as a month back and on.
 bool IsCalendarCode(const KeyPress& key) {
@@ -66,18 +61,15 @@ bool IsExitKey(int code) {
 
 }  // namespace
 
-void SetCalendarHooks(CalendarHooks hooks) {
-  Hooks() = std::move(hooks);
-}
-
 NumberEntry ReadNumber(int window, int row, int column, int width, int defaultValue,
-                       bool calendarMode) {
+                       const CalendarHooks* calendar) {
+  const bool calendarMode = calendar != nullptr;
   BlankField(window, row, column, width);
   PutString(std::to_string(defaultValue), kFieldAttribute);
   WindowGoto(window, row, column);
   std::string typed;
-  if (calendarMode && Hooks().drawCurrentDay) {
-    Hooks().drawCurrentDay();
+  if (calendarMode && calendar->drawCurrentDay) {
+    calendar->drawCurrentDay();
     WindowGoto(window, row, column);
   }
   for (;;) {
@@ -89,14 +81,14 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
       if (!typed.empty()) {
         value = 0;
         for (char digit : typed) value = value * 10 + (digit - '0');
-      } else if (calendarMode && Hooks().currentDay) {
+      } else if (calendarMode && calendar->currentDay) {
         // With nothing typed, the day chosen in the calendar on the screen.
-        value = Hooks().currentDay();
+        value = calendar->currentDay();
       }
       return {0, value};
     }
     if (calendarMode && IsCalendarCode(key)) {
-      if (Hooks().move) Hooks().move(key.code);
+      if (calendar->move) calendar->move(key.code);
       WindowGoto(window, row, column + static_cast<int>(typed.size()));
       continue;
     }
@@ -123,21 +115,21 @@ NumberEntry ReadNumber(int window, int row, int column, int width, int defaultVa
 }
 
 std::optional<int> ReadNumberInRange(int window, int row, int column, int width, int minimum,
-                                     int maximum, int defaultValue, bool calendarMode,
+                                     int maximum, int defaultValue, const CalendarHooks* calendar,
                                      int& target) {
   if (minimum == maximum) {
     target = defaultValue;
     return defaultValue;
   }
   for (int pass = 0;; ++pass) {
-    const NumberEntry entry = ReadNumber(window, row, column, width, defaultValue, calendarMode);
+    const NumberEntry entry = ReadNumber(window, row, column, width, defaultValue, calendar);
     if (pass > 0) SetWindowBorder(window, kSingleBox);
     if (entry.status == 27) return std::nullopt;
     int low = minimum;
     int high = maximum;
-    if (calendarMode && Hooks().currentMonthLength) {
+    if (calendar != nullptr && calendar->currentMonthLength) {
       low = 1;
-      high = Hooks().currentMonthLength();
+      high = calendar->currentMonthLength();
     }
     if (entry.value >= low && entry.value <= high) {
       target = entry.value;

@@ -7,8 +7,6 @@
 
 namespace marshwick {
 
-PickListColourSet PickListColours;
-
 namespace {
 
 std::array<PickList, kPickListSlots>& Slots() {
@@ -41,13 +39,8 @@ int UpperCase(int code) {
 
 }  // namespace
 
-void SetPickListColours(int normal, int border, int highlight) {
-  PickListColours = {normal, border, highlight};
-}
-
 void PickListReset() {
   for (auto& list : Slots()) list = PickList{};
-  PickListColours = PickListColourSet{};
 }
 
 const PickList& PickListRecord(int slot) {
@@ -55,7 +48,8 @@ const PickList& PickListRecord(int slot) {
 }
 
 int CreatePickList(int row, int column, std::string_view title,
-                   const std::vector<std::string>& items, int boxStyle) {
+                   const std::vector<std::string>& items, int boxStyle,
+                   const PickListColourSet& colours) {
   const int count = std::min(static_cast<int>(items.size()), kPickListMaxItems);
   if (count <= 0) return -1;
   int slot = -1;
@@ -73,6 +67,7 @@ int CreatePickList(int row, int column, std::string_view title,
   const bool bordered = boxStyle != 0;
 
   PickList list;
+  list.colours = colours;
   for (int i = 0; i < count; ++i) {
     const std::string& text = items[i];
     const char letter = static_cast<char>('A' + i);
@@ -89,7 +84,7 @@ int CreatePickList(int row, int column, std::string_view title,
     list.hotKeys.push_back(heading ? kNotChoosable : letter);
   }
 
-  SetColours(PickListColours.normal, PickListColours.border);
+  SetColours(colours.normal, colours.border);
   const int window =
       bordered ? OpenShadowWindow(row, column, row + count + 1, column + width + 1, boxStyle)
                : OpenShadowWindow(row, column, row + count - 1, column + width - 1, boxStyle);
@@ -100,21 +95,21 @@ int CreatePickList(int row, int column, std::string_view title,
   list.previousHighlight = 0;
   Slots()[slot] = std::move(list);
   if (bordered && !title.empty()) WindowTitle(window, title, Placement::kCentred);
-  for (int i = 0; i < count; ++i) DrawItem(slot, i, PickListColours.normal);
+  for (int i = 0; i < count; ++i) DrawItem(slot, i, colours.normal);
   return slot;
 }
 
 void MoveHighlight(int slot, int n, bool forward) {
   PickList& list = Slots()[slot];
   const int count = list.itemCount;
-  DrawItem(slot, list.previousHighlight, PickListColours.normal);
+  DrawItem(slot, list.previousHighlight, list.colours.normal);
   n = ((n % count) + count) % count;
   for (int tries = 0; tries < count && list.hotKeys[n] == kNotChoosable; ++tries) {
     n = forward ? (n + 1) % count : (n + count - 1) % count;
   }
   list.selection = static_cast<std::int16_t>(n);
   list.previousHighlight = static_cast<std::int16_t>(n);
-  DrawItem(slot, n, PickListColours.highlight);
+  DrawItem(slot, n, list.colours.highlight);
 }
 
 int RunPickList(int slot, int start) {
@@ -126,12 +121,12 @@ int RunPickList(int slot, int start) {
 
   HideCursor();
   MoveHighlight(slot, n, true);
-  if (MouseEventReference() != nullptr) MouseEventReference()->condition = 0;
+  MouseEvent().condition = 0;
 
   for (;;) {
     const KeyPress key = automatic ? KeyPress{'A' + n, false} : ReadKey(true);
     if (!automatic && key.code == platform::key::kEscape) {
-      DrawItem(slot, list.selection, PickListColours.normal);
+      DrawItem(slot, list.selection, list.colours.normal);
       list.selection = kPickListEscape;
       NormalCursor();
       return kPickListEscape;

@@ -31,14 +31,15 @@ inline constexpr int kPickListLeft = -3;
 // Hot key of an item that cannot be chosen (a heading or a separator).
 inline constexpr int kNotChoosable = 1;
 
+// The attributes a list is drawn in: its items, its border and title, its highlighted item.
 struct PickListColourSet {
   int normal = 0x1F;
   int border = 0x71;
   int highlight = 0x31;
 };
-// Shared by all pick lists; set by the caller before a list is created or run.
-extern PickListColourSet PickListColours;
-void SetPickListColours(int normal, int border, int highlight);
+// The shell's lists, and those of the dialogues that keep its colours: black on light grey
+// items, a yellow on brown border, the highlight yellow on red.
+inline constexpr PickListColourSet kStandardPickListColours{0x70, 0x6E, 0x4E};
 
 struct PickList {
   std::int16_t itemCount = 0;  // 0 = slot free
@@ -47,12 +48,15 @@ struct PickList {
   std::int16_t previousHighlight = 0;
   std::vector<int> hotKeys;
   std::vector<std::string> itemTexts;  // the formatted lines; a separator keeps its '-' text
+  PickListColourSet colours;           // given when the list is created
 };
 
 // Items: '-' first (bordered lists only) is a separator, '#' first a heading, anything else an
-// item. Returns the slot, or -1 when the window cannot be opened.
+// item. The list is drawn, and later highlighted, in the colours given. Returns the slot, or
+// -1 when the window cannot be opened.
 int CreatePickList(int row, int column, std::string_view title,
-                   const std::vector<std::string>& items, int boxStyle);
+                   const std::vector<std::string>& items, int boxStyle,
+                   const PickListColourSet& colours);
 // start 0-24 (PickFrom): interactive from that item; 25 and above (PickAtOnce): chooses item
 // start - 25 (or the next choosable one) at once; negative (PickFromWithSideways): interactive
 // from item -start - 1 with Left/Right ending it.

@@ -10,8 +10,6 @@ namespace marshwick {
 
 using platform::Pc;
 
-MouseEventRecord MouseEvent;
-
 namespace {
 
 // The bytes of a row of the text memory: a character and its attribute per cell.
@@ -53,7 +51,7 @@ struct LibraryState {
   int savedCursor = 0;
   std::array<TextWindow, kWindowSlots> windows;
   std::array<Shadow, kWindowSlots> shadows;
-  MouseEventRecord* mouseEvent = nullptr;
+  MouseEventRecord mouseEvent;
 };
 
 LibraryState& State() {
@@ -172,13 +170,12 @@ void NewLine(int window) {
   }
 }
 
-void StoreMouseEvent(const platform::MouseRegisters& r) {
-  MouseEventRecord* target = State().mouseEvent;
-  if (target == nullptr) return;
-  target->condition = r.condition;
-  target->buttons = r.buttons;
-  target->horizontal = r.x;
-  target->vertical = r.y;
+// The mouse event handler: stores the driver's registers and does nothing else.
+void StoreMouseEvent(MouseEventRecord& target, const platform::MouseRegisters& r) {
+  target.condition = r.condition;
+  target.buttons = r.buttons;
+  target.horizontal = r.x;
+  target.vertical = r.y;
 }
 
 bool IsBlank(char c) {
@@ -191,7 +188,6 @@ bool IsBlank(char c) {
 
 void TextScreenReset() {
   State() = LibraryState{};
-  MouseEvent = MouseEventRecord{};
 }
 
 void VideoInit() {
@@ -654,19 +650,15 @@ std::string TrimAndPad(std::string_view text, int width) {
 
 // ---- Keys and mouse ----
 
-void SetMouseEventReference(MouseEventRecord* record) {
-  State().mouseEvent = record;
-}
-MouseEventRecord* MouseEventReference() {
+MouseEventRecord& MouseEvent() {
   return State().mouseEvent;
 }
 
 KeyPress ReadKey(bool translateMouse) {
-  MouseEventRecord none;
   int sumX = 0;
   int sumY = 0;
+  MouseEventRecord& event = State().mouseEvent;
   for (;;) {
-    MouseEventRecord& event = State().mouseEvent != nullptr ? *State().mouseEvent : none;
     KeyPress key;
     if (translateMouse && event.condition == platform::mouse_event::kMoved) {
       int dx = 0;
@@ -706,8 +698,10 @@ KeyPress ReadKey(bool translateMouse) {
 bool MouseInit(int eventMask) {
   const bool present = Pc().mouse.Reset();
   if (present) {
-    if (State().mouseEvent != nullptr) State().mouseEvent->condition = 0;
-    Pc().mouse.SetEventHandler(eventMask, StoreMouseEvent);
+    MouseEventRecord& event = State().mouseEvent;
+    event.condition = 0;
+    Pc().mouse.SetEventHandler(
+        eventMask, [&event](const platform::MouseRegisters& r) { StoreMouseEvent(event, r); });
   }
   Pc().mouse.SetMickeyRatio(48, 48);
   return present;

@@ -24,7 +24,8 @@ inline constexpr int kWindowSlots = 25;
 
 // ---- Cells, attributes and the cursor ----
 
-// Resets the library's state (window table, attributes, mouse reference) to the start of a run.
+// Resets the library's state (window table, attributes, mouse event record) to the start of a
+// run.
 void TextScreenReset();
 // Finds the video segment and colour or monochrome mode from the video mode.
 void VideoInit();
@@ -139,10 +140,9 @@ struct MouseEventRecord {
   std::uint16_t horizontal = 0;
   std::uint16_t vertical = 0;
 };
-extern MouseEventRecord MouseEvent;
-// Points the shared mouse event reference at a record (the shell uses MouseEvent).
-void SetMouseEventReference(MouseEventRecord* record);
-MouseEventRecord* MouseEventReference();
+// The library's mouse event record: the handler that MouseInit installs stores each event of
+// its mask here; ReadKey and the chart read the condition and clear it.
+MouseEventRecord& MouseEvent();
 
 struct KeyPress {
   int code = 0;

@@ -436,7 +436,7 @@ TEST_F(KeyLoopTest, LeavingKeysAndTheToggle) {
   for (const Case& c : cases) {
     chart.DisplayState = ChartView::kFreshwaterRanking;
     chart.ReuseAstronomy = false;
-    MouseEvent.condition = 0;  // the menu clears a button release before the next chart
+    MouseEvent().condition = 0;  // the menu clears a button release before the next chart
     c.keys(fe);
     EXPECT_EQ(ChartKeyLoop(chart), c.result);
     EXPECT_EQ(static_cast<int>(chart.DisplayState), c.state);

@@ -121,7 +121,6 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
-    SetPickListColours(0x70, 0x6E, 0x4E);
     PredictionDateState date = DateOn(PREDICTION_YEAR, 5, 21);
     for (int key : c.keys) {
       if (key < 0) {
@@ -142,7 +141,6 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
 TEST(SelectDate, TheWeekLinesLeaveTheRightBorder) {
   for (int month : {0, 1, 4, 5}) {
     ScriptedFrontEnd fe;
-    SetPickListColours(0x70, 0x6E, 0x4E);
     PredictionDateState date = DateOn(PREDICTION_YEAR, month, 1);
     std::string border;
     fe.Look([&border] {
@@ -282,7 +280,6 @@ TEST(SelectDate, PageDownPastDecemberReachesJanuaryOfTheNextYear) {
     const int start = c.yearChange ? 2026 : PREDICTION_YEAR;
     PredictionDateState date = DateOn(start, 11, 25, c.yearChange);
     ScriptedFrontEnd fe;
-    SetPickListColours(0x70, 0x6E, 0x4E);
     std::string title;
     fe.Look([&title] {
       if (title.empty()) title = testing::ScreenRow(12, 49, 22);

@@ -40,7 +40,6 @@ std::string Trimmed(std::string_view name) {
 class PrinterDialogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPickListColours(0x70, 0x6E, 0x4E);
     SetTextAttr(0x1E);
     ClearScreen(0x1E);
     DrawBox(0, 0, 24, 79, kDoubleBox);

@@ -20,7 +20,6 @@ class ScriptedFrontEnd : public platform::FrontEnd {
     platform::ResetPc();
     TextScreenReset();
     PickListReset();
-    SetMouseEventReference(&MouseEvent);
     platform::Pc().mouse.SetPresent(true);
     platform::Pc().Attach(this);
     MouseInit(0x55);

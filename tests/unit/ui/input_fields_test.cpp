@@ -35,7 +35,7 @@ TEST_F(FieldTest, ReadNumberTakesTheDefaultTypedDigitsAndBackspace) {
   };
   for (const Case& c : cases) {
     fe.Type(c.keys);
-    const NumberEntry entry = ReadNumber(window, 0, 5, 2, 17, false);
+    const NumberEntry entry = ReadNumber(window, 0, 5, 2, 17, nullptr);
     EXPECT_EQ(entry.status, c.status) << c.keys;
     if (c.status == 0) {
       EXPECT_EQ(entry.value, c.value) << c.keys;
@@ -51,14 +51,14 @@ TEST_F(FieldTest, ReadNumberShowsTheDefaultAndRefusesAThirdDigit) {
       .Type("123")
       .Look([] { EXPECT_EQ(ScreenRow(11, 16, 3), "12 "); })
       .Key(platform::key::kEnter);
-  const NumberEntry entry = ReadNumber(window, 0, 5, 2, 17, false);
+  const NumberEntry entry = ReadNumber(window, 0, 5, 2, 17, nullptr);
   EXPECT_EQ(entry.value, 12);
   EXPECT_EQ(fe.tones, 1);
 }
 
 TEST_F(FieldTest, ArrowsDoNothingOutsideCalendarMode) {
   fe.Extended(platform::key::kUp).Key(platform::key::kEnter);
-  EXPECT_EQ(ReadNumber(window, 0, 5, 2, 3, false).value, 3);
+  EXPECT_EQ(ReadNumber(window, 0, 5, 2, 3, nullptr).value, 3);
 }
 
 TEST_F(FieldTest, OutOfRangeShowsTheFooterUntilTheNextNumber) {
@@ -66,7 +66,7 @@ TEST_F(FieldTest, OutOfRangeShowsTheFooterUntilTheNextNumber) {
   fe.Type("4\r")
       .Look([] { EXPECT_NE(ScreenRow(12).find(kOutOfRangeMessage), std::string::npos); })
       .Type("7\r");
-  const auto accepted = ReadNumberInRange(window, 0, 5, 2, 5, 10, 5, false, target);
+  const auto accepted = ReadNumberInRange(window, 0, 5, 2, 5, 10, 5, nullptr, target);
   ASSERT_TRUE(accepted.has_value());
   EXPECT_EQ(*accepted, 7);
   EXPECT_EQ(target, 7);
@@ -77,47 +77,46 @@ TEST_F(FieldTest, OutOfRangeShowsTheFooterUntilTheNextNumber) {
 TEST_F(FieldTest, ReadNumberInRangeCancelsAndSkipsInputForASingleValue) {
   int target = 3;
   fe.Type("9\x1b");
-  EXPECT_FALSE(ReadNumberInRange(window, 0, 5, 2, 1, 31, 3, false, target).has_value());
+  EXPECT_FALSE(ReadNumberInRange(window, 0, 5, 2, 1, 31, 3, nullptr, target).has_value());
   EXPECT_EQ(target, 3);
   // Minimum equal to maximum: no key is read.
-  EXPECT_EQ(ReadNumberInRange(window, 0, 5, 2, 4, 4, 4, false, target), 4);
+  EXPECT_EQ(ReadNumberInRange(window, 0, 5, 2, 4, 4, 4, nullptr, target), 4);
   EXPECT_EQ(target, 4);
   EXPECT_FALSE(platform::Pc().ShutdownRequested());
   // Zero can be in the range, and a cancel is told apart from it.
   fe.Type("0\r");
-  EXPECT_EQ(ReadNumberInRange(window, 0, 5, 2, 0, 9, 5, false, target), 0);
+  EXPECT_EQ(ReadNumberInRange(window, 0, 5, 2, 0, 9, 5, nullptr, target), 0);
 }
 
 TEST_F(FieldTest, CalendarModeWalksWithTheArrowsAndTheirLetters) {
   int day = 10;
   std::vector<int> moves;
-  SetCalendarHooks({[] {},
-                    [&](int code) {
-                      moves.push_back(code);
-                      day += code == platform::key::kRight  ? 1
-                             : code == platform::key::kLeft ? -1
-                             : code == platform::key::kUp   ? -7
-                                                            : 7;
-                    },
-                    [&] { return day; }, [] { return 28; }});
+  const CalendarHooks calendar{[] {},
+                               [&](int code) {
+                                 moves.push_back(code);
+                                 day += code == platform::key::kRight  ? 1
+                                        : code == platform::key::kLeft ? -1
+                                        : code == platform::key::kUp   ? -7
+                                                                       : 7;
+                               },
+                               [&] { return day; }, [] { return 28; }};
   fe.Extended(platform::key::kRight)
       .Key('P')
       .Key(platform::key::kEnter);  // 'P' is 80, the code of Down
-  NumberEntry entry = ReadNumber(window, 0, 5, 2, 10, true);
+  NumberEntry entry = ReadNumber(window, 0, 5, 2, 10, &calendar);
   EXPECT_EQ(entry.value, 18);
   EXPECT_EQ(moves, (std::vector<int>{platform::key::kRight, platform::key::kDown}));
   // Another key after the walk sounds and is ignored: Enter takes the day walked to, the one
   // the calendar shows, never the default of a month no longer on the screen.
   fe.Extended(platform::key::kLeft).Key('x').Key(platform::key::kEnter);
   const int tonesBefore = fe.tones;
-  entry = ReadNumber(window, 0, 5, 2, 10, true);
+  entry = ReadNumber(window, 0, 5, 2, 10, &calendar);
   EXPECT_EQ(entry.value, 17);
   EXPECT_EQ(fe.tones, tonesBefore + 1);
   // The range is the calendar month's, not the caller's.
   int target = 0;
   fe.Type("29\r").Type("28\r");
-  EXPECT_EQ(ReadNumberInRange(window, 0, 5, 2, 1, 31, 1, true, target), 28);
-  SetCalendarHooks({});
+  EXPECT_EQ(ReadNumberInRange(window, 0, 5, 2, 1, 31, 1, &calendar, target), 28);
 }
 
 TEST_F(FieldTest, EditTextEditingKeys) {

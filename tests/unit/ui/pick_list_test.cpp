@@ -20,19 +20,18 @@ const std::vector<std::string> kItems = {"Alpha", "Bravo", "Charlie", "Delta"};
 // The highlighted item row of a bordered list at row 5, column 10.
 int HighlightedItem(int count) {
   for (int i = 0; i < count; ++i) {
-    if (AttrAt(6 + i, 11) == PickListColours.highlight) return i;
+    if (AttrAt(6 + i, 11) == kStandardPickListColours.highlight) return i;
   }
   return -1;
 }
 
 class PickListTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetPickListColours(0x70, 0x6E, 0x4E); }
   ScriptedFrontEnd fe;
 };
 
 TEST_F(PickListTest, ItemsAreLetteredAndPaddedToTheListWidth) {
-  const int slot = CreatePickList(5, 10, "Title", kItems, kSingleBox);
+  const int slot = CreatePickList(5, 10, "Title", kItems, kSingleBox, kStandardPickListColours);
   ASSERT_GE(slot, 0);
   // All items of at most 15 characters: the list is 20 columns wide.
   EXPECT_EQ(PickListRecord(slot).itemTexts[2], " C. Charlie" + std::string(9, ' '));
@@ -46,9 +45,28 @@ TEST_F(PickListTest, ItemsAreLetteredAndPaddedToTheListWidth) {
   ReleasePickList(slot);
 }
 
+// Each list keeps the colours it was made with: a list drawn in other colours meanwhile does
+// not change how the first one is highlighted when it runs again.
+TEST_F(PickListTest, EachListKeepsItsOwnColours) {
+  constexpr PickListColourSet kOther{0x1F, 0x3F, 0x2A};
+  const int first = CreatePickList(5, 10, "T", kItems, kSingleBox, kStandardPickListColours);
+  const int second = CreatePickList(5, 40, "U", kItems, kSingleBox, kOther);
+  EXPECT_EQ(AttrAt(5, 40), kOther.border);
+  EXPECT_EQ(AttrAt(7, 41), kOther.normal);
+  fe.Extended(platform::key::kDown).Key(platform::key::kEnter);
+  EXPECT_EQ(RunPickList(second, PickFrom(0)), 1);
+  EXPECT_EQ(AttrAt(7, 41), kOther.highlight);
+  fe.Key(platform::key::kEnter);
+  EXPECT_EQ(RunPickList(first, PickFrom(2)), 2);
+  EXPECT_EQ(HighlightedItem(4), 2);
+  EXPECT_EQ(AttrAt(6, 11), kStandardPickListColours.normal);
+  ReleasePickList(second);
+  ReleasePickList(first);
+}
+
 TEST_F(PickListTest, AListIsFiveColumnsWiderThanItsLongestItem) {
   const std::vector<std::string> items = {"Read information about this program", "x"};
-  const int slot = CreatePickList(5, 10, "", items, kDoubleBox);
+  const int slot = CreatePickList(5, 10, "", items, kDoubleBox, kStandardPickListColours);
   EXPECT_EQ(PickListRecord(slot).itemTexts[1].size(), 40u);
   ReleasePickList(slot);
 }
@@ -69,8 +87,7 @@ TEST_F(PickListTest, ArrowsWrapAroundAndSkipHeadingsAndSeparators) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
-    SetPickListColours(0x70, 0x6E, 0x4E);
-    const int slot = CreatePickList(5, 10, "T", items, kSingleBox);
+    const int slot = CreatePickList(5, 10, "T", items, kSingleBox, kStandardPickListColours);
     for (int arrow : c.arrows) local.Extended(arrow);
     local.Key(platform::key::kEnter);
     EXPECT_EQ(RunPickList(slot, PickFrom(c.start)), c.expected) << "start " << c.start;
@@ -89,7 +106,7 @@ TEST_F(PickListTest, LettersChooseAtOnceInEitherCaseButNotHeadings) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd local;
-    const int slot = CreatePickList(5, 10, "T", items, kSingleBox);
+    const int slot = CreatePickList(5, 10, "T", items, kSingleBox, kStandardPickListColours);
     local.Type(c.keys);
     EXPECT_EQ(RunPickList(slot, PickFrom(1)), c.expected) << c.keys;
     ReleasePickList(slot);
@@ -98,7 +115,7 @@ TEST_F(PickListTest, LettersChooseAtOnceInEitherCaseButNotHeadings) {
 
 TEST_F(PickListTest, AutomaticStartChoosesWithoutAKey) {
   const std::vector<std::string> items = {"One", "#Heading", "Three", "Four"};
-  const int slot = CreatePickList(5, 10, "T", items, kSingleBox);
+  const int slot = CreatePickList(5, 10, "T", items, kSingleBox, kStandardPickListColours);
   EXPECT_EQ(RunPickList(slot, PickAtOnce(2)), 2);
   EXPECT_EQ(HighlightedItem(4), 2);
   EXPECT_EQ(RunPickList(slot, PickAtOnce(1)), 2);  // the heading is passed over
@@ -108,7 +125,7 @@ TEST_F(PickListTest, AutomaticStartChoosesWithoutAKey) {
 }
 
 TEST_F(PickListTest, EscapeAndTheSidewaysArrows) {
-  const int slot = CreatePickList(5, 10, "T", kItems, kSingleBox);
+  const int slot = CreatePickList(5, 10, "T", kItems, kSingleBox, kStandardPickListColours);
   fe.Extended(platform::key::kDown).Key(platform::key::kEscape);
   EXPECT_EQ(RunPickList(slot, PickFrom(0)), kPickListEscape);
   EXPECT_EQ(PickListRecord(slot).selection, -1);
@@ -125,7 +142,7 @@ TEST_F(PickListTest, EscapeAndTheSidewaysArrows) {
 }
 
 TEST_F(PickListTest, MouseMovementAndButtons) {
-  const int slot = CreatePickList(5, 10, "T", kItems, kSingleBox);
+  const int slot = CreatePickList(5, 10, "T", kItems, kSingleBox, kStandardPickListColours);
   fe.Mouse(0, 48).Mouse(0, 48).Click(platform::MouseButton::kLeft);
   EXPECT_EQ(RunPickList(slot, PickFrom(0)), 2);
   fe.Mouse(0, -48).Click(platform::MouseButton::kRight);
@@ -138,19 +155,19 @@ TEST_F(PickListTest, ReleaseRestoresTheScreenAndFreesTheSlot) {
                                    platform::Pc().video.Memory() + kScreenBytes);
   std::vector<int> slots;
   for (int i = 0; i < kPickListSlots; ++i)
-    slots.push_back(CreatePickList(i, i, "T", kItems, kSingleBox));
-  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox), -1);
+    slots.push_back(CreatePickList(i, i, "T", kItems, kSingleBox, kStandardPickListColours));
+  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox, kStandardPickListColours), -1);
   for (auto it = slots.rbegin(); it != slots.rend(); ++it) ReleasePickList(*it);
   EXPECT_EQ(std::vector<std::uint8_t>(platform::Pc().video.Memory(),
                                       platform::Pc().video.Memory() + kScreenBytes),
             before);
-  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox), 0);
+  EXPECT_EQ(CreatePickList(0, 0, "T", kItems, kSingleBox, kStandardPickListColours), 0);
   ReleasePickList(0);
 }
 
 TEST_F(PickListTest, AnUnborderedListHasNoSeparators) {
   const std::vector<std::string> items = {"-dash", "Two"};
-  const int slot = CreatePickList(5, 10, "T", items, kNoBorder);
+  const int slot = CreatePickList(5, 10, "T", items, kNoBorder, kStandardPickListColours);
   EXPECT_EQ(PickListRecord(slot).itemTexts[0].substr(0, 9), " A. -dash");
   EXPECT_EQ(WindowRecord(PickListRecord(slot).window).bottom, 6);
   fe.Key('a');
@@ -169,7 +186,7 @@ TEST_F(PickListTest, LimitMouseToListSetsTheDriversRange) {
 
 TEST_F(PickListTest, TheHandleReleasesItsList) {
   {
-    PickListHandle handle(CreatePickList(5, 10, "T", kItems, kSingleBox));
+    PickListHandle handle(CreatePickList(5, 10, "T", kItems, kSingleBox, kStandardPickListColours));
     EXPECT_TRUE(handle.Valid());
     EXPECT_EQ(OpenWindowCount(), 1);
   }

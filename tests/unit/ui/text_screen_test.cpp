@@ -359,6 +359,28 @@ TEST(MouseInit, SetsTheRatioAndReportsPresence) {
   EXPECT_EQ(platform::Pc().mouse.MickeysPerEightPixelsX(), 48);
 }
 
+// The handler that MouseInit installs stores the driver's four registers in the library's
+// record for the events of its mask only, and still reaches the record after a reset.
+TEST(MouseInit, TheHandlerFillsTheLibrarysMouseEventRecord) {
+  ScriptedFrontEnd fe;
+  auto& mouse = platform::Pc().mouse;
+  MouseEvent().condition = platform::mouse_event::kLeftReleased;
+  ASSERT_TRUE(MouseInit(0x55));
+  EXPECT_EQ(MouseEvent().condition, 0);
+  mouse.Press(platform::MouseButton::kRight);  // a press is not in the mask
+  EXPECT_EQ(MouseEvent().condition, 0);
+  mouse.Move(96, 48);
+  EXPECT_EQ(MouseEvent().condition, platform::mouse_event::kMoved);
+  EXPECT_EQ(MouseEvent().buttons, 2);  // the right button is held
+  EXPECT_EQ(MouseEvent().horizontal, mouse.X());
+  EXPECT_EQ(MouseEvent().vertical, mouse.Y());
+  TextScreenReset();
+  EXPECT_EQ(MouseEvent().condition, 0);
+  mouse.Release(platform::MouseButton::kRight);
+  EXPECT_EQ(MouseEvent().condition, platform::mouse_event::kRightReleased);
+  EXPECT_EQ(MouseEvent().buttons, 0);
+}
+
 TEST(SavedScreen, RestoresTheWholeScreenOnce) {
   ScriptedFrontEnd fe;
   Pattern();
