@@ -48,7 +48,7 @@ PrintOutcome PrintStep(ChartState& chart, std::string& failure) {
     const std::optional<std::string> fault = printer->StatusMessage();
     if (!fault) {
       printer->SetDocumentTitle(ChartDocumentTitle(chart.inputs));
-      if (printer->Print(chart.ScreenLastColumn, chart.ScreenLastRow) != 0) {
+      if (printer->Print(chart.ScreenLastColumn, chart.ScreenLastRow, chart.inputs.year) != 0) {
         return PrintOutcome::kPrinted;
       }
       failure = printer->FailureMessage();

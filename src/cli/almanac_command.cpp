@@ -79,8 +79,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
     // A failed write is reported once, where the program ends (main).
     // One place's year takes a few milliseconds: more threads would cost more CPU than they
     // save in waiting.
-    return Write(out, PlaceAlmanacDocument(format, Site, PredictionYear(), 1)) && out.flush() ? 0
-                                                                                              : 2;
+    return Write(out, PlaceAlmanacDocument(format, Site, line.Year(), 1)) && out.flush() ? 0 : 2;
   }
   for (const char* option : {"--site", "--place", "--coords"}) {
     if (line.Given(option))
@@ -92,7 +91,7 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
     ProgressBar bar(err);
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     written = StreamStateAlmanac(
-        ChoosablePlaces(), PredictionYear(), format, AlmanacThreadCount(),
+        ChoosablePlaces(), line.Year(), format, AlmanacThreadCount(),
         [&out](std::string_view text) { return Write(out, text); },
         [&](std::size_t done, std::size_t total) {
           if (showProgress) bar.Show(done, total);

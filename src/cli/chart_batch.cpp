@@ -60,11 +60,10 @@ bool PrepareChart(const PlaceOptions& place, const DateOption& date, const Chart
             NearestCoastalHint();
     return false;
   }
-  PrepareDaysInMonth();
-  PredictionDate.month = static_cast<std::int16_t>(month);
-  PredictionDate.day = static_cast<std::int16_t>(day);
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(month));
-  inputs = ChartInputs{Site, PredictionDate, PredictionYear()};
+  inputs = ChartInputs{Site, {}, date.Year()};
+  inputs.date.month = static_cast<std::int16_t>(month);
+  inputs.date.day = static_cast<std::int16_t>(day);
+  inputs.date.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(inputs.year, month));
   return true;
 }
 

@@ -19,9 +19,10 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
 // marshwick chart PLACE --date MM-DD [--state N] [--graphics vga|ega|cga] --png FILE|-
 int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
-// Takes the chart's options, then sets up a fresh machine with the adapter given, the Site
-// and the PredictionDate from the options given, and gives the chart's inputs of them. state is
-// -1 when not given (the chart's initial state). False with a message on bad arguments.
+// Takes the chart's options, then sets up a fresh machine with the adapter given and the Site
+// from the options given, and gives the chart's inputs: that place, the date given and the
+// command's year. state is -1 when not given (the chart's initial state). False with a message
+// on bad arguments.
 [[nodiscard]] bool PrepareChart(const PlaceOptions& place, const DateOption& date,
                                 const ChartOptions& chart, int& state, ChartInputs& inputs,
                                 std::string& error);

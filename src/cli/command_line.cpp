@@ -131,12 +131,10 @@ std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostrea
     return Fail(err, what + " (see " + app_.get_name() + " --help)");
   }
   if (!name_.empty() && Given("--year")) {
-    int year = 0;
     std::string error;
-    if (!ParseYearValue(year_, static_cast<std::int64_t>(std::time(nullptr)), year, error)) {
+    if (!ParseYearValue(year_, static_cast<std::int64_t>(std::time(nullptr)), yearNumber_, error)) {
       return Fail(err, error);
     }
-    SetPredictionYear(year);
   }
   return std::nullopt;
 }
@@ -220,7 +218,7 @@ bool DateOption::Take(int& month, int& day, std::string& error) const {
     error = "--date MM-DD is required";
     return false;
   }
-  return ParseDateText(date_, month, day, error);
+  return ParseDateText(date_, line_.Year(), month, day, error);
 }
 
 ChartOptions::ChartOptions(CommandLine& line) : line_(line) {

@@ -2,7 +2,7 @@
 // CommandLine of its own, and the options that several commands share (the year, the place,
 // the date, the chart's display state and adapter, the table formats) are defined here once.
 // The program takes a command's --year (and the year of a --date YYYY-MM-DD) before the
-// command runs (TakeYearArgument); a --year that reaches the command is set by Parse. Every
+// command runs (TakeYearArgument) and leaves it as --year for the command's Parse. Every
 // option takes "--opt value" and "--opt=value", may be given once, and every mistake comes
 // out as one line "marshwick COMMAND: message" with status 2.
 #pragma once
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/place_argument.h"
+#include "date/prediction_date.h"
 
 namespace marshwick::cli {
 
@@ -43,6 +44,8 @@ class CommandLine {
   std::optional<int> Parse(std::vector<std::string> args, std::ostream& out, std::ostream& err);
   // Whether an option was given.
   bool Given(const std::string& name) const;
+  // The command's year: of --year, or PREDICTION_YEAR.
+  int Year() const { return yearNumber_; }
   // Reports message as "marshwick NAME: message" and gives the status of a failure, 2.
   int Fail(std::ostream& err, const std::string& message) const;
 
@@ -55,6 +58,7 @@ class CommandLine {
   CLI::App app_;
   std::string footer_;
   std::string year_;
+  int yearNumber_ = PREDICTION_YEAR;
 };
 
 // Moves the command to the front of args when options stand before it
@@ -95,9 +99,11 @@ class DateOption {
   DateOption(const DateOption&) = delete;
   DateOption& operator=(const DateOption&) = delete;
   // The month (0-11) and day given; false with a message when it is missing or not a day
-  // of the year.
+  // of the command's year.
   bool Take(int& month, int& day, std::string& error) const;
   bool Given() const;
+  // The year the date is a day of: the command's.
+  int Year() const { return line_.Year(); }
 
  private:
   CommandLine& line_;

@@ -42,7 +42,7 @@ int RunConstituentsCommand(Arguments args, std::ostream& out, std::ostream& err)
   if (const auto status = line.Parse(std::move(args), out, err)) return *status;
   std::string error;
   // The command line's year: of --year, or the default one.
-  const int year = PredictionYear();
+  const int year = line.Year();
   TableFormat format = TableFormat::kText;
   if (!formats.Take(format, error)) return line.Fail(err, error);
 

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <string_view>
 
-#include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "platform/clock.h"
 
@@ -56,13 +55,12 @@ bool CheckYearRange(int year, std::string_view option, std::string& error) {
 
 }  // namespace
 
-bool ParseDateText(std::string_view text, int& month, int& day, std::string& error) {
+bool ParseDateText(std::string_view text, int year, int& month, int& day, std::string& error) {
   if (text == "today") {
     const platform::LocalTime today =
         platform::Clock::MachineLocal(static_cast<std::int64_t>(std::time(nullptr)));
     month = today.month - 1;
-    PrepareDaysInMonth();
-    day = std::min(today.day, DaysInMonth[today.month - 1]);
+    day = std::min(today.day, DaysInMonth(year, month));
     return true;
   }
   const auto dash = text.find('-');
@@ -77,9 +75,8 @@ bool ParseDateText(std::string_view text, int& month, int& day, std::string& err
     error = "--date: month " + std::to_string(m) + " is not 1-12";
     return false;
   }
-  PrepareDaysInMonth();
-  if (d < 1 || d > DaysInMonth[m - 1]) {
-    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(PredictionYear());
+  if (d < 1 || d > DaysInMonth(year, m - 1)) {
+    error = "--date: " + std::string(text) + " is not a day of " + std::to_string(year);
     return false;
   }
   month = m - 1;
@@ -138,7 +135,6 @@ void ReplaceToday(std::vector<std::string>& args, std::int64_t now) {
 }  // namespace
 
 bool TakeYearArgument(std::vector<std::string>& args, std::string& error) {
-  SetPredictionYear(PREDICTION_YEAR);
   // --date today and --month this or next are the machine's local date, year included.
   ReplaceToday(args, static_cast<std::int64_t>(std::time(nullptr)));
   int year = 0;
@@ -194,11 +190,13 @@ bool TakeYearArgument(std::vector<std::string>& args, std::string& error) {
       return false;
     }
   }
-  if (yearGiven) SetPredictionYear(year);
+  // The year the command is to take, once and as a number.
+  if (yearGiven) args.insert(args.begin(), "--year=" + std::to_string(year));
   return true;
 }
 
-bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std::string& error) {
+bool TakeDateArgument(std::vector<std::string>& args, int year, int& month, int& day,
+                      std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string value;
     std::size_t taken = 1;
@@ -216,7 +214,7 @@ bool TakeDateArgument(std::vector<std::string>& args, int& month, int& day, std:
     }
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-    return ParseDateText(value, month, day, error);
+    return ParseDateText(value, year, month, day, error);
   }
   error = "--date MM-DD is required";
   return false;

@@ -50,7 +50,7 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   chosen.month = static_cast<std::int16_t>(month);
   chosen.day = static_cast<std::int16_t>(day);
   const CurrentSite& site = Site;
-  const int year = PredictionYear();
+  const int year = line.Year();
   const std::int64_t start = ChartStartTime(year, month, day, site.timeZone);
   AstronomyDays days;
   ComputeAstronomyDays(site, chosen, year, start, days);

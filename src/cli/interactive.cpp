@@ -196,14 +196,13 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
       return 2;
     }
   }
-  SetPredictionYear(year);
-  // A run of a year of the user's choosing may walk into the next and the previous year in
-  // the date dialogue; the default run keeps to 1994.
-  AllowYearChange(!options.year.empty());
-
   // The program's parts, wired here once: the chart prints on the selected printer, and the
   // main loop calls the dialogues and that chart.
   const auto state = std::make_unique<ProgramState>();
+  state->date.year = year;
+  // A run of a year of the user's choosing may walk into the next and the previous year in
+  // the date dialogue; the default run keeps to 1994.
+  state->date.yearChangeAllowed = !options.year.empty();
   state->chart.printer = &SelectedPrinter();
   const ShellServices services = ProgramServices(*state);
 
@@ -231,7 +230,7 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     if (options.clock.empty()) pc.clock.SetVirtual(pc.clock.Now());
     frontends::HeadlessFrontEnd frontEnd(pc, std::move(steps), folder);
     std::string notices;
-    const int status = RunProgram(services, &notices);
+    const int status = RunProgram(*state, services, &notices);
     std::fflush(stdout);
     err << notices;
     if (!frontEnd.Failure().empty()) {
@@ -249,7 +248,7 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
     auto window = frontends::OpenWindow(pc, failure, error);
     if (window) {
       std::string notices;
-      const int status = RunProgram(services, &notices);
+      const int status = RunProgram(*state, services, &notices);
       window.reset();
       err << notices;
       return status;
@@ -277,7 +276,7 @@ int RunInteractive(const InteractiveOptions& options, std::ostream& err) {
   // brightness; the monochrome display marks it plainly.
   if (!frontEnd->ShowsColour()) pc.video.SetMode(platform::kModeMonoText);
   std::string notices;
-  const int status = RunProgram(services, &notices);
+  const int status = RunProgram(*state, services, &notices);
   frontEnd.reset();
   err << notices;
   return status;

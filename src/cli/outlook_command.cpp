@@ -99,8 +99,8 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int month = 0;
   if (!ParseMonthArgument(monthText, year, month, error)) return fail(error);
   // The month's year is the prediction year; a --year that chose another cannot hold.
-  if (PredictionYear() != PREDICTION_YEAR && PredictionYear() != year) {
-    return fail("--month " + monthText + " is not in --year " + std::to_string(PredictionYear()));
+  if (line.Year() != PREDICTION_YEAR && line.Year() != year) {
+    return fail("--month " + monthText + " is not in --year " + std::to_string(line.Year()));
   }
 
   // The calendar's times are Pacific clock times; a place in another zone would be misplaced.

@@ -117,14 +117,14 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const std::string title = ChartDocumentTitle(inputs);
   if (line.Given("--queue")) {
     const ScopedOutputQueue destination(queue);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title, inputs.year);
   } else if (line.Given("--preview")) {
     const ScopedOutputCapture capture(stream);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title, inputs.year);
   } else {
     // The file named on the command line takes the place of the selected port.
     const ScopedOutputFile file(toStandardOutput ? kStandardOutput : output);
-    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title);
+    printed = PrintChart(drawn->ScreenLastColumn, drawn->ScreenLastRow, title, inputs.year);
   }
   CloseChartGraphics();
   if (!printed) {

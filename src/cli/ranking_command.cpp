@@ -38,7 +38,7 @@ int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err) {
       stateText == "0" ? ChartView::kFreshwaterRanking : ChartView::kSaltwaterRanking;
   // The ranking follows the reading of the chart's last column.
   const std::int64_t last =
-      ColumnClock(ChartStartClock(PredictionYear(), month, day), CHART_LAST_COLUMN);
+      ColumnClock(ChartStartClock(line.Year(), month, day), CHART_LAST_COLUMN);
   const int rankingDay = RankingDay(ReadColumnClock(last).dayOfYear);
   const auto entries = RankSpeciesScores(view, rankingDay);
   static const auto kRankingFields = std::to_array<output::Field<RankingEntry>>({

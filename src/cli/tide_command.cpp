@@ -86,7 +86,7 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   // The chart's own set-up: mean sea level first, then the constituents for the date.
   const TideStation& station = *Site.tideStation;
   const float localMSL = TideLocalMSL(station);
-  const int year = PredictionYear();
+  const int year = line.Year();
   PreparedTideRecord tide;
   PrepareTideFor(tide, station, Site.tideTimeOffset, year, month, day);
   const std::int64_t start = ChartStartClock(year, month, day);

@@ -16,8 +16,6 @@ const std::array<const char*, 12> MonthNames = {"January",   "February", "March"
                                                 "May",       "June",     "July",     "August",
                                                 "September", "October",  "November", "December"};
 
-std::array<int, 12> DaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 const std::array<int, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 namespace {
@@ -30,40 +28,34 @@ constexpr char kMonthTitle[] = "\xB6 Month ? \xC7";
 constexpr char kWeekdayHeader[] = " Su Mo Tu We Th Fr Sa ";
 constexpr char kDayPrompt[] = "Enter the beginning day: ";
 
-int dayWindow = -1;
-
-int MonthLength() {
-  return DaysInMonth[PredictionDate.month];
-}
-
 // Moves the date into the year after (step 1) or before (step -1) when the run may change
 // its year and that year can be chosen: to January or December, day as given.
-bool ChangeYear(int step, int month, int day) {
-  if (!YearChangeAllowed() || !SetPredictionYear(PredictionYear() + step)) return false;
-  PredictionDate.month = static_cast<std::int16_t>(month);
-  PredictionDate.day = static_cast<std::int16_t>(day);
+bool ChangeYear(PredictionDateState& date, int step, int month, int day) {
+  if (!date.yearChangeAllowed || !date.SetYear(date.year + step)) return false;
+  date.PredictionDate.month = static_cast<std::int16_t>(month);
+  date.PredictionDate.day = static_cast<std::int16_t>(day);
   return true;
 }
 
 // The calendar's title: the month, and its year where the year can change.
-std::string CalendarTitle() {
-  std::string title = MonthNames[PredictionDate.month];
-  if (YearChangeAllowed()) title += " " + std::to_string(PredictionYear());
+std::string CalendarTitle(const PredictionDateState& date) {
+  std::string title = MonthNames[date.PredictionDate.month];
+  if (date.yearChangeAllowed) title += " " + std::to_string(date.year);
   return title;
 }
 
-void DrawDay(int day, int attribute) {
-  const int cell = PredictionDate.firstWeekday + day - 1;
+void DrawDay(const PredictionDateRecord& date, int day, int attribute) {
+  const int cell = date.firstWeekday + day - 1;
   char text[8];
   std::snprintf(text, sizeof text, "%2d", day);
   SetCursorPos(14 + cell / 7, 50 + 3 * (cell % 7));
   PutString(text, attribute);
 }
 
-void WriteDayField() {
+void WriteDayField(const PredictionDateRecord& date, int dayWindow) {
   if (dayWindow < 0) return;
   char text[8];
-  std::snprintf(text, sizeof text, "%2d", PredictionDate.day);
+  std::snprintf(text, sizeof text, "%2d", date.day);
   WindowGoto(dayWindow, 1, kDayFieldColumn);
   PutString(text, kFieldAttribute);
   WindowGoto(dayWindow, 1, kDayFieldColumn);
@@ -71,46 +63,32 @@ void WriteDayField() {
 
 }  // namespace
 
-int IsLeapYear(int year) {
-  return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
-}
-
-void PrepareDaysInMonth() {
-  DaysInMonth[1] = IsLeapYear(PredictionYear()) ? 29 : 28;
-}
-
-int FirstWeekdayOf(int month) {
-  const int y = PredictionYear() - 1;
-  // Weekday of January 1 by the Gregorian calendar (0 = Sunday).
-  const int january1 = (1 + 5 * (y % 4) + 4 * (y % 100) + 6 * (y % 400)) % 7;
-  const int leapDay = month > 1 && IsLeapYear(PredictionYear()) ? 1 : 0;
-  return (january1 + DaysBeforeMonth[month] + leapDay) % 7;
-}
-
-void SetDateToToday() {
-  // Today's month and day in the prediction year; February 29 becomes February 28 in a
-  // common year.
+void SetDateToToday(PredictionDateState& date) {
+  // Today's month and day in the date's year; February 29 becomes February 28 in a common
+  // year.
   const platform::LocalTime today = platform::Clock::MachineLocal(platform::Pc().clock.Now());
-  PredictionDate.month = static_cast<std::int16_t>(today.month - 1);
-  PredictionDate.day = static_cast<std::int16_t>(std::min(today.day, MonthLength()));
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+  auto& chosen = date.PredictionDate;
+  chosen.month = static_cast<std::int16_t>(today.month - 1);
+  chosen.day = static_cast<std::int16_t>(std::min(today.day, date.MonthLength()));
+  chosen.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(date.year, chosen.month));
 }
 
-void DrawCalendar() {
-  PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+void DrawCalendar(PredictionDateState& date) {
+  auto& chosen = date.PredictionDate;
+  chosen.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(date.year, chosen.month));
   const int normal = PickListColours.normal;
   SetCursorPos(12, 49);
-  PutString(CentreInField(CalendarTitle(), 22), normal);
+  PutString(CentreInField(CalendarTitle(date), 22), normal);
   SetCursorPos(13, 49);
   PutString(kWeekdayHeader, normal);
-  const int length = MonthLength();
+  const int length = date.MonthLength();
   for (int week = 0; week < 6; ++week) {
     std::string line = " ";
     for (int j = 0; j < 7; ++j) {
       const int k = 7 * week + j;
-      if (k >= PredictionDate.firstWeekday && k < PredictionDate.firstWeekday + length) {
+      if (k >= chosen.firstWeekday && k < chosen.firstWeekday + length) {
         char cell[8];
-        std::snprintf(cell, sizeof cell, "%2d ", k - PredictionDate.firstWeekday + 1);
+        std::snprintf(cell, sizeof cell, "%2d ", k - chosen.firstWeekday + 1);
         line += cell;
       } else {
         line += "   ";
@@ -122,22 +100,23 @@ void DrawCalendar() {
   }
 }
 
-void CalendarMove(int direction) {
-  auto& date = PredictionDate;
-  DrawDay(date.day, PickListColours.normal);
-  auto redraw = [] { DrawCalendar(); };
+void CalendarMove(PredictionDateState& state, int direction, int dayWindow) {
+  auto& date = state.PredictionDate;
+  DrawDay(date, date.day, PickListColours.normal);
+  auto redraw = [&state] { DrawCalendar(state); };
+  auto monthLength = [&state] { return state.MonthLength(); };
   switch (direction) {
     case 1:
       if (date.day < 8) {
         if (date.month == 0) {
-          if (ChangeYear(-1, 11, 31 + date.day - 7)) {
+          if (ChangeYear(state, -1, 11, 31 + date.day - 7)) {
             redraw();
           } else {
             date.day = 1;
           }
         } else {
           --date.month;
-          date.day = static_cast<std::int16_t>(MonthLength() + date.day - 7);
+          date.day = static_cast<std::int16_t>(monthLength() + date.day - 7);
           redraw();
         }
       } else {
@@ -145,10 +124,10 @@ void CalendarMove(int direction) {
       }
       break;
     case 2:
-      if (date.day < MonthLength()) {
+      if (date.day < monthLength()) {
         ++date.day;
       } else if (date.month == 11) {
-        if (ChangeYear(1, 0, 1)) {
+        if (ChangeYear(state, 1, 0, 1)) {
           redraw();
         } else {
           date.day = 31;
@@ -160,16 +139,16 @@ void CalendarMove(int direction) {
       }
       break;
     case 3:
-      if (date.day < MonthLength() - 6) {
+      if (date.day < monthLength() - 6) {
         date.day = static_cast<std::int16_t>(date.day + 7);
       } else if (date.month == 11) {
-        if (ChangeYear(1, 0, date.day + 7 - 31)) {
+        if (ChangeYear(state, 1, 0, date.day + 7 - 31)) {
           redraw();
         } else {
           date.day = 31;
         }
       } else {
-        date.day = static_cast<std::int16_t>(date.day + 7 - MonthLength());
+        date.day = static_cast<std::int16_t>(date.day + 7 - monthLength());
         ++date.month;
         redraw();
       }
@@ -178,9 +157,9 @@ void CalendarMove(int direction) {
       if (date.day < 2) {
         if (date.month != 0) {
           --date.month;
-          date.day = static_cast<std::int16_t>(MonthLength());
+          date.day = static_cast<std::int16_t>(monthLength());
           redraw();
-        } else if (ChangeYear(-1, 11, 31)) {
+        } else if (ChangeYear(state, -1, 11, 31)) {
           redraw();
         }
       } else {
@@ -190,96 +169,99 @@ void CalendarMove(int direction) {
     case 5:
     case 6: {
       // A month on or back, into the next or the previous year past December or January.
-      if (!YearChangeAllowed()) break;
+      if (!state.yearChangeAllowed) break;
       const int step = direction == 5 ? 1 : -1;
       const int month = date.month + step;
       if (month < 0 || month > 11) {
-        if (!ChangeYear(step, month < 0 ? 11 : 0, date.day)) break;
+        if (!ChangeYear(state, step, month < 0 ? 11 : 0, date.day)) break;
       } else {
         date.month = static_cast<std::int16_t>(month);
       }
-      date.day = static_cast<std::int16_t>(std::min<int>(date.day, MonthLength()));
+      date.day = static_cast<std::int16_t>(std::min<int>(date.day, monthLength()));
       redraw();
       break;
     }
     default:
       break;
   }
-  DrawDay(date.day, kChosenDayAttribute);
-  WriteDayField();
+  DrawDay(date, date.day, kChosenDayAttribute);
+  WriteDayField(date, dayWindow);
 }
 
-void SelectDate(const std::function<void()>& drawBanners) {
+void SelectDate(PredictionDateState& date, const std::function<void()>& drawBanners) {
+  auto& chosen = date.PredictionDate;
+  // The day field's window while the calendar is open; the arrow keys write the day there.
+  int dayWindow = -1;
   std::vector<std::string> items(MonthNames.begin(), MonthNames.end());
   PickListHandle menu(CreatePickList(5, 8, kMonthTitle, items, kDoubleDownBox));
   if (!menu.Valid()) return;
-  const std::int16_t rememberedMonth = PredictionDate.month;
-  const std::int16_t rememberedDay = PredictionDate.day;
-  const int rememberedYear = PredictionYear();
+  const std::int16_t rememberedMonth = chosen.month;
+  const std::int16_t rememberedDay = chosen.day;
+  const int rememberedYear = date.year;
 
   SetCalendarHooks({
-      [] { DrawDay(PredictionDate.day, kChosenDayAttribute); },
-      [](int code) {
+      [&chosen] { DrawDay(chosen, chosen.day, kChosenDayAttribute); },
+      [&date, &dayWindow](int code) {
         switch (code) {
           case platform::key::kUp:
-            CalendarMove(1);
+            CalendarMove(date, 1, dayWindow);
             break;
           case platform::key::kRight:
-            CalendarMove(2);
+            CalendarMove(date, 2, dayWindow);
             break;
           case platform::key::kDown:
-            CalendarMove(3);
+            CalendarMove(date, 3, dayWindow);
             break;
           case platform::key::kLeft:
-            CalendarMove(4);
+            CalendarMove(date, 4, dayWindow);
             break;
           case platform::key::kPgDn:
           case platform::key::kPgUp:
             // A month on or back where the year can change; elsewhere a stray key.
-            if (YearChangeAllowed()) {
-              CalendarMove(code == platform::key::kPgDn ? 5 : 6);
+            if (date.yearChangeAllowed) {
+              CalendarMove(date, code == platform::key::kPgDn ? 5 : 6, dayWindow);
             } else {
               Alert();
             }
             break;
           default:
-            CalendarMove(0);
+            CalendarMove(date, 0, dayWindow);
             break;
         }
       },
-      [] { return static_cast<int>(PredictionDate.day); },
-      [] { return MonthLength(); },
+      [&chosen] { return static_cast<int>(chosen.day); },
+      [&date] { return date.MonthLength(); },
   });
 
   for (bool first = true;; first = false) {
     LimitMouseToList(6, 9, 12, items);
-    const int chosen = RunPickList(
-        menu.Slot(), first ? PickAtOnce(PredictionDate.month) : PickFrom(PredictionDate.month));
-    if (chosen < 0) {
-      SetPredictionYear(rememberedYear);
-      PredictionDate.month = rememberedMonth;
-      PredictionDate.day = rememberedDay;
-      PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(PredictionDate.month));
+    const int month =
+        RunPickList(menu.Slot(), first ? PickAtOnce(chosen.month) : PickFrom(chosen.month));
+    if (month < 0) {
+      date.year = rememberedYear;
+      chosen.month = rememberedMonth;
+      chosen.day = rememberedDay;
+      chosen.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(date.year, chosen.month));
       break;
     }
-    PredictionDate.month = static_cast<std::int16_t>(chosen);
+    chosen.month = static_cast<std::int16_t>(month);
 
     SetColours(PickListColours.normal, PickListColours.border);
     const int calendar =
         OpenShadowWindow(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, kSingleBox);
-    DrawCalendar();
+    DrawCalendar(date);
     SetColours(PickListColours.normal, PickListColours.border);
     dayWindow = OpenShadowWindow(kDayTop, kDayLeft, kDayBottom, kDayRight, kDoubleAcrossBox);
     if (dayWindow >= 0) WindowPrintAt(dayWindow, 0, 2, kDayPrompt);
-    if (PredictionDate.day > MonthLength()) {
-      PredictionDate.day = static_cast<std::int16_t>(MonthLength());
+    if (chosen.day > date.MonthLength()) {
+      chosen.day = static_cast<std::int16_t>(date.MonthLength());
     }
-    int day = PredictionDate.day;
+    int day = chosen.day;
     const auto accepted = dayWindow >= 0
                               ? ReadNumberInRange(dayWindow, 1, kDayFieldColumn, 2, 1,
-                                                  MonthLength(), PredictionDate.day, true, day)
+                                                  date.MonthLength(), chosen.day, true, day)
                               : std::nullopt;
-    if (accepted) PredictionDate.day = static_cast<std::int16_t>(day);
+    if (accepted) chosen.day = static_cast<std::int16_t>(day);
     if (dayWindow >= 0) CloseShadowWindow(dayWindow);
     dayWindow = -1;
     if (calendar >= 0) CloseShadowWindow(calendar);

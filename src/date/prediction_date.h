@@ -17,18 +17,26 @@ struct PredictionDateRecord {
   std::int16_t firstWeekday = 0;  // weekday of the month's first day, 0 = Sunday
 };
 
-// The shared chosen date.
-extern PredictionDateRecord PredictionDate;
+// 1 when year is a leap year of the Gregorian calendar, else 0.
+int IsLeapYear(int year);
+// The length of month (0-11) in year: February has 29 days in a leap year.
+int DaysInMonth(int year, int month);
+// Weekday (0 = Sunday) of the first of month (0-11) in year.
+int FirstWeekdayOf(int year, int month);
 
-// The year of every prediction: PREDICTION_YEAR until SetPredictionYear changes it.
-int PredictionYear();
-// Chooses the year and gives February its length in it. Returns false, and keeps the year, when
-// the year lies outside kFirstPredictionYear .. kLastPredictionYear.
-bool SetPredictionYear(int year);
+// The date of the predictions as a run keeps it: the chosen day, its year, and whether the
+// date dialogue may walk into the previous or the next year. A run whose year the user chose
+// may; the run of the default year keeps to that one year, as it always did.
+struct PredictionDateState {
+  PredictionDateRecord PredictionDate;
+  int year = PREDICTION_YEAR;
+  bool yearChangeAllowed = false;
 
-// Whether the date dialogue may walk into the previous or the next year. A run whose year the
-// user chose may; the run of the default year keeps to that one year, as it always did.
-void AllowYearChange(bool allowed);
-bool YearChangeAllowed();
+  // Chooses the year. Returns false, and keeps the year, when it lies outside
+  // kFirstPredictionYear .. kLastPredictionYear.
+  bool SetYear(int chosen);
+  // The length of the chosen month in the year.
+  int MonthLength() const { return DaysInMonth(year, PredictionDate.month); }
+};
 
 }  // namespace marshwick

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "date/date_selection.h"
 #include "date/prediction_date.h"
 
 namespace marshwick {
@@ -34,16 +33,9 @@ int TwoDigits(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
-int MonthLengthInPredictionYear(int month) {
-  if (month == 11) return 31;
-  const int length = DaysBeforeMonth[static_cast<std::size_t>(month + 1)] -
-                     DaysBeforeMonth[static_cast<std::size_t>(month)];
-  return month == 1 ? length + IsLeapYear(PredictionYear()) : length;
-}
-
 }  // namespace
 
-bool IsPrintFileName(std::string_view portName) {
+bool IsPrintFileName(std::string_view portName, int year) {
   // F, two digits of month, two of day, .DAT or .PDF: exactly nine characters and no room for
   // a path.
   if (portName.size() != 9 || portName[0] != 'F') return false;
@@ -53,12 +45,12 @@ bool IsPrintFileName(std::string_view portName) {
   }
   const int month = TwoDigits(portName.substr(1, 2));
   const int day = TwoDigits(portName.substr(3, 2));
-  return month >= 1 && month <= 12 && day >= 1 && day <= MonthLengthInPredictionYear(month - 1);
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month - 1);
 }
 
-std::string PdfPrintFileName(std::string_view portName) {
+std::string PdfPrintFileName(std::string_view portName, int year) {
   std::string name(portName);
-  if (IsPrintFileName(name)) name.replace(5, 4, ".PDF");
+  if (IsPrintFileName(name, year)) name.replace(5, 4, ".PDF");
   return name;
 }
 
@@ -71,13 +63,13 @@ bool IsProfilePortName(std::string_view portName) {
   return !portName.empty() && (portName[0] == 'L' || portName[0] == 'C' || portName[0] == 'F');
 }
 
-std::optional<std::string> PortDevicePath(std::string_view portName) {
+std::optional<std::string> PortDevicePath(std::string_view portName, int year) {
   for (const DevicePort& port : kDevicePorts) {
     if (portName != port.name) continue;
     const char* chosen = std::getenv(port.variable);
     return std::string(chosen != nullptr && *chosen != '\0' ? chosen : port.device);
   }
-  if (IsPrintFileName(portName)) return std::string(portName);
+  if (IsPrintFileName(portName, year)) return std::string(portName);
   return std::nullopt;
 }
 

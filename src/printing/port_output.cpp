@@ -92,12 +92,12 @@ bool OpenOutput(std::string_view name) {
     out.handle = platform::OutputPort::Open(*outputFileOverride, platform::PortKind::kNamedFile);
     if (!out.handle.IsOpen()) out.failure = OpenFailureText(*outputFileOverride, false, errno);
   } else {
-    const std::optional<std::string> path = PortDevicePath(name);
+    const std::optional<std::string> path = PortDevicePath(name, Dump.output.year);
     if (!path) {
       out.failure = std::string(name) + " is not a printer port";
       return false;
     }
-    const bool file = IsPrintFileName(name);
+    const bool file = IsPrintFileName(name, Dump.output.year);
     out.handle = platform::OutputPort::Open(
         *path, file ? platform::PortKind::kPrintFile : platform::PortKind::kDevice);
     if (!out.handle.IsOpen()) out.failure = OpenFailureText(name, !file, errno);
@@ -193,7 +193,7 @@ int QueryPrinterPort(int n) {
     status = Dump.output.portQuery(n);
   } else {
     const std::string port = "LPT" + std::to_string(n + 1);
-    const std::optional<std::string> path = PortDevicePath(port);
+    const std::optional<std::string> path = PortDevicePath(port, Dump.output.year);
     if (path) status = platform::QueryParallelPortStatus(*path);
   }
   return status ? 256 + *status : 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "date/prediction_date.h"
 #include "platform/ports.h"
 #include "printing/print_queue.h"
 
@@ -35,7 +36,8 @@ struct OutputState {
   // The print queue's job, when the port is the queue.
   std::unique_ptr<PrintQueueJob> queueJob;
   QueueFormat queueFormat = QueueFormat::kRaw;
-  std::string documentTitle;  // the job's and the PDF page's title
+  std::string documentTitle;   // the job's and the PDF page's title
+  int year = PREDICTION_YEAR;  // of the chart printed: a print file names one of its days
   // Why the output failed, in a few words for the user ("LPT1 is not connected").
   std::string failure;
   // The port's side, for a test to replace: empty functions use the open output and the

@@ -71,12 +71,12 @@ std::string PrintFileName(int month, int day) {
   return name;
 }
 
-void ChoosePrinter() {
+void ChoosePrinter(const PredictionDateRecord& date) {
   menuState.page = 0;
-  ShowPrinterPage();
+  ShowPrinterPage(date);
 }
 
-void ShowPrinterPage() {
+void ShowPrinterPage(const PredictionDateRecord& date) {
   const int p = menuState.page;
   const int first = kPageSize * p;
   const int count = std::min(kPageSize, kPrinterCount - first);
@@ -113,7 +113,7 @@ void ShowPrinterPage() {
       if (p < kLastPage) {
         ++menuState.page;
         DrawPlainItem(list.Slot(), highlight);
-        ShowPrinterPage();  // comes back done, or after Left to run this page again
+        ShowPrinterPage(date);  // comes back done, or after Left to run this page again
       }
     } else if (result == kPickListLeft) {
       if (p > 0) {
@@ -121,16 +121,16 @@ void ShowPrinterPage() {
         break;
       }
     } else if (result >= 0) {
-      menuState.done = ChoosePort(first + result) != 0;
+      menuState.done = ChoosePort(first + result, date) != 0;
     }
   }
 }
 
-int ChoosePort(int printer) {
+int ChoosePort(int printer, const PredictionDateRecord& date) {
   // After the described ports, the system's print queue.
   const std::vector<std::string> ports = {
       "LPT1",     "LPT2", "LPT3", "-", "COM1",
-      "COM2",     "COM3", "COM4", "-", PrintFileName(PredictionDate.month, PredictionDate.day),
+      "COM2",     "COM3", "COM4", "-", PrintFileName(date.month, date.day),
       kQueueItem,
   };
   PickListHandle list(CreatePickList(kPortRow, kPortColumn, kPortTitle, ports, kSingleBox));

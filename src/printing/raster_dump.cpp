@@ -356,7 +356,8 @@ namespace {
 // like any printer's bytes. Through the file port it goes to Fmmdd.PDF.
 int PrintChartAsPdf(int lastColumn, int lastRow) {
   Dump.dumpError = 0;
-  Dump.output.portName = PdfPrintFileName(PrinterSelection.portName).substr(0, 39);
+  Dump.output.portName =
+      PdfPrintFileName(PrinterSelection.portName, Dump.output.year).substr(0, 39);
   std::vector<std::uint8_t> pdf;
   std::string error;
   if (!RenderChartPdf(platform::Pc().graphics, lastColumn, lastRow, Dump.output.documentTitle, pdf,
@@ -380,11 +381,12 @@ int PrintChartAsPdf(int lastColumn, int lastRow) {
 
 }  // namespace
 
-int PrintChart(int lastColumn, int lastRow, std::string_view title) {
+int PrintChart(int lastColumn, int lastRow, std::string_view title, int year) {
   const int mode = platform::Pc().video.Mode();
   const int printer = PrinterSelection.printerNumber;
   Dump.output.failure.clear();
   Dump.output.documentTitle = std::string(title);
+  Dump.output.year = year;
   Dump.output.queueFormat = printer == kPdfPrinterNumber ? QueueFormat::kPdf : QueueFormat::kRaw;
   if (printer == kPdfPrinterNumber) return PrintChartAsPdf(lastColumn, lastRow);
   if (printer < 0 || printer >= kPrinterTableCount) {
@@ -413,8 +415,8 @@ ChartPrinter& SelectedPrinter() {
   class Selected final : public ChartPrinter {
    public:
     std::optional<std::string> StatusMessage() override { return GetPrinterStatusMessage(); }
-    int Print(int lastColumn, int lastRow) override {
-      return PrintChart(lastColumn, lastRow, title_);
+    int Print(int lastColumn, int lastRow, int year) override {
+      return PrintChart(lastColumn, lastRow, title_, year);
     }
     std::string FailureMessage() override { return PrintFailureReason(); }
     void SetDocumentTitle(std::string title) override { title_ = std::move(title); }

@@ -64,8 +64,9 @@ void NoteDumpError(int code);
 
 // Prints the whole chart, the screen from (0, 0) to (lastColumn, lastRow), on the selected
 // printer and port: 1 without error, else 0. The title (place and date) names the print job
-// and the PDF page's document.
-[[nodiscard]] int PrintChart(int lastColumn, int lastRow, std::string_view title = {});
+// and the PDF page's document; a print file names a day of the chart's year.
+[[nodiscard]] int PrintChart(int lastColumn, int lastRow, std::string_view title = {},
+                             int year = PREDICTION_YEAR);
 
 // What SetDumpOptions does with an option bit: keeps it, clears it, sets it (so does any other
 // value), or gives it its default (cleared; for bit 0, set).

@@ -4,7 +4,6 @@
 
 #include "data/printer_tables.h"
 #include "date/date_selection.h"
-#include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/machine.h"
 #include "printing/printer_selection.h"
@@ -52,11 +51,11 @@ void DrawBanner(std::string_view text, int row) {
   WriteAt(row, k, text, kBannerTextAttribute);
 }
 
-std::string PlaceDateBannerText() {
+std::string PlaceDateBannerText(const PredictionDateState& date) {
   char text[128];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ",
-                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
-                PredictionDate.day, PredictionYear());
+                PlaceDisplayName(Site.placeName).c_str(), MonthNames[date.PredictionDate.month],
+                date.PredictionDate.day, date.year);
   return text;
 }
 
@@ -72,17 +71,17 @@ std::string LocationBannerText() {
   return text;
 }
 
-std::string WindowTitleText() {
+std::string WindowTitleText(const PredictionDateState& date) {
   char text[128];
   std::snprintf(text, sizeof text, "Marshwick: %s, %s %d, %d",
-                PlaceDisplayName(Site.placeName).c_str(), MonthNames[PredictionDate.month],
-                PredictionDate.day, PredictionYear());
+                PlaceDisplayName(Site.placeName).c_str(), MonthNames[date.PredictionDate.month],
+                date.PredictionDate.day, date.year);
   return text;
 }
 
-void DrawPlaceDateBanners() {
-  platform::Pc().SetTitle(WindowTitleText());
-  DrawBanner(PlaceDateBannerText(), 2);
+void DrawPlaceDateBanners(const PredictionDateState& date) {
+  platform::Pc().SetTitle(WindowTitleText(date));
+  DrawBanner(PlaceDateBannerText(date), 2);
   DrawBanner(AreaBannerText(), 5);
   DrawBanner(LocationBannerText(), 22);
   WriteAt(22, 2, "Version:", kMainAttribute);

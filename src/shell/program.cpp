@@ -61,12 +61,11 @@ void StandardPickListColours() {
 }
 
 // Runs the chart; returns the request to end the program when the chart made one.
-std::optional<ProgramEnding> CallChart(const ShellServices& services) {
+std::optional<ProgramEnding> CallChart(const ShellServices& services,
+                                       const PredictionDateRecord& date) {
   std::optional<SavedScreen> saved = SaveScreen();
   try {
-    if (services.showPredictionChart) {
-      services.showPredictionChart(PredictionDate.month, PredictionDate.day);
-    }
+    if (services.showPredictionChart) services.showPredictionChart(date.month, date.day);
   } catch (const ChartAbandoned&) {
     // Came back through the break request: nothing further in this step.
   } catch (const ProgramEnding& ending) {
@@ -81,14 +80,15 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services) {
 
 ShellServices ProgramServices(ProgramState& state) {
   ShellServices services;
-  services.pickLocation = [] { PickLocation(DrawPlaceDateBanners); };
-  services.searchNames = [] { SearchByName(DrawPlaceDateBanners); };
+  const auto drawBanners = [&state] { DrawPlaceDateBanners(state.date); };
+  services.pickLocation = [drawBanners] { PickLocation(drawBanners); };
+  services.searchNames = [drawBanners] { SearchByName(drawBanners); };
   services.editSpecialPlaces = EditSpecialPlaces;
-  services.selectDate = [] { SelectDate(DrawPlaceDateBanners); };
+  services.selectDate = [&state, drawBanners] { SelectDate(state.date, drawBanners); };
   services.showPredictionChart = [&state](int /*month*/, int /*day*/) {
-    ShowPredictionChart(state.chart, ChartInputs{Site, PredictionDate, PredictionYear()});
+    ShowPredictionChart(state.chart, ChartInputs{Site, state.date.PredictionDate, state.date.year});
   };
-  services.selectPrinter = ChoosePrinter;
+  services.selectPrinter = [&state] { ChoosePrinter(state.date.PredictionDate); };
   services.showInformation = ShowInformation;
   services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
   services.writeProfile = [](std::string& notice) {
@@ -102,7 +102,7 @@ ShellServices ProgramServices(ProgramState& state) {
     };
     return SaveProfile(kUserProfilePath, options, &notice);
   };
-  services.drawPlaceDateBanners = DrawPlaceDateBanners;
+  services.drawPlaceDateBanners = drawBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
   return services;
 }
@@ -158,7 +158,7 @@ bool ProfileWritable() {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-int RunProgram(const ShellServices& services, std::string* notices) {
+int RunProgram(ProgramState& state, const ShellServices& services, std::string* notices) {
   TextScreenReset();
   PickListReset();
 
@@ -179,8 +179,7 @@ int RunProgram(const ShellServices& services, std::string* notices) {
   SetCursorPos(0, 0);
   DrawBox(0, 0, kScreenRows - 1, kScreenColumns - 1, kDoubleBox);
 
-  // 4-6. The month lengths, the profile, the printer banner.
-  PrepareDaysInMonth();
+  // 4-6. The profile, the printer banner (the month lengths follow the year by themselves).
   const std::string profileRefusal = services.loadProfile ? services.loadProfile() : "";
   Call(services.drawPrinterBanner);
 
@@ -193,7 +192,7 @@ int RunProgram(const ShellServices& services, std::string* notices) {
   int exitState = !profileRefusal.empty() ? kProfileRefused
                   : ProfileWritable()     ? kRunning
                                           : kProfileNotCreatable;
-  SetDateToToday();
+  SetDateToToday(state.date);
   Call(services.drawPlaceDateBanners);
 
   int lastChoice = 3;
@@ -210,7 +209,7 @@ int RunProgram(const ShellServices& services, std::string* notices) {
         Call(services.drawPrinterBanner);
         break;
       case 2:
-        ending = CallChart(services);
+        ending = CallChart(services, state.date.PredictionDate);
         if (ending) exitState = kEndRequested;
         break;
       case 3:

@@ -46,10 +46,10 @@ int NextHighlight(int lastChoice);
 // opened for writing (it is not changed), or an absent one can be created in the folder.
 bool ProfileWritable();
 
-// Runs the program; returns the exit status (0 after an orderly end, 1 when the profile file
-// cannot be created, read or written). What the profile's save has to tell the user is added
-// to notices, for standard error once the front end has given the screen back; without
+// Runs the program on the run's state; returns the exit status (0 after an orderly end, 1 when the
+// profile file cannot be created, read or written). What the profile's save has to tell the user is
+// added to notices, for standard error once the front end has given the screen back; without
 // notices it goes to standard error at once.
-int RunProgram(const ShellServices& services, std::string* notices = nullptr);
+int RunProgram(ProgramState& state, const ShellServices& services, std::string* notices = nullptr);
 
 }  // namespace marshwick

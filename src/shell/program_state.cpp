@@ -1,6 +1,5 @@
 #include "shell/program_state.h"
 
-#include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "locations/site.h"
 #include "locations/user_profile.h"
@@ -15,9 +14,6 @@ void ResetProgramState() {
   Site = CurrentSite{};
   SpecialPlaces = SpecialPlaceTable{};
   ForgetLoadedProfile();
-  PredictionDate = PredictionDateRecord{};
-  SetPredictionYear(PREDICTION_YEAR);
-  AllowYearChange(false);
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
   MouseEvent = MouseEventRecord{};

@@ -2,7 +2,7 @@
 // name the program gives it; this is the one list of them and the one way to start them afresh.
 //
 //   locations  Site, SpecialPlaces, the profile as it was loaded
-//   date       PredictionDate, the prediction year with DaysInMonth, whether the year may change
+//   date       PredictionDate, the prediction year, whether the year may change (ProgramState)
 //   printing   PrinterSelection, Dump
 //   ui         MouseEvent, PickListColours
 //
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "chart/chart_state.h"
+#include "date/prediction_date.h"
 
 namespace marshwick {
 
@@ -18,6 +19,8 @@ namespace marshwick {
 // and the chart, each of which changes only its part.
 struct ProgramState {
   ChartState chart;  // the chart's own state: its display state, cursor, printer, day tables
+  // PredictionDate, its year and whether the date dialogue may change the year
+  PredictionDateState date;
 };
 
 // Puts every part of the state back to what a run starts with: the first place of the first

@@ -374,7 +374,11 @@ struct FakePrinter final : ChartPrinter {
   FakePrinter(std::function<std::optional<std::string>()> s, std::function<int()> p)
       : status(std::move(s)), print(std::move(p)) {}
   std::optional<std::string> StatusMessage() override { return status(); }
-  int Print(int, int) override { return print(); }
+  int Print(int, int, int chartYear) override {
+    year = chartYear;
+    return print();
+  }
+  int year = 0;  // of the last print
 };
 
 class KeyLoopTest : public testing::ChartTest {
@@ -456,6 +460,17 @@ TEST_F(KeyLoopTest, APrinterFaultIsShownAndPRetries) {
   EXPECT_EQ(prints, 1);
 }
 
+// The print is told the chart's year, of which a print file names a day.
+TEST_F(KeyLoopTest, ThePrintIsOfTheChartsYear) {
+  FakePrinter printer{[]() -> std::optional<std::string> { return std::nullopt; },
+                      [] { return 1; }};
+  chart.printer = &printer;
+  chart.inputs.year = 2024;
+  fe.Key('p').Key(27);
+  EXPECT_EQ(ChartKeyLoop(chart), ChartResult::kLeave);
+  EXPECT_EQ(printer.year, 2024);
+}
+
 TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
   int prints = 0;
   FakePrinter printer{[]() -> std::optional<std::string> { return std::nullopt; },
@@ -471,7 +486,7 @@ TEST_F(KeyLoopTest, AFailedPrintIsReportedAndPRetries) {
 TEST_F(KeyLoopTest, AFailedPrintSaysWhyInTheTopLineUntilTheNextKey) {
   struct ReasonedPrinter final : ChartPrinter {
     std::optional<std::string> StatusMessage() override { return std::nullopt; }
-    int Print(int, int) override { return 0; }
+    int Print(int, int, int) override { return 0; }
     std::string FailureMessage() override { return "LPT1 is not connected"; }
     void SetDocumentTitle(std::string text) override { title = std::move(text); }
     std::string title;

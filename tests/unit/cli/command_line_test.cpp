@@ -49,7 +49,6 @@ Output RunMarshwick(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Output result;
   result.status = -1;
-  SetPredictionYear(PREDICTION_YEAR);  // as every run of the program starts
   for (const auto& [name, run] : commands) {
     if (!args.empty() && args[0] == name) {
       result.status = run(Arguments(args.begin() + 1, args.end()), out, err);

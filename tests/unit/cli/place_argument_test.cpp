@@ -294,7 +294,6 @@ TEST(PlaceNames, CommandsPreferThePlaceTheyCanUse) {
   };
   for (const CommandPlace& c : cases) {
     Site = CurrentSite{};
-    SetPredictionYear(PREDICTION_YEAR);
     std::ostringstream out, err;
     const Arguments args(c.args.begin() + 1, c.args.end());
     int status = -1;
@@ -428,31 +427,27 @@ TEST(CommandLineHabits, TodayAndThisMonthAreTheMachinesDateYearIncluded) {
   std::snprintf(month, sizeof month, "%04d-%02d", today.year, today.month);
   std::snprintf(next, sizeof next, "%04d-%02d", today.month == 12 ? today.year + 1 : today.year,
                 today.month % 12 + 1);
+  // A --month's year is the outlook's own; a --date's becomes the prediction year.
+  const std::string year = "--year=" + std::to_string(today.year);
   struct Case {
     std::vector<std::string> args, taken;
-    int year;
   };
   const Case cases[] = {
-      {{"--date", "today"}, {"--date", date}, today.year},
-      {{"--date=today"}, {std::string("--date=") + date}, today.year},
-      {{"--month", "this"}, {"--month", month}, today.year},
-      {{"--month=next"}, {std::string("--month=") + next}, PREDICTION_YEAR},
+      {{"--date", "today"}, {year, "--date", date}},
+      {{"--date=today"}, {year, std::string("--date=") + date}},
+      {{"--month", "this"}, {"--month", month}},
+      {{"--month=next"}, {std::string("--month=") + next}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     std::string error;
     ASSERT_TRUE(TakeYearArgument(args, error)) << error;
     EXPECT_EQ(args, c.taken);
-    // A --month's year is the outlook's own; a --date's becomes the prediction year.
-    if (c.args[0].rfind("--date", 0) == 0) {
-      EXPECT_EQ(PredictionYear(), c.year);
-    }
   }
   std::vector<std::string> clash = {"--year", "1994", "--date", "today"};
   std::string error;
   EXPECT_FALSE(TakeYearArgument(clash, error));
   EXPECT_NE(error.find("is not in 1994, the year of --year"), std::string::npos) << error;
-  SetPredictionYear(PREDICTION_YEAR);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "support/prediction_year.h"
 #include "support/scripted_front_end.h"
 #include "ui/pick_list.h"
 
@@ -16,6 +15,17 @@ namespace marshwick {
 namespace {
 
 using testing::ScriptedFrontEnd;
+
+// A fresh date of year on month (0-11) and day, as the calendar shows it.
+PredictionDateState DateOn(int year, int month, int day, bool yearChange = false) {
+  PredictionDateState date;
+  date.year = year;
+  date.yearChangeAllowed = yearChange;
+  date.PredictionDate.month = static_cast<std::int16_t>(month);
+  date.PredictionDate.day = static_cast<std::int16_t>(day);
+  date.PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(year, month));
+  return date;
+}
 
 TEST(DateTables, LeapYearsAndMonthStarts) {
   struct Case {
@@ -28,14 +38,13 @@ TEST(DateTables, LeapYearsAndMonthStarts) {
     int month, weekday;
   };
   for (const Weekday w : {Weekday{0, 6}, Weekday{1, 2}, Weekday{4, 0}, Weekday{11, 4}}) {
-    EXPECT_EQ(FirstWeekdayOf(w.month), w.weekday) << w.month;
+    EXPECT_EQ(FirstWeekdayOf(PREDICTION_YEAR, w.month), w.weekday) << w.month;
   }
-  PrepareDaysInMonth();
-  EXPECT_EQ(DaysInMonth[1], 28);
+  EXPECT_EQ(DaysInMonth(PREDICTION_YEAR, 1), 28);
   int total = 0;
   for (int m = 0; m < 12; ++m) {
     EXPECT_EQ(DaysBeforeMonth[m], total) << m;
-    total += DaysInMonth[m];
+    total += DaysInMonth(PREDICTION_YEAR, m);
   }
   EXPECT_EQ(total, 365);
 }
@@ -54,10 +63,12 @@ TEST(SetDateToToday, TakesTheLocalMonthAndDayLimitedToTheMonth) {
     ScriptedFrontEnd fe;
     platform::Pc().clock.SetVirtual(
         platform::Clock::FromMachineLocal(c.year, c.month, c.day, 12, 0));
-    SetDateToToday();
-    EXPECT_EQ(PredictionDate.month, c.expectedMonth) << c.year << "-" << c.month << "-" << c.day;
-    EXPECT_EQ(PredictionDate.day, c.expectedDay);
-    EXPECT_EQ(PredictionDate.firstWeekday, c.firstWeekday);
+    PredictionDateState date;
+    SetDateToToday(date);
+    const PredictionDateRecord& chosen = date.PredictionDate;
+    EXPECT_EQ(chosen.month, c.expectedMonth) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(chosen.day, c.expectedDay);
+    EXPECT_EQ(chosen.firstWeekday, c.firstWeekday);
   }
 }
 
@@ -80,14 +91,12 @@ TEST(CalendarMove, WalksDaysAndWeeksAcrossMonthAndYearEnds) {
   };
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
-    PrepareDaysInMonth();
-    PredictionDate.month = static_cast<std::int16_t>(c.month);
-    PredictionDate.day = static_cast<std::int16_t>(c.day);
-    PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(c.month));
-    CalendarMove(c.direction);
-    EXPECT_EQ(PredictionDate.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
-    EXPECT_EQ(PredictionDate.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
-    EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(PredictionDate.month));
+    PredictionDateState date = DateOn(PREDICTION_YEAR, c.month, c.day);
+    CalendarMove(date, c.direction);
+    const PredictionDateRecord& to = date.PredictionDate;
+    EXPECT_EQ(to.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
+    EXPECT_EQ(to.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
+    EXPECT_EQ(to.firstWeekday, FirstWeekdayOf(PREDICTION_YEAR, to.month));
   }
 }
 
@@ -113,9 +122,7 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
     SetPickListColours(0x70, 0x6E, 0x4E);
-    PrepareDaysInMonth();
-    PredictionDate.month = 5;
-    PredictionDate.day = 21;
+    PredictionDateState date = DateOn(PREDICTION_YEAR, 5, 21);
     for (int key : c.keys) {
       if (key < 0) {
         fe.Extended(-key);
@@ -123,9 +130,9 @@ TEST(SelectDate, EnterAcceptsTheDayShownInTheCalendar) {
         fe.Key(key);
       }
     }
-    SelectDate({});
-    EXPECT_EQ(PredictionDate.month, c.month) << c.name;
-    EXPECT_EQ(PredictionDate.day, c.day) << c.name;
+    SelectDate(date, {});
+    EXPECT_EQ(date.PredictionDate.month, c.month) << c.name;
+    EXPECT_EQ(date.PredictionDate.day, c.day) << c.name;
     EXPECT_EQ(fe.tones, c.tones) << c.name;
   }
 }
@@ -136,15 +143,13 @@ TEST(SelectDate, TheWeekLinesLeaveTheRightBorder) {
   for (int month : {0, 1, 4, 5}) {
     ScriptedFrontEnd fe;
     SetPickListColours(0x70, 0x6E, 0x4E);
-    PrepareDaysInMonth();
-    PredictionDate.month = static_cast<std::int16_t>(month);
-    PredictionDate.day = 1;
+    PredictionDateState date = DateOn(PREDICTION_YEAR, month, 1);
     std::string border;
     fe.Look([&border] {
       for (int row = 12; row <= 19; ++row) border += testing::ScreenRow(row, 71, 1);
     });
     fe.Key(27).Key(27);
-    SelectDate({});
+    SelectDate(date, {});
     EXPECT_EQ(border, std::string(8, border.empty() ? '?' : border[0])) << month;
     EXPECT_NE(border[0], ' ') << month;
   }
@@ -157,20 +162,23 @@ TEST(PredictionYear, OnlyYearsFrom1901To2099CanBeChosen) {
   };
   for (const Case c : {Case{1900, false}, Case{1901, true}, Case{2026, true}, Case{2099, true},
                        Case{2100, false}, Case{0, false}}) {
-    const testing::ScopedPredictionYear scoped(2000);
-    EXPECT_EQ(SetPredictionYear(c.year), c.accepted) << c.year;
-    EXPECT_EQ(PredictionYear(), c.accepted ? c.year : 2000) << c.year;
+    PredictionDateState date;
+    date.year = 2000;
+    EXPECT_EQ(date.SetYear(c.year), c.accepted) << c.year;
+    EXPECT_EQ(date.year, c.accepted ? c.year : 2000) << c.year;
   }
-  EXPECT_EQ(PredictionYear(), PREDICTION_YEAR);
+  EXPECT_EQ(PredictionDateState{}.year, PREDICTION_YEAR);
 }
 
 TEST(DateTables, FollowTheChosenYear) {
   for (const int year : {1901, 1994, 2000, 2024, 2026, 2099}) {
-    const testing::ScopedPredictionYear scoped(year);
-    EXPECT_EQ(DaysInMonth[1], IsLeapYear(year) ? 29 : 28) << year;
     for (unsigned m = 1; m <= 12; ++m) {
+      const std::chrono::year_month_day_last last{std::chrono::year{year} / m / std::chrono::last};
+      EXPECT_EQ(DaysInMonth(year, static_cast<int>(m) - 1),
+                static_cast<int>(static_cast<unsigned>(last.day())))
+          << year << "-" << m;
       const std::chrono::weekday first{std::chrono::sys_days{std::chrono::year{year} / m / 1}};
-      EXPECT_EQ(FirstWeekdayOf(static_cast<int>(m) - 1), static_cast<int>(first.c_encoding()))
+      EXPECT_EQ(FirstWeekdayOf(year, static_cast<int>(m) - 1), static_cast<int>(first.c_encoding()))
           << year << "-" << m;
     }
   }
@@ -182,13 +190,15 @@ TEST(SetDateToToday, KeepsTheLeapDayInALeapYear) {
     int expectedDay;
   };
   for (const Case c : {Case{2024, 29}, Case{2000, 29}, Case{2026, 28}, Case{1994, 28}}) {
-    const testing::ScopedPredictionYear scoped(c.predictionYear);
     ScriptedFrontEnd fe;
     platform::Pc().clock.SetVirtual(platform::Clock::FromMachineLocal(2024, 2, 29, 12, 0));
-    SetDateToToday();
-    EXPECT_EQ(PredictionDate.month, 1) << c.predictionYear;
-    EXPECT_EQ(PredictionDate.day, c.expectedDay) << c.predictionYear;
-    EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(1)) << c.predictionYear;
+    PredictionDateState date;
+    date.year = c.predictionYear;
+    SetDateToToday(date);
+    EXPECT_EQ(date.PredictionDate.month, 1) << c.predictionYear;
+    EXPECT_EQ(date.PredictionDate.day, c.expectedDay) << c.predictionYear;
+    EXPECT_EQ(date.PredictionDate.firstWeekday, FirstWeekdayOf(c.predictionYear, 1))
+        << c.predictionYear;
   }
 }
 
@@ -205,30 +215,15 @@ TEST(CalendarMove, WalksToAndFromTheLeapDay) {
       {1, 22, 3, 1, 29},  // February 22, one week on
       {1, 26, 3, 2, 4},   // February 26, one week on
   };
-  const testing::ScopedPredictionYear scoped(2024);
   for (const Case& c : cases) {
     ScriptedFrontEnd fe;
-    PredictionDate.month = static_cast<std::int16_t>(c.month);
-    PredictionDate.day = static_cast<std::int16_t>(c.day);
-    PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(c.month));
-    CalendarMove(c.direction);
-    EXPECT_EQ(PredictionDate.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
-    EXPECT_EQ(PredictionDate.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
+    PredictionDateState date = DateOn(2024, c.month, c.day);
+    CalendarMove(date, c.direction);
+    const PredictionDateRecord& to = date.PredictionDate;
+    EXPECT_EQ(to.month, c.toMonth) << c.month << "/" << c.day << " dir " << c.direction;
+    EXPECT_EQ(to.day, c.toDay) << c.month << "/" << c.day << " dir " << c.direction;
   }
 }
-
-// A run whose year the user chose: the calendar walks on into the next and the previous
-// year, for this test only.
-class ScopedYearChange {
- public:
-  explicit ScopedYearChange(int year) : year_(year) { AllowYearChange(true); }
-  ~ScopedYearChange() { AllowYearChange(false); }
-  ScopedYearChange(const ScopedYearChange&) = delete;
-  ScopedYearChange& operator=(const ScopedYearChange&) = delete;
-
- private:
-  testing::ScopedPredictionYear year_;
-};
 
 TEST(CalendarMove, GoesOnIntoTheNextAndThePreviousYearWhereTheYearCanChange) {
   struct Case {
@@ -250,19 +245,18 @@ TEST(CalendarMove, GoesOnIntoTheNextAndThePreviousYearWhereTheYearCanChange) {
       {1901, 0, 5, 1, 1901, 0, 1},
   };
   for (const Case& c : cases) {
-    const ScopedYearChange change(c.year);
+    // A run whose year the user chose: the calendar walks on into the next and the previous
+    // year.
     ScriptedFrontEnd fe;
-    PredictionDate.month = static_cast<std::int16_t>(c.month);
-    PredictionDate.day = static_cast<std::int16_t>(c.day);
-    PredictionDate.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(c.month));
-    CalendarMove(c.direction);
+    PredictionDateState date = DateOn(c.year, c.month, c.day, true);
+    CalendarMove(date, c.direction);
     const std::string label = std::to_string(c.year) + "-" + std::to_string(c.month + 1) + "-" +
                               std::to_string(c.day) + " dir " + std::to_string(c.direction);
-    EXPECT_EQ(PredictionYear(), c.toYear) << label;
-    EXPECT_EQ(PredictionDate.month, c.toMonth) << label;
-    EXPECT_EQ(PredictionDate.day, c.toDay) << label;
-    EXPECT_EQ(PredictionDate.firstWeekday, FirstWeekdayOf(PredictionDate.month)) << label;
-    EXPECT_EQ(DaysInMonth[1], IsLeapYear(PredictionYear()) ? 29 : 28) << label;
+    const PredictionDateRecord& to = date.PredictionDate;
+    EXPECT_EQ(date.year, c.toYear) << label;
+    EXPECT_EQ(to.month, c.toMonth) << label;
+    EXPECT_EQ(to.day, c.toDay) << label;
+    EXPECT_EQ(to.firstWeekday, FirstWeekdayOf(date.year, to.month)) << label;
   }
 }
 
@@ -286,13 +280,9 @@ TEST(SelectDate, PageDownPastDecemberReachesJanuaryOfTheNextYear) {
   };
   for (const Case& c : cases) {
     const int start = c.yearChange ? 2026 : PREDICTION_YEAR;
-    const testing::ScopedPredictionYear year(start);
-    AllowYearChange(c.yearChange);
+    PredictionDateState date = DateOn(start, 11, 25, c.yearChange);
     ScriptedFrontEnd fe;
     SetPickListColours(0x70, 0x6E, 0x4E);
-    PrepareDaysInMonth();
-    PredictionDate.month = 11;
-    PredictionDate.day = 25;
     std::string title;
     fe.Look([&title] {
       if (title.empty()) title = testing::ScreenRow(12, 49, 22);
@@ -304,12 +294,11 @@ TEST(SelectDate, PageDownPastDecemberReachesJanuaryOfTheNextYear) {
         fe.Key(key);
       }
     }
-    SelectDate({});
-    AllowYearChange(false);
+    SelectDate(date, {});
     const std::string label = ::testing::PrintToString(c.keys);
-    EXPECT_EQ(PredictionYear(), c.year) << label;
-    EXPECT_EQ(PredictionDate.month, c.month) << label;
-    EXPECT_EQ(PredictionDate.day, c.day) << label;
+    EXPECT_EQ(date.year, c.year) << label;
+    EXPECT_EQ(date.PredictionDate.month, c.month) << label;
+    EXPECT_EQ(date.PredictionDate.day, c.day) << label;
     EXPECT_EQ(fe.tones, c.tones) << label;
     EXPECT_EQ(title, c.title) << label;
   }

@@ -7,35 +7,42 @@
 #include "cli/date_argument.h"
 #include "date/prediction_date.h"
 #include "platform/clock.h"
-#include "support/prediction_year.h"
 
 namespace marshwick {
 namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(YearArgument, SetsTheYearFromYearOrDate) {
+// The year that TakeYearArgument left in args, as a command reads it.
+int YearOf(const Args& args) {
+  const std::string prefix = "--year=";
+  for (const std::string& arg : args) {
+    if (arg.rfind(prefix, 0) == 0) return std::stoi(arg.substr(prefix.size()));
+  }
+  return PREDICTION_YEAR;
+}
+
+// The year found is left to the command as one --year=YYYY; without one the command takes
+// the default year.
+TEST(YearArgument, FindsTheYearOfYearOrDate) {
   struct Case {
     Args args;
-    int year;
     Args left;
   };
   const Case cases[] = {
-      {{}, PREDICTION_YEAR, {}},
-      {{"--site", "7,4,6"}, PREDICTION_YEAR, {"--site", "7,4,6"}},
-      {{"--year", "2026"}, 2026, {}},
-      {{"--year=1901", "--csv"}, 1901, {"--csv"}},
-      {{"--date", "06-21", "--year", "2099"}, 2099, {"--date", "06-21"}},
-      {{"--date", "2026-06-21"}, 2026, {"--date", "06-21"}},
-      {{"--date=2024-02-29", "--json"}, 2024, {"--date=02-29", "--json"}},
-      {{"--year", "2026", "--date", "2026-11-01"}, 2026, {"--date", "11-01"}},
+      {{}, {}},
+      {{"--site", "7,4,6"}, {"--site", "7,4,6"}},
+      {{"--year", "2026"}, {"--year=2026"}},
+      {{"--year=1901", "--csv"}, {"--year=1901", "--csv"}},
+      {{"--date", "06-21", "--year", "2099"}, {"--year=2099", "--date", "06-21"}},
+      {{"--date", "2026-06-21"}, {"--year=2026", "--date", "06-21"}},
+      {{"--date=2024-02-29", "--json"}, {"--year=2024", "--date=02-29", "--json"}},
+      {{"--year", "2026", "--date", "2026-11-01"}, {"--year=2026", "--date", "11-01"}},
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear scoped(1950);  // a year left by an earlier command
     Args args = c.args;
     std::string error;
     EXPECT_TRUE(cli::TakeYearArgument(args, error)) << error;
-    EXPECT_EQ(PredictionYear(), c.year) << ::testing::PrintToString(c.args);
     EXPECT_EQ(args, c.left) << ::testing::PrintToString(c.args);
   }
 }
@@ -58,7 +65,6 @@ TEST(YearArgument, RefusesBadYearsAndDatesOfAnotherYear) {
       {{"--date=2026-06-21", "--year", "1994"}, "--date 2026-06-21 is not in 1994"},
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear scoped(PREDICTION_YEAR);
     Args args = c.args;
     std::string error;
     EXPECT_FALSE(cli::TakeYearArgument(args, error)) << ::testing::PrintToString(c.args);
@@ -76,10 +82,10 @@ TEST(YearArgument, TodayIsTheYearOfTheMachinesDate) {
   EXPECT_FALSE(cli::ParseYearValue("today", late, year, error));
   EXPECT_NE(error.find("2100 is outside"), std::string::npos) << error;
 
-  const testing::ScopedPredictionYear scoped(PREDICTION_YEAR);
   Args args = {"--year", "today"};
   ASSERT_TRUE(cli::TakeYearArgument(args, error)) << error;
-  EXPECT_EQ(PredictionYear(), platform::Clock::MachineLocal(std::time(nullptr)).year);
+  EXPECT_EQ(args, Args{"--year=" +
+                       std::to_string(platform::Clock::MachineLocal(std::time(nullptr)).year)});
 }
 
 TEST(DateArgument, FebruaryTheTwentyNinthOnlyInALeapYear) {
@@ -94,26 +100,24 @@ TEST(DateArgument, FebruaryTheTwentyNinthOnlyInALeapYear) {
       {{"--date", "2026-02-28"}, true},  {{"--date", "2024-02-30"}, false},
   };
   for (const Case& c : cases) {
-    const testing::ScopedPredictionYear scoped(PREDICTION_YEAR);
     Args args = c.args;
     std::string error;
     int month = -1;
     int day = -1;
-    const bool ok =
-        cli::TakeYearArgument(args, error) && cli::TakeDateArgument(args, month, day, error);
+    const bool ok = cli::TakeYearArgument(args, error) &&
+                    cli::TakeDateArgument(args, YearOf(args), month, day, error);
     EXPECT_EQ(ok, c.accepted) << ::testing::PrintToString(c.args) << ": " << error;
     if (ok) {
       EXPECT_EQ(month, 1);
       EXPECT_EQ(day, c.args.back() == "2026-02-28" ? 28 : 29);
     }
   }
-  const testing::ScopedPredictionYear scoped(PREDICTION_YEAR);
   Args args = {"--date", "2026-02-29"};
   std::string error;
   int month = 0;
   int day = 0;
   ASSERT_TRUE(cli::TakeYearArgument(args, error));
-  EXPECT_FALSE(cli::TakeDateArgument(args, month, day, error));
+  EXPECT_FALSE(cli::TakeDateArgument(args, YearOf(args), month, day, error));
   EXPECT_EQ(error, "--date: 02-29 is not a day of 2026");
 }
 

@@ -20,6 +20,11 @@ using testing::AttrAt;
 using testing::ScreenRow;
 using testing::ScriptedFrontEnd;
 
+// The banners of the main screen, on the date a run starts with.
+void DrawBanners() {
+  DrawPlaceDateBanners(PredictionDateState{});
+}
+
 std::vector<std::string> Lines(const std::vector<SearchResult>& results) {
   std::vector<std::string> lines;
   for (const SearchResult& r : results) lines.push_back(ResultLine(r));
@@ -213,7 +218,7 @@ TEST_F(SearchDialogueTest, TheFieldAsksForAName) {
     EXPECT_EQ(AttrAt(11, 10), 0x3F);
   });
   fe.Key(27);
-  SearchByName(DrawPlaceDateBanners);
+  SearchByName(DrawBanners);
   ExpectAllClosed();
   EXPECT_FALSE(BannersDrawn());  // Escape here ends without the banners
   EXPECT_EQ(Site.placeName, "Ritzville");
@@ -236,7 +241,7 @@ TEST_F(SearchDialogueTest, ChoosingAResultMakesItTheSite) {
     testing::SelectPlace(0, 1, 16);
     ScriptedFrontEnd run;
     run.Type(c.typed).Key(13).Key(c.letter);
-    SearchByName(DrawPlaceDateBanners);
+    SearchByName(DrawBanners);
     EXPECT_EQ(Site.regionIndex, c.region) << c.typed << " " << c.letter;
     EXPECT_EQ(Site.areaIndex, c.area) << c.typed << " " << c.letter;
     EXPECT_EQ(Site.placeIndex, c.place) << c.typed << " " << c.letter;
@@ -258,7 +263,7 @@ TEST_F(SearchDialogueTest, TheListShowsNamesWithTheirAreas) {
     EXPECT_EQ(AttrAt(0, 20), 0x3F);
   });
   fe.Key(27);
-  SearchByName(DrawPlaceDateBanners);
+  SearchByName(DrawBanners);
   EXPECT_EQ(Site.placeName, "Ritzville");  // Escape on the list changes nothing ...
   EXPECT_TRUE(BannersDrawn());             // ... but the banners are drawn again
   ExpectAllClosed();
@@ -284,7 +289,7 @@ TEST_F(SearchDialogueTest, MoreIsShownWhenTheNarrowingLeftMoreThan23) {
       EXPECT_EQ(ScreenRow(24).find(" More! ") != std::string::npos, c.more) << c.typed;
     });
     run.Key(27);
-    SearchByName(DrawPlaceDateBanners);
+    SearchByName(DrawBanners);
     ExpectAllClosed();
   }
 }
@@ -294,7 +299,7 @@ TEST_F(SearchDialogueTest, AHeadingIsListedButCannotBeChosen) {
   fe.Type("Haro").Key(13).Look(
       [] { EXPECT_EQ(ScreenRow(22, 21, 41), " V. Haro Strait ..., Rosario Strait,north"); });
   fe.Key('V').Extended(72).Extended(72).Key(13);  // Up twice from item 0: W, then past V to U
-  SearchByName(DrawPlaceDateBanners);
+  SearchByName(DrawBanners);
   EXPECT_EQ(Site.placeName, "Harwood");  // item U, "Harwood, Yakima G-O"
   ExpectAllClosed();
 }
@@ -319,7 +324,7 @@ TEST_F(SearchDialogueTest, NothingToChooseGivesTheSorryMessage) {
       EXPECT_EQ(OpenWindowCount(), 1);  // the message box alone
     });
     run.Key('x');
-    SearchByName(DrawPlaceDateBanners);
+    SearchByName(DrawBanners);
     EXPECT_TRUE(shown) << c.what;
     EXPECT_EQ(Site.placeName, "Ritzville") << c.what;
     EXPECT_FALSE(BannersDrawn()) << c.what;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "date/prediction_date.h"
 #include "locations/user_profile.h"
 #include "support/scoped_variable.h"
 
@@ -28,7 +29,8 @@ TEST(PortDevicePath, MapsTheDevicePortsAndThePrintFile) {
   for (const Case& c : cases) {
     const std::string variable = std::string("MARSHWICK_") + c.port;
     ScopedVariable unset(variable.c_str(), nullptr);
-    EXPECT_EQ(PortDevicePath(c.port), std::optional<std::string>(c.path)) << c.port;
+    EXPECT_EQ(PortDevicePath(c.port, PREDICTION_YEAR), std::optional<std::string>(c.path))
+        << c.port;
   }
 }
 
@@ -37,13 +39,13 @@ TEST(PortDevicePath, TheEnvironmentNamesAnotherDevicePerPort) {
   ScopedVariable com4("MARSHWICK_COM4", "/tmp/serial");
   ScopedVariable lpt2("MARSHWICK_LPT2", "");  // empty counts as not set
   ScopedVariable com1("MARSHWICK_COM1", nullptr);
-  EXPECT_EQ(PortDevicePath("LPT1"), "/dev/usb/lp0");
-  EXPECT_EQ(PortDevicePath("COM4"), "/tmp/serial");
-  EXPECT_EQ(PortDevicePath("LPT2"), "/dev/lp1");
-  EXPECT_EQ(PortDevicePath("COM1"), "/dev/ttyS0");
+  EXPECT_EQ(PortDevicePath("LPT1", PREDICTION_YEAR), "/dev/usb/lp0");
+  EXPECT_EQ(PortDevicePath("COM4", PREDICTION_YEAR), "/tmp/serial");
+  EXPECT_EQ(PortDevicePath("LPT2", PREDICTION_YEAR), "/dev/lp1");
+  EXPECT_EQ(PortDevicePath("COM1", PREDICTION_YEAR), "/dev/ttyS0");
   // A print file is never redirected.
   ScopedVariable file("MARSHWICK_F0103.DAT", "/etc/passwd");
-  EXPECT_EQ(PortDevicePath("F0103.DAT"), "F0103.DAT");
+  EXPECT_EQ(PortDevicePath("F0103.DAT", PREDICTION_YEAR), "F0103.DAT");
 }
 
 TEST(PortDevicePath, RefusesEveryOtherName) {
@@ -57,16 +59,16 @@ TEST(PortDevicePath, RefusesEveryOtherName) {
       "F0103.TXT", "f0103.DAT",  "Q0103.DAT",  "F0103\\.DAT",
   };
   for (const char* name : refused) {
-    EXPECT_EQ(PortDevicePath(name), std::nullopt) << '"' << name << '"';
+    EXPECT_EQ(PortDevicePath(name, PREDICTION_YEAR), std::nullopt) << '"' << name << '"';
   }
-  EXPECT_EQ(PortDevicePath(std::string_view("F0103.DAT\0", 10)), std::nullopt);
-  EXPECT_EQ(PortDevicePath(std::string_view("LPT1\0", 5)), std::nullopt);
+  EXPECT_EQ(PortDevicePath(std::string_view("F0103.DAT\0", 10), PREDICTION_YEAR), std::nullopt);
+  EXPECT_EQ(PortDevicePath(std::string_view("LPT1\0", 5), PREDICTION_YEAR), std::nullopt);
 }
 
 // The print queue is a port of its own: it has no device, and the profile keeps it; every
 // name the profile kept before reads as before.
 TEST(PortNames, TheProfileKeepsThePrintQueueBesideTheDescribedPorts) {
-  EXPECT_EQ(PortDevicePath(kQueuePortName), std::nullopt);
+  EXPECT_EQ(PortDevicePath(kQueuePortName, PREDICTION_YEAR), std::nullopt);
   struct Case {
     const char* stored;
     int printer;
@@ -88,11 +90,22 @@ TEST(PortNames, TheProfileKeepsThePrintQueueBesideTheDescribedPorts) {
   }
 }
 
+// A print file names a day of the chart's year: February 29 only in a leap year.
+TEST(PortDevicePath, TheLeapDaysPrintFileOnlyInALeapYear) {
+  for (const int year : {1994, 1900, 2000, 2024, 2026, 2099}) {
+    const bool leap = IsLeapYear(year) == 1;
+    EXPECT_EQ(IsPrintFileName("F0229.DAT", year), leap) << year;
+    EXPECT_EQ(PortDevicePath("F0229.PDF", year).has_value(), leap) << year;
+    EXPECT_EQ(PdfPrintFileName("F0229.DAT", year), leap ? "F0229.PDF" : "F0229.DAT") << year;
+    EXPECT_FALSE(IsPrintFileName("F0230.DAT", year)) << year;
+  }
+}
+
 TEST(PortNames, ThePdfPageGoesToItsOwnPrintFile) {
-  EXPECT_EQ(PdfPrintFileName("F0621.DAT"), "F0621.PDF");
-  EXPECT_EQ(PortDevicePath("F0621.PDF"), "F0621.PDF");
+  EXPECT_EQ(PdfPrintFileName("F0621.DAT", PREDICTION_YEAR), "F0621.PDF");
+  EXPECT_EQ(PortDevicePath("F0621.PDF", PREDICTION_YEAR), "F0621.PDF");
   for (const char* kept : {"LPT1", "COM2", "QUEUE", "F0621.PDF", "F1301.DAT"}) {
-    EXPECT_EQ(PdfPrintFileName(kept), kept);
+    EXPECT_EQ(PdfPrintFileName(kept, PREDICTION_YEAR), kept);
   }
 }
 

@@ -76,6 +76,17 @@ TEST_F(PrintToday, ThePdfPageThroughTheFilePortIsItsPdfFile) {
   EXPECT_EQ(pdf.find("CreationDate"), std::string::npos);
 }
 
+// A print file names a day of the printed chart's year: F0229.DAT is one only in a leap year.
+TEST_F(PrintToday, TheLeapDaysPrintFileIsAPortInALeapYearOnly) {
+  const InTemporaryFolder folder;
+  PrinterSelection = {46, "F0229.DAT"};
+  EXPECT_EQ(PrintChart(639, 479, "Ankeny, 28 February 1994", 1994), 0);
+  EXPECT_EQ(PrintFailureReason(), "F0229.DAT is not a printer port");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "F0229.DAT"));
+  ASSERT_EQ(PrintChart(639, 479, "Ankeny, 29 February 2024", 2024), 1) << PrintFailureReason();
+  EXPECT_FALSE(FileText(folder.Path() / "F0229.DAT").empty());
+}
+
 TEST_F(PrintToday, AFailedPrintSaysWhy) {
   const InTemporaryFolder folder;
   const ScopedVariable lpt1("MARSHWICK_LPT1", (folder.Path() / "no-such-device").c_str());

@@ -45,11 +45,11 @@ class PrinterDialogueTest : public ::testing::Test {
     ClearScreen(0x1E);
     DrawBox(0, 0, 24, 79, kDoubleBox);
     PutStringAt(12, 30, "main screen");
-    PredictionDate = {0, 3, 6};
     PrinterSelection = {7, "COM3"};
   }
   void TearDown() override { PrinterSelection = PrinterSelectionRecord{}; }
   ScriptedFrontEnd fe;
+  const PredictionDateRecord date{0, 3, 6};
 };
 
 TEST(PrinterCatalogue, HoldsTheModelsPaddedToTwentyFourCharacters) {
@@ -111,7 +111,7 @@ TEST_F(PrinterDialogueTest, EachPageOpensNineColumnsFurtherWithItsArrowsOnTheBot
       EXPECT_EQ(AttrAt(c.bottomRow, left + 18), c.rightArrow) << c.page;
     });
     local.Key(platform::key::kEscape);
-    ChoosePrinter();
+    ChoosePrinter(date);
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(PrinterDialogueTest, LeftClosesTheNextPageAndThePageBeforeKeepsItsHighlig
       .Look([&] { EXPECT_EQ(Screen(), beforeRight); })
       .Key(platform::key::kEnter)
       .Key('A');
-  ChoosePrinter();
+  ChoosePrinter(date);
   EXPECT_EQ(PrinterSelection.printerNumber, 2);
   EXPECT_EQ(PrinterSelection.portName, "LPT1");
 }
@@ -189,7 +189,7 @@ TEST_F(PrinterDialogueTest, AChoiceOrEscapeClosesEveryWindow) {
         local.Key(key);
       }
     }
-    ChoosePrinter();
+    ChoosePrinter(date);
     EXPECT_EQ(PrinterSelection.printerNumber, c.number) << c.name;
     EXPECT_EQ(PrinterSelection.portName, c.port) << c.name;
     EXPECT_EQ(OpenWindowCount(), 0) << c.name;
@@ -217,7 +217,7 @@ TEST_F(PrinterDialogueTest, ThePortMenuOffersThePrintFileOfThePredictionDate) {
     EXPECT_EQ(AttrAt(5, 24), kHighlight);
   });
   fe.Key('J');
-  ChoosePrinter();
+  ChoosePrinter(date);
   EXPECT_EQ(PrinterSelection.printerNumber, 2);
   EXPECT_EQ(PrinterSelection.portName, "F0103.DAT");
 }
@@ -253,7 +253,7 @@ TEST_F(PrinterDialogueTest, EscapeInThePortMenuGoesBackToTheSamePrinterPage) {
         EXPECT_EQ(AttrAt(4, 10), kHighlight);
       })
       .Key(platform::key::kEscape);
-  ChoosePrinter();
+  ChoosePrinter(date);
   EXPECT_EQ(PrinterSelection.printerNumber, 7);
   EXPECT_EQ(PrinterSelection.portName, "COM3");
   EXPECT_EQ(OpenWindowCount(), 0);

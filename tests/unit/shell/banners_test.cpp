@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "date/date_selection.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
 #include "platform/machine.h"
@@ -28,18 +27,19 @@ TEST(Banners, TheTitleNamesThePlaceAndTheDateEachTimeTheyAreDrawn) {
   platform::ResetPc();
   TitleRecorder recorder;
   platform::Pc().Attach(&recorder);
-  PrepareDaysInMonth();
   testing::SelectPlace(7, 4, 6);
-  PredictionDate.month = 11;
-  PredictionDate.day = 23;
-  DrawPlaceDateBanners();
-  PredictionDate.month = 5;
-  PredictionDate.day = 1;
-  DrawPlaceDateBanners();
+  PredictionDateState date;
+  date.PredictionDate.month = 11;
+  date.PredictionDate.day = 23;
+  DrawPlaceDateBanners(date);
+  date.PredictionDate.month = 5;
+  date.PredictionDate.day = 1;
+  date.year = 2026;
+  DrawPlaceDateBanners(date);
   const std::string place = PlaceDisplayName(Site.placeName);
   EXPECT_EQ(recorder.titles,
             (std::vector<std::string>{"Marshwick: " + place + ", December 23, 1994",
-                                      "Marshwick: " + place + ", June 1, 1994"}));
+                                      "Marshwick: " + place + ", June 1, 2026"}));
   platform::Pc().Attach(nullptr);
   platform::ResetPc();
 }
