@@ -186,7 +186,8 @@ void BM_FormatYear(benchmark::State& state) {
   const std::vector<DayReport> days = ComputeYearAlmanac(seattle, PREDICTION_YEAR, 1);
   const auto format = static_cast<AlmanacFormat>(state.range(0));
   for (auto _ : state)
-    benchmark::DoNotOptimize(FormatPlaceAlmanac(format, seattle, PREDICTION_YEAR, days));
+    benchmark::DoNotOptimize(
+        FormatPlaceAlmanac(format, seattle, SpecialPlaceTable{}, PREDICTION_YEAR, days));
 }
 BENCHMARK(BM_FormatYear)
     ->ArgName("format")

@@ -27,7 +27,7 @@ ChartInputs JuneChart(int region, int area, int place) {
   inputs.site.regionIndex = static_cast<std::int16_t>(region);
   inputs.site.areaIndex = static_cast<std::int16_t>(area);
   inputs.site.placeIndex = static_cast<std::int16_t>(place);
-  FillSiteFromIndices(inputs.site);
+  SelectCurrentSite(inputs.site, SpecialPlaceTable{});
   inputs.date.month = 5;
   inputs.date.day = 21;
   return inputs;

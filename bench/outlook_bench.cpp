@@ -20,7 +20,7 @@ void BM_MonthOutlook(benchmark::State& state) {
   site.regionIndex = static_cast<std::int16_t>(coastal ? 7 : 0);
   site.areaIndex = static_cast<std::int16_t>(coastal ? 4 : 1);
   site.placeIndex = static_cast<std::int16_t>(coastal ? 6 : 16);
-  FillSiteFromIndices(site);
+  SelectCurrentSite(site, SpecialPlaceTable{});
   outlook::MonthOutlook month;
   std::string error;
   for (auto _ : state) {

@@ -23,7 +23,7 @@ void BM_ChartInSymbols(benchmark::State& state) {
   inputs.site.regionIndex = 7;
   inputs.site.areaIndex = 4;
   inputs.site.placeIndex = 6;
-  FillSiteFromIndices(inputs.site);
+  SelectCurrentSite(inputs.site, SpecialPlaceTable{});
   inputs.date.month = 5;
   inputs.date.day = 21;
   std::string error;

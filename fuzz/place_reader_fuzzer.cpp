@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!error.empty() && error.find('\n') == std::string::npos, "a refusal without one line");
   }
   error.clear();
-  if (cli::SelectPlace("--place", text, error)) {
-    Check(!marshwick::Site.placeName.empty(), "a place without a name");
+  marshwick::CurrentSite site;
+  if (cli::SelectPlace("--place", text, marshwick::SpecialPlaceTable{}, site, error)) {
+    Check(!site.placeName.empty(), "a place without a name");
   } else {
     Check(!error.empty() && error.find('\n') == std::string::npos, "a refusal without one line");
   }

@@ -59,11 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  if (LoadProfile(ProfilePath()) != ProfileLoad::kLoaded) return 0;
-  Check(SaveProfile(ProfilePath()), "save failed");
-  LoadProfile(ProfilePath());
-  Check(SpecialPlaces.count == static_cast<int>(record.places.size()), "places lost on save");
-  Check(ParseProfile(ProfileText()).places == record.places, "places changed on save");
+  CurrentSite site;
+  SpecialPlaceTable places;
+  ProfileRecord loaded;
+  if (LoadProfile(site, places, loaded, ProfilePath()) != ProfileLoad::kLoaded) return 0;
+  Check(SaveProfile(site, places, loaded, ProfilePath()), "save failed");
+  LoadProfile(site, places, loaded, ProfilePath());
+  Check(places.count == static_cast<int>(record.places.size()), "places lost on save");
+  Check(ParseProfile(ProfileText(site, places)).places == record.places, "places changed on save");
   ::unlink(ProfilePath().c_str());
   return 0;
 }

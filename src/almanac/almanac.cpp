@@ -151,16 +151,24 @@ output::RowDocument<DayReport> Document(AlmanacFormat format) {
   return {WriterFormat(format), DayReportFields()};
 }
 
+// The database's own rows, for the places of the whole state.
+const SpecialPlaceTable& NoSpecialPlaces() {
+  static const SpecialPlaceTable none;
+  return none;
+}
+
 // The head of one place's JSON document: its place object and year.
-output::RowDocument<DayReport>::Members Head(const CurrentSite& site, int year) {
-  return {{"place", output::PlaceObject(site)}, {"year", output::Integer(year)}};
+output::RowDocument<DayReport>::Members Head(const CurrentSite& site,
+                                             const SpecialPlaceTable& specialPlaces, int year) {
+  return {{"place", output::PlaceObject(site, specialPlaces)}, {"year", output::Integer(year)}};
 }
 
 // One place's document around its day lines (Document's Next of each day).
-std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site, int year,
+std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site,
+                          const SpecialPlaceTable& specialPlaces, int year,
                           const std::vector<std::string>& lines) {
   const auto document = Document(format);
-  std::string text = document.Start(Head(site, year), "days", Heading(site, year));
+  std::string text = document.Start(Head(site, specialPlaces, year), "days", Heading(site, year));
   std::size_t size = text.size();
   for (const std::string& line : lines) size += line.size();
   text.reserve(size + 1024);
@@ -243,13 +251,13 @@ std::vector<CurrentSite> ChoosablePlaces() {
   std::vector<CurrentSite> places;
   for (int region = 0; region < LevelOneCount(); ++region) {
     for (int area = 0; area < AreaCount(region); ++area) {
-      for (int place = 0; place < PlaceCount(region, area); ++place) {
-        if (IsHeadingName(PlaceName(region, area, place))) continue;
+      for (int place = 0; place < PlaceCount(region, area, NoSpecialPlaces()); ++place) {
+        if (IsHeadingName(PlaceName(region, area, place, NoSpecialPlaces()))) continue;
         CurrentSite site;
         site.regionIndex = static_cast<std::int16_t>(region);
         site.areaIndex = static_cast<std::int16_t>(area);
         site.placeIndex = static_cast<std::int16_t>(place);
-        FillSiteFromIndices(site);
+        SelectCurrentSite(site, NoSpecialPlaces());
         places.push_back(std::move(site));
       }
     }
@@ -257,15 +265,17 @@ std::vector<CurrentSite> ChoosablePlaces() {
   return places;
 }
 
-std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site, int year,
+std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+                               const SpecialPlaceTable& specialPlaces, int year,
                                const std::vector<DayReport>& days) {
   const auto document = Document(format);
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < days.size(); ++i) lines.push_back(document.Next(days[i], i == 0));
-  return PlaceDocument(format, site, year, lines);
+  return PlaceDocument(format, site, specialPlaces, year, lines);
 }
 
-std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, int year,
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site,
+                                 const SpecialPlaceTable& specialPlaces, int year,
                                  unsigned threads) {
   const std::vector<AlmanacDate> dates = AlmanacDates(year);
   const std::vector<int> zones = AlmanacZones(year, site.timeZone);
@@ -274,7 +284,7 @@ std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, 
   ForEachIndex(dates.size(), threads, kDateBlock, [&](AstronomyContext& context, std::size_t i) {
     lines[i] = document.Next(ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
   });
-  return PlaceDocument(format, site, year, lines);
+  return PlaceDocument(format, site, specialPlaces, year, lines);
 }
 
 std::string StateAlmanacStart(AlmanacFormat format) {
@@ -296,7 +306,9 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
     case AlmanacFormat::Csv: {
       // Each line starts with the place's columns.
       const std::string prefix =
-          output::CsvFields(output::PlaceFields(), output::MakePlaceRecord(site)) + ',';
+          output::CsvFields(output::PlaceFields(),
+                            output::MakePlaceRecord(site, NoSpecialPlaces())) +
+          ',';
       const auto dayFields = DayReportFields();
       std::string text;
       for (const DayReport& day : days) text += prefix + output::CsvFields(dayFields, day) + '\n';
@@ -304,7 +316,7 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
     }
     case AlmanacFormat::Json: {
       std::string text = index > 0 ? ",\n" : "";
-      text += FormatPlaceAlmanac(format, site, year, days);
+      text += FormatPlaceAlmanac(format, site, NoSpecialPlaces(), year, days);
       text.pop_back();  // the place's document ends without its line break inside the list
       return text;
     }

@@ -14,6 +14,7 @@
 #include "astronomy/astronomy_context.h"
 #include "astronomy/day_report.h"
 #include "astronomy/moon_light.h"
+#include "locations/place_database.h"
 #include "locations/site.h"
 
 namespace marshwick {
@@ -50,15 +51,17 @@ std::vector<CurrentSite> ChoosablePlaces();
 // The output of the almanac.
 enum class AlmanacFormat { Text, Csv, Json };
 
-// The document of one place's year.
-std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site, int year,
+// The document of one place's year; a special place is one of specialPlaces.
+std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+                               const SpecialPlaceTable& specialPlaces, int year,
                                const std::vector<DayReport>& days);
 // The same, each day computed and formatted on one of up to threads threads.
-std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site, int year,
+std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site,
+                                 const SpecialPlaceTable& specialPlaces, int year,
                                  unsigned threads);
 
-// The document of many places is its start, each place's part in order (with the index of the
-// place in the document) and its end.
+// The document of many places (of the database, as ChoosablePlaces gives them) is its start,
+// each place's part in order (with the index of the place in the document) and its end.
 std::string StateAlmanacStart(AlmanacFormat format);
 std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const CurrentSite& site,
                              int year, const std::vector<DayReport>& days);

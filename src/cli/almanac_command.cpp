@@ -53,7 +53,8 @@ bool Write(std::ostream& out, std::string_view text) {
 
 }  // namespace
 
-int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
+int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err,
+                      const SpecialPlaceTable& specialPlaces) {
   CommandLine line("almanac",
                    "The sun and moon events of every day of the year (" +
                        std::to_string(PREDICTION_YEAR) + " or that of --year)" +
@@ -75,11 +76,15 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err) {
                                                              : AlmanacFormat::Text;
 
   if (!all) {
-    if (!place.Select(error)) return line.Fail(err, error);
+    CurrentSite site;
+    if (!place.Select(specialPlaces, site, error)) return line.Fail(err, error);
     // A failed write is reported once, where the program ends (main).
     // One place's year takes a few milliseconds: more threads would cost more CPU than they
     // save in waiting.
-    return Write(out, PlaceAlmanacDocument(format, Site, line.Year(), 1)) && out.flush() ? 0 : 2;
+    return Write(out, PlaceAlmanacDocument(format, site, specialPlaces, line.Year(), 1)) &&
+                   out.flush()
+               ? 0
+               : 2;
   }
   for (const char* option : {"--site", "--place", "--coords"}) {
     if (line.Given(option))

@@ -38,7 +38,8 @@ const char* AdapterName(platform::GraphicsAdapter adapter) {
 }  // namespace
 
 bool PrepareChart(const PlaceOptions& place, const DateOption& date, const ChartOptions& chart,
-                  int& state, ChartInputs& inputs, std::string& error) {
+                  const SpecialPlaceTable& specialPlaces, int& state, ChartInputs& inputs,
+                  std::string& error) {
   int adapter = -1;
   if (!chart.Take(state, adapter, error)) return false;
   // A fresh machine for the chart, on the adapter asked for.
@@ -52,15 +53,18 @@ bool PrepareChart(const PlaceOptions& place, const DateOption& date, const Chart
   const PlaceNeed need = state < 0    ? PlaceNeed::kAny
                          : state >= 2 ? PlaceNeed::kCoastal
                                       : PlaceNeed::kInland;
-  if (!place.Select(error, need) || !date.Take(month, day, error)) return false;
-  if (state >= 2 && !IsCoastalSite()) {
-    error = Utf8Name(Site.placeName) +
-            " is not a coastal place, whose display states 2 and 3 "
-            "are; " +
-            NearestCoastalHint();
+  CurrentSite site;
+  if (!place.Select(specialPlaces, site, error, need) || !date.Take(month, day, error)) {
     return false;
   }
-  inputs = ChartInputs{Site, {}, date.Year()};
+  if (state >= 2 && !IsCoastalSite(site)) {
+    error = Utf8Name(site.placeName) +
+            " is not a coastal place, whose display states 2 and 3 "
+            "are; " +
+            NearestCoastalHint(site);
+    return false;
+  }
+  inputs = ChartInputs{site, {}, date.Year()};
   inputs.date.month = static_cast<std::int16_t>(month);
   inputs.date.day = static_cast<std::int16_t>(day);
   inputs.date.firstWeekday = static_cast<std::int16_t>(FirstWeekdayOf(inputs.year, month));
@@ -82,7 +86,8 @@ bool ParseGraphicsAdapter(const std::string& name, int& adapter) {
   return true;
 }
 
-int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err,
+                    const SpecialPlaceTable& specialPlaces) {
   CommandLine line("curve",
                    "The final activity curve of a chart, column by column: the height of the\n"
                    "curve above the chart's base line at each of its 640 columns.",
@@ -103,8 +108,8 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   TableFormat format = TableFormat::kText;
   const auto drawn = std::make_unique<ChartState>();
   ChartInputs inputs;
-  if (!PrepareChart(place, date, chart, state, inputs, error) || !formats.Take(format, error) ||
-      !DrawChartForBatch(*drawn, inputs, state, error)) {
+  if (!PrepareChart(place, date, chart, specialPlaces, state, inputs, error) ||
+      !formats.Take(format, error) || !DrawChartForBatch(*drawn, inputs, state, error)) {
     return line.Fail(err, error);
   }
   CloseChartGraphics();
@@ -123,7 +128,7 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   const std::string dateText =
       output::DateText(inputs.year, inputs.date.month + 1, inputs.date.day);
   std::string text =
-      document.Start({{"place", output::PlaceObject(inputs.site)},
+      document.Start({{"place", output::PlaceObject(inputs.site, specialPlaces)},
                       {"date", output::String(dateText)},
                       {"graphics", output::String(AdapterName(platform::Pc().graphics.Adapter()))},
                       {"units", output::String("pixels")}},
@@ -135,7 +140,8 @@ int RunCurveCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   return 0;
 }
 
-int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err,
+                    const SpecialPlaceTable& specialPlaces) {
   CommandLine line("chart", "The chart exactly as the screen shows it, as a PNG picture.",
                    "PLACE --date MM-DD [--state N] [--graphics ADAPTER]\n"
                    "           --png FILE");
@@ -149,7 +155,9 @@ int RunChartCommand(std::vector<std::string> args, std::ostream& out, std::ostre
   std::string error;
   int state = -1;
   ChartInputs inputs;
-  if (!PrepareChart(place, date, chart, state, inputs, error)) return line.Fail(err, error);
+  if (!PrepareChart(place, date, chart, specialPlaces, state, inputs, error)) {
+    return line.Fail(err, error);
+  }
   if (!line.Given("--png") || png.empty()) return line.Fail(err, "--png FILE is required");
   const auto drawn = std::make_unique<ChartState>();
   if (!DrawChartForBatch(*drawn, inputs, state, error)) return line.Fail(err, error);

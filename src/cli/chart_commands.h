@@ -11,7 +11,8 @@ namespace marshwick::cli {
 
 // marshwick tide PLACE --date MM-DD [--csv]: the height of each column 1-638 with its clock
 // label, before the place's height ratio.
-int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err);
+int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err,
+                   const SpecialPlaceTable& specialPlaces = {});
 // marshwick ranking --date MM-DD --state 0|2: the ranked species, "name<TAB>score" a line.
 int RunRankingCommand(Arguments args, std::ostream& out, std::ostream& err);
 // marshwick constituents [--year Y] [--csv]: the 37 tide constituents of the year with their

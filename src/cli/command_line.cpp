@@ -183,14 +183,16 @@ PlaceOptions::PlaceOptions(CommandLine& line, bool nearestCoastal) : line_(line)
   }
 }
 
-bool PlaceOptions::Select(std::string& error, PlaceNeed need) const {
+bool PlaceOptions::Select(const SpecialPlaceTable& specialPlaces, CurrentSite& site,
+                          std::string& error, PlaceNeed need) const {
   if (nearestCoastal_ && need == PlaceNeed::kAny) need = PlaceNeed::kCoastal;
-  if (!SelectChosen(error, need)) return false;
-  if (nearestCoastal_ && !IsCoastalSite()) SelectNearestCoastal();
+  if (!SelectChosen(specialPlaces, site, error, need)) return false;
+  if (nearestCoastal_ && !IsCoastalSite(site)) SelectNearestCoastal(site);
   return true;
 }
 
-bool PlaceOptions::SelectChosen(std::string& error, PlaceNeed need) const {
+bool PlaceOptions::SelectChosen(const SpecialPlaceTable& specialPlaces, CurrentSite& chosen,
+                                std::string& error, PlaceNeed need) const {
   const bool site = line_.Given("--site");
   const bool place = line_.Given("--place");
   const bool coords = line_.Given("--coords");
@@ -198,9 +200,9 @@ bool PlaceOptions::SelectChosen(std::string& error, PlaceNeed need) const {
     error = "give only one place: --site, --place or --coords";
     return false;
   }
-  if (site) return SelectPlace("--site", site_, error);
-  if (place) return SelectPlace("--place", place_, error, need);
-  if (coords) return SelectPlace("--coords", coords_, error);
+  if (site) return SelectPlace("--site", site_, specialPlaces, chosen, error);
+  if (place) return SelectPlace("--place", place_, specialPlaces, chosen, error, need);
+  if (coords) return SelectPlace("--coords", coords_, specialPlaces, chosen, error);
   error = "a place is needed: --site R,A,P, --place NAME or --coords LAT,LON[,ZONE]";
   return false;
 }

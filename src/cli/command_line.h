@@ -76,15 +76,17 @@ class PlaceOptions {
   // The parser writes into the object: it stays where it was made.
   PlaceOptions(const PlaceOptions&) = delete;
   PlaceOptions& operator=(const PlaceOptions&) = delete;
-  // Selects the place given as the current Site, preferring among the bearers of a shared
-  // name those that fit need; false with a message when none, more than one or a bad one is
-  // given.
-  [[nodiscard]] bool Select(std::string& error, PlaceNeed need = PlaceNeed::kAny) const;
+  // Selects the place given as site (specialPlaces are the user's own places that it may
+  // name), preferring among the bearers of a shared name those that fit need; false with a
+  // message when none, more than one or a bad one is given.
+  [[nodiscard]] bool Select(const SpecialPlaceTable& specialPlaces, CurrentSite& site,
+                            std::string& error, PlaceNeed need = PlaceNeed::kAny) const;
   // Whether --nearest-coastal was given.
   bool NearestCoastal() const { return nearestCoastal_; }
 
  private:
-  bool SelectChosen(std::string& error, PlaceNeed need) const;
+  bool SelectChosen(const SpecialPlaceTable& specialPlaces, CurrentSite& site, std::string& error,
+                    PlaceNeed need) const;
 
   CommandLine& line_;
   std::string site_, place_, coords_;

@@ -27,7 +27,8 @@ std::string CoordinatesText(const CurrentSite& site) {
 
 }  // namespace
 
-int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
+int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err,
+                     const SpecialPlaceTable& specialPlaces) {
   CommandLine line("events",
                    "The sun and moon events of the four days a chart covers: the day before\n"
                    "the date, the date and the two days after.",
@@ -42,14 +43,15 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int month = 0;
   int day = 1;
   TableFormat format = TableFormat::kText;
-  if (!place.Select(error) || !date.Take(month, day, error) || !formats.Take(format, error)) {
+  CurrentSite site;
+  if (!place.Select(specialPlaces, site, error) || !date.Take(month, day, error) ||
+      !formats.Take(format, error)) {
     return line.Fail(err, error);
   }
 
   PredictionDateRecord chosen;
   chosen.month = static_cast<std::int16_t>(month);
   chosen.day = static_cast<std::int16_t>(day);
-  const CurrentSite& site = Site;
   const int year = line.Year();
   const std::int64_t start = ChartStartTime(year, month, day, site.timeZone);
   AstronomyDays days;
@@ -59,7 +61,7 @@ int RunEventsCommand(Arguments args, std::ostream& out, std::ostream& err) {
 
   const output::RowDocument<DayReport> document(OutputFormat(format), DayReportFields());
   std::string text =
-      document.Start({{"place", output::PlaceObject(site)},
+      document.Start({{"place", output::PlaceObject(site, specialPlaces)},
                       {"chosenDate", output::String(output::DateText(year, month + 1, day))}},
                      "days", Utf8Name(site.placeName) + " (" + CoordinatesText(site) + ")\n");
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {

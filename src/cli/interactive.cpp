@@ -65,23 +65,31 @@ bool ParseClock(const std::string& text, long long& seconds) {
 
 namespace {
 
-// The batch commands, in the order --help lists them.
+// The batch commands, in the order --help lists them. Each is given the user's special places.
 struct Command {
   const char* name;
-  int (*run)(Arguments, std::ostream&, std::ostream&);
+  int (*run)(Arguments, std::ostream&, std::ostream&, const SpecialPlaceTable&);
   const char* summary;
 };
+
+// A command that names no place.
+template <int (*kRun)(Arguments, std::ostream&, std::ostream&)>
+int WithoutPlaces(Arguments args, std::ostream& out, std::ostream& err,
+                  const SpecialPlaceTable& /*specialPlaces*/) {
+  return kRun(std::move(args), out, err);
+}
+
 constexpr Command kCommands[] = {
     {"events", RunEventsCommand, "sun and moon events of four days"},
     {"almanac", RunAlmanacCommand, "the events of every day of the year, of a place or all"},
     {"places", RunPlacesCommand, "the place database, or the names like a text"},
     {"tide", RunTideCommand, "the tide of a coastal place, column by column"},
     {"curve", RunCurveCommand, "the activity curve, column by column"},
-    {"ranking", RunRankingCommand, "the fish species of the season, ranked"},
-    {"constituents", RunConstituentsCommand, "the tide constituents of a year"},
+    {"ranking", WithoutPlaces<RunRankingCommand>, "the fish species of the season, ranked"},
+    {"constituents", WithoutPlaces<RunConstituentsCommand>, "the tide constituents of a year"},
     {"chart", RunChartCommand, "the chart as a PNG picture"},
     {"print", RunPrintCommand, "the printer's bytes for the chart, to a file or a queue"},
-    {"preview", RunPreviewCommand, "the page that a saved printer stream prints"},
+    {"preview", WithoutPlaces<RunPreviewCommand>, "the page that a saved printer stream prints"},
     {"outlook", RunOutlookCommand, "a month of days rated, with their best periods"},
 };
 
@@ -296,7 +304,11 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       if (args[0] != command.name) continue;
       // The user's special places come from the profile in the current directory, which the
       // batch commands read and never write; one that cannot be read is refused as an error.
-      std::string refusal = ProfileLoadMessage(LoadProfile());
+      // The place the profile names is not theirs: each command is given its own.
+      CurrentSite profileSite;
+      SpecialPlaceTable specialPlaces;
+      ProfileRecord loaded;
+      std::string refusal = ProfileLoadMessage(LoadProfile(profileSite, specialPlaces, loaded));
       if (!refusal.empty()) {
         const std::string program = "marshwick: ";
         if (refusal.rfind(program, 0) == 0) refusal.erase(0, program.size());
@@ -311,7 +323,7 @@ int Main(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
         return 2;
       }
       try {
-        return command.run(std::move(commandArgs), out, err);
+        return command.run(std::move(commandArgs), out, err, specialPlaces);
       } catch (const ProgramEnding& ending) {
         // A fatal graphics error in a batch command: an error like any other.
         std::string message = ending.message;

@@ -64,7 +64,8 @@ bool ParseMonthArgument(const std::string& text, int& year, int& month, std::str
   return true;
 }
 
-int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
+int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err,
+                      const SpecialPlaceTable& specialPlaces) {
   CommandLine line("outlook",
                    "A month of days rated for fishing and hunting, each with its best periods,\n"
                    "as a table, CSV, JSON, an iCalendar file or a picture.",
@@ -82,7 +83,8 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   const auto fail = [&](const std::string& message) { return line.Fail(err, message); };
   platform::ResetPc();
   std::string error;
-  if (!place.Select(error)) return fail(error);
+  CurrentSite site;
+  if (!place.Select(specialPlaces, site, error)) return fail(error);
   if (csv + json + ics > 1) return fail("choose one of --csv, --json and --ics");
   const Format format = csv    ? Format::kCsv
                         : json ? Format::kJson
@@ -104,11 +106,10 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   }
 
   // The calendar's times are Pacific clock times; a place in another zone would be misplaced.
-  if (format == Format::kCalendar && Site.timeZone != outlook::kCalendarZoneHours) {
+  if (format == Format::kCalendar && site.timeZone != outlook::kCalendarZoneHours) {
     return fail("--ics needs a place in Pacific time (zone 8), not zone " +
-                std::to_string(Site.timeZone));
+                std::to_string(site.timeZone));
   }
-  const CurrentSite& site = Site;
   outlook::MonthOutlook outlook;
   if (!outlook::ComputeMonthOutlook(site, year, month, outlook, error)) return fail(error);
   if (png == "-") {
@@ -126,13 +127,13 @@ int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err) {
   if (!png.empty() && !outlook::WriteOutlookPng(outlook, png, error)) return fail(error);
   switch (format) {
     case Format::kTable:
-      outlook::WriteTable(site, outlook, out);
+      outlook::WriteTable(site, specialPlaces, outlook, out);
       break;
     case Format::kCsv:
-      outlook::WriteCsv(site, outlook, out);
+      outlook::WriteCsv(site, specialPlaces, outlook, out);
       break;
     case Format::kJson:
-      outlook::WriteJson(site, outlook, out);
+      outlook::WriteJson(site, specialPlaces, outlook, out);
       break;
     case Format::kCalendar:
       outlook::WriteCalendar(outlook, CalendarStamp(), out);

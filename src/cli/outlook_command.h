@@ -10,7 +10,8 @@
 namespace marshwick::cli {
 
 // marshwick outlook PLACE --month YYYY-MM [--csv|--json|--ics] [--png FILE]
-int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err);
+int RunOutlookCommand(Arguments args, std::ostream& out, std::ostream& err,
+                      const SpecialPlaceTable& specialPlaces = {});
 
 // "YYYY-MM" into year and month (1-12); false with a message when malformed.
 [[nodiscard]] bool ParseMonthArgument(const std::string& text, int& year, int& month,

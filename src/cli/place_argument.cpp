@@ -176,14 +176,22 @@ bool ExtractPlaceOption(std::vector<std::string>& args, PlaceOption& found, std:
   return true;
 }
 
-void SelectIndices(int region, int area, int place) {
-  Site.regionIndex = static_cast<std::int16_t>(region);
-  Site.areaIndex = static_cast<std::int16_t>(area);
-  Site.placeIndex = static_cast<std::int16_t>(place);
-  SelectCurrentSite();
+// The built-in rows alone, for the searches that leave the user's places out.
+const SpecialPlaceTable& NoSpecialPlaces() {
+  static const SpecialPlaceTable none;
+  return none;
 }
 
-bool TakeSite(std::string_view value, std::string& error) {
+void SelectIndices(int region, int area, int place, const SpecialPlaceTable& specialPlaces,
+                   CurrentSite& site) {
+  site.regionIndex = static_cast<std::int16_t>(region);
+  site.areaIndex = static_cast<std::int16_t>(area);
+  site.placeIndex = static_cast<std::int16_t>(place);
+  SelectCurrentSite(site, specialPlaces);
+}
+
+bool TakeSite(std::string_view value, const SpecialPlaceTable& specialPlaces, CurrentSite& site,
+              std::string& error) {
   const auto numbers = ParseIntList(value);
   if (!numbers || numbers->size() != 3) {
     error = "--site needs three indices R,A,P, not '" + Printable(value) + "'";
@@ -202,21 +210,21 @@ bool TakeSite(std::string_view value, std::string& error) {
             " is not 0-" + std::to_string(AreaCount(region));
     return false;
   }
-  if (!IsValidSelection(region, area, place)) {
-    if (PlaceCount(region, area) == 0) {
+  if (!IsValidSelection(region, area, place, specialPlaces)) {
+    if (PlaceCount(region, area, specialPlaces) == 0) {
       error = "--site: there are no special places";
     } else {
       error = "--site: place " + std::to_string(place) + " of area " + std::to_string(region) +
               "," + std::to_string(area) + " is not 0-" +
-              std::to_string(PlaceCount(region, area) - 1);
+              std::to_string(PlaceCount(region, area, specialPlaces) - 1);
     }
     return false;
   }
-  if (IsHeadingName(PlaceName(region, area, place))) {
+  if (IsHeadingName(PlaceName(region, area, place, specialPlaces))) {
     error = "--site: row " + Printable(value) + " is a heading and cannot be chosen";
     return false;
   }
-  SelectIndices(region, area, place);
+  SelectIndices(region, area, place, specialPlaces, site);
   return true;
 }
 
@@ -230,14 +238,17 @@ std::string SiteText(int region, int area, int place) {
   return std::to_string(region) + "," + std::to_string(area) + "," + std::to_string(place);
 }
 
-std::string DescribeMatches(const std::vector<Match>& matches) {
+std::string DescribeMatches(const std::vector<Match>& matches,
+                            const SpecialPlaceTable& specialPlaces) {
   std::string text;
   const std::size_t shown = std::min(matches.size(), kMaxCandidates);
   for (std::size_t i = 0; i < shown; ++i) {
     const Match& m = matches[i];
     if (i > 0) text += "; ";
     text += "--site " + SiteText(m.region, m.area, m.place) + " " +
-            platform::Cp437ToUtf8(PlaceDisplayName(PlaceName(m.region, m.area, m.place))) + " (" +
+            platform::Cp437ToUtf8(
+                PlaceDisplayName(PlaceName(m.region, m.area, m.place, specialPlaces))) +
+            " (" +
             std::string(m.area == AreaCount(m.region) ? SPECIAL_AREA_NAME
                                                       : AreaName(m.region, m.area)) +
             ")";
@@ -249,14 +260,14 @@ std::string DescribeMatches(const std::vector<Match>& matches) {
 }
 
 // Calls visit(region, area, place, name) for every row that can be chosen, the special
-// places (under the coastal region's special entry) included when special is true.
+// places (under the coastal region's special entry) included.
 template <typename Visit>
-void ForEachChoosableRow(bool special, Visit visit) {
+void ForEachChoosableRow(const SpecialPlaceTable& specialPlaces, Visit visit) {
   for (int region = 0; region < LevelOneCount(); ++region) {
     for (int area = 0; area <= AreaCount(region); ++area) {
-      if (IsSpecialEntry(region, area) && (!special || region != INLAND_REGION_COUNT)) continue;
-      for (int place = 0; place < PlaceCount(region, area); ++place) {
-        const std::string_view name = PlaceName(region, area, place);
+      if (IsSpecialEntry(region, area) && region != INLAND_REGION_COUNT) continue;
+      for (int place = 0; place < PlaceCount(region, area, specialPlaces); ++place) {
+        const std::string_view name = PlaceName(region, area, place, specialPlaces);
         if (!IsHeadingName(name)) visit(region, area, place, name);
       }
     }
@@ -275,12 +286,13 @@ std::vector<Match> Fitting(const std::vector<Match>& matches, PlaceNeed need) {
   return fitting;
 }
 
-bool TakePlaceName(std::string_view value, PlaceNeed need, std::string& error) {
+bool TakePlaceName(std::string_view value, PlaceNeed need, const SpecialPlaceTable& specialPlaces,
+                   CurrentSite& site, std::string& error) {
   const std::string key = Fold(value);
   std::vector<Match> whole;  // the whole name, as stored or as shown
   std::vector<Match> first;  // its part before the first comma
   std::vector<Match> similar;
-  ForEachChoosableRow(true, [&](int region, int area, int place, std::string_view name) {
+  ForEachChoosableRow(specialPlaces, [&](int region, int area, int place, std::string_view name) {
     const std::string shown = platform::Cp437ToUtf8(PlaceDisplayName(name));
     const std::string folded = Fold(shown);
     const std::size_t comma = shown.find(',');
@@ -302,14 +314,15 @@ bool TakePlaceName(std::string_view value, PlaceNeed need, std::string& error) {
     }
   }
   if (chosen.size() == 1) {
-    SelectIndices(chosen[0].region, chosen[0].area, chosen[0].place);
+    SelectIndices(chosen[0].region, chosen[0].area, chosen[0].place, specialPlaces, site);
     return true;
   }
   if (chosen.size() > 1) {
-    error = "--place '" + Printable(value) + "' is ambiguous: " + DescribeMatches(chosen);
+    error = "--place '" + Printable(value) +
+            "' is ambiguous: " + DescribeMatches(chosen, specialPlaces);
   } else if (!similar.empty()) {
     error = "--place: no place is named '" + Printable(value) +
-            "'; similar: " + DescribeMatches(similar);
+            "'; similar: " + DescribeMatches(similar, specialPlaces);
   } else {
     error = "--place: no place is named '" + Printable(value) + "'";
   }
@@ -587,7 +600,7 @@ bool ReadPosition(std::string_view text, const std::vector<Coordinate>& parts,
   return true;
 }
 
-bool TakeCoordinates(std::string_view value, std::string& error) {
+bool TakeCoordinates(std::string_view value, CurrentSite& site, std::string& error) {
   Coordinates position;
   if (!ParseCoordinates(value, position, error)) {
     error = "--coords: " + error;
@@ -598,14 +611,14 @@ bool TakeCoordinates(std::string_view value, std::string& error) {
   std::snprintf(name, sizeof name, "%d %02d'N %d %02d'W", position.storedLatitude / 100,
                 position.storedLatitude % 100, position.storedLongitude / 100,
                 position.storedLongitude % 100);
-  Site.regionIndex = INLAND_REGION_COUNT;
-  Site.areaIndex = COASTAL_AREA_COUNT;
-  Site.placeIndex = 0;
-  Site.areaName = SPECIAL_AREA_NAME;
-  Site.placeName = name;
-  Site.latitude = position.storedLatitude;
-  Site.longitude = position.storedLongitude;
-  Site.timeZone = static_cast<std::int16_t>(position.zone);
+  site.regionIndex = INLAND_REGION_COUNT;
+  site.areaIndex = COASTAL_AREA_COUNT;
+  site.placeIndex = 0;
+  site.areaName = SPECIAL_AREA_NAME;
+  site.placeName = name;
+  site.latitude = position.storedLatitude;
+  site.longitude = position.storedLongitude;
+  site.timeZone = static_cast<std::int16_t>(position.zone);
   return true;
 }
 
@@ -659,17 +672,19 @@ bool ParseCoordinates(std::string_view text, Coordinates& position, std::string&
   return true;
 }
 
-bool SelectPlace(std::string_view option, std::string_view value, std::string& error,
+bool SelectPlace(std::string_view option, std::string_view value,
+                 const SpecialPlaceTable& specialPlaces, CurrentSite& site, std::string& error,
                  PlaceNeed need) {
-  if (option == "--site") return TakeSite(value, error);
-  if (option == "--place") return TakePlaceName(value, need, error);
-  return TakeCoordinates(value, error);
+  if (option == "--site") return TakeSite(value, specialPlaces, site, error);
+  if (option == "--place") return TakePlaceName(value, need, specialPlaces, site, error);
+  return TakeCoordinates(value, site, error);
 }
 
-bool TakePlaceArgument(std::vector<std::string>& args, std::string& error, PlaceNeed need) {
+bool TakePlaceArgument(std::vector<std::string>& args, const SpecialPlaceTable& specialPlaces,
+                       CurrentSite& site, std::string& error, PlaceNeed need) {
   PlaceOption option;
   if (!ExtractPlaceOption(args, option, error)) return false;
-  return SelectPlace(option.option, option.value, error, need);
+  return SelectPlace(option.option, option.value, specialPlaces, site, error, need);
 }
 
 double StoredToDegrees(int stored) {
@@ -708,13 +723,10 @@ std::string_view CompassPoint(double bearing) {
 std::vector<NearPlace> NearestPlaces(double latitude, double longitude, bool coastal,
                                      std::size_t count) {
   std::vector<NearPlace> places;
-  ForEachChoosableRow(false, [&](int region, int area, int place, std::string_view) {
+  ForEachChoosableRow(NoSpecialPlaces(), [&](int region, int area, int place, std::string_view) {
     if (coastal && !IsCoastalSelection(region, area)) return;
     CurrentSite row;
-    row.regionIndex = static_cast<std::int16_t>(region);
-    row.areaIndex = static_cast<std::int16_t>(area);
-    row.placeIndex = static_cast<std::int16_t>(place);
-    FillSiteFromIndices(row);
+    SelectIndices(region, area, place, NoSpecialPlaces(), row);
     const double lat = StoredToDegrees(row.latitude);
     const double lon = -StoredToDegrees(row.longitude);
     places.push_back({region, area, place, DistanceKm(latitude, longitude, lat, lon),
@@ -727,24 +739,27 @@ std::vector<NearPlace> NearestPlaces(double latitude, double longitude, bool coa
   return places;
 }
 
-std::string NearestCoastalHint() {
+std::string NearestCoastalHint(const CurrentSite& site) {
   const std::vector<NearPlace> nearest =
-      NearestPlaces(StoredToDegrees(Site.latitude), -StoredToDegrees(Site.longitude), true, 1);
+      NearestPlaces(StoredToDegrees(site.latitude), -StoredToDegrees(site.longitude), true, 1);
   if (nearest.empty()) return {};
   const NearPlace& n = nearest[0];
   char distance[48];
   std::snprintf(distance, sizeof distance, "%.1f km %s", n.distanceKm,
                 std::string(CompassPoint(n.bearing)).c_str());
   return "the nearest coastal place is " +
-         platform::Cp437ToUtf8(PlaceDisplayName(PlaceName(n.region, n.area, n.place))) +
+         platform::Cp437ToUtf8(
+             PlaceDisplayName(PlaceName(n.region, n.area, n.place, NoSpecialPlaces()))) +
          " (--site " + SiteText(n.region, n.area, n.place) + "), " + distance +
          "; take it with --nearest-coastal";
 }
 
-void SelectNearestCoastal() {
+void SelectNearestCoastal(CurrentSite& site) {
   const std::vector<NearPlace> nearest =
-      NearestPlaces(StoredToDegrees(Site.latitude), -StoredToDegrees(Site.longitude), true, 1);
-  if (!nearest.empty()) SelectIndices(nearest[0].region, nearest[0].area, nearest[0].place);
+      NearestPlaces(StoredToDegrees(site.latitude), -StoredToDegrees(site.longitude), true, 1);
+  if (!nearest.empty()) {
+    SelectIndices(nearest[0].region, nearest[0].area, nearest[0].place, NoSpecialPlaces(), site);
+  }
 }
 
 }  // namespace marshwick::cli

@@ -1,7 +1,7 @@
 // The place arguments of the batch commands: --site R,A,P (region, area and place indices),
 // --place NAME (a stored or displayed name, or its first part) or --coords (a position as a
 // map or a phone gives it, or as the database stores it; zone 8 by default), which becomes
-// the current Site. Also the distances and bearings between positions, for the nearest
+// the command's site. Also the distances and bearings between positions, for the nearest
 // places to a point.
 #pragma once
 
@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "locations/place_database.h"
+#include "locations/site.h"
 
 namespace marshwick::cli {
 
@@ -41,18 +44,20 @@ struct Coordinates {
                                     std::string& error);
 
 // Finds one place argument in args, removes it (option and value) and selects that place as
-// the current Site. Returns false with a one-line message in error when the argument is
-// missing, malformed, unknown or ambiguous (the message then lists candidates).
-[[nodiscard]] bool TakePlaceArgument(std::vector<std::string>& args, std::string& error,
-                                     PlaceNeed need = PlaceNeed::kAny);
+// site; specialPlaces are the user's own places that --site and --place may name. Returns
+// false with a one-line message in error when the argument is missing, malformed, unknown or
+// ambiguous (the message then lists candidates); site is then left as it was.
+[[nodiscard]] bool TakePlaceArgument(std::vector<std::string>& args,
+                                     const SpecialPlaceTable& specialPlaces, CurrentSite& site,
+                                     std::string& error, PlaceNeed need = PlaceNeed::kAny);
 
-// Selects the place that option (--site, --place or --coords) names by value as the current
-// Site. A name may be spelt as stored or as shown, or by its part before the first comma,
-// in any case and with or without accents, in code page 437 or in UTF-8 ("Café"). Where
-// several places bear the name, the ones that fit need are preferred. False with a message
-// as above.
-[[nodiscard]] bool SelectPlace(std::string_view option, std::string_view value, std::string& error,
-                               PlaceNeed need = PlaceNeed::kAny);
+// Selects the place that option (--site, --place or --coords) names by value as site. A name
+// may be spelt as stored or as shown, or by its part before the first comma, in any case and
+// with or without accents, in code page 437 or in UTF-8 ("Café"). Where several places bear
+// the name, the ones that fit need are preferred. False with a message as above.
+[[nodiscard]] bool SelectPlace(std::string_view option, std::string_view value,
+                               const SpecialPlaceTable& specialPlaces, CurrentSite& site,
+                               std::string& error, PlaceNeed need = PlaceNeed::kAny);
 
 // A built-in place and how far and in which direction it lies from a point.
 struct NearPlace {
@@ -75,9 +80,9 @@ std::string_view CompassPoint(double bearing);
 double StoredToDegrees(int stored);
 
 // For a command that needs a tide at a place that has none: the nearest coastal place to
-// the current Site, as "the nearest coastal place is NAME (--site R,A,P), 3.2 km NE".
-std::string NearestCoastalHint();
-// Makes the coastal place nearest to the current Site the current Site.
-void SelectNearestCoastal();
+// site, as "the nearest coastal place is NAME (--site R,A,P), 3.2 km NE".
+std::string NearestCoastalHint(const CurrentSite& site);
+// Makes the coastal place nearest to site the site.
+void SelectNearestCoastal(CurrentSite& site);
 
 }  // namespace marshwick::cli

@@ -40,7 +40,8 @@ struct Row {
   int region, area, place;
 };
 
-void Write(std::ostream& out, TableFormat format, const std::vector<Row>& rows) {
+void Write(std::ostream& out, TableFormat format, const std::vector<Row>& rows,
+           const SpecialPlaceTable& specialPlaces) {
   std::vector<output::PlaceRecord> records;
   records.reserve(rows.size());
   for (const Row& r : rows) {
@@ -48,8 +49,8 @@ void Write(std::ostream& out, TableFormat format, const std::vector<Row>& rows) 
     row.regionIndex = static_cast<std::int16_t>(r.region);
     row.areaIndex = static_cast<std::int16_t>(r.area);
     row.placeIndex = static_cast<std::int16_t>(r.place);
-    FillSiteFromIndices(row);
-    records.push_back(output::MakePlaceRecord(row));
+    SelectCurrentSite(row, specialPlaces);
+    records.push_back(output::MakePlaceRecord(row, specialPlaces));
   }
   const output::RowDocument<output::PlaceRecord> document(OutputFormat(format),
                                                           output::PlaceFields());
@@ -113,13 +114,14 @@ output::Fields<NearRow> NearFields() {
 void WriteNear(std::ostream& out, TableFormat format, const std::vector<NearPlace>& nearest) {
   std::vector<NearRow> rows;
   rows.reserve(nearest.size());
+  const SpecialPlaceTable none;  // the nearest places are built-in ones
   for (const NearPlace& n : nearest) {
     CurrentSite row;
     row.regionIndex = static_cast<std::int16_t>(n.region);
     row.areaIndex = static_cast<std::int16_t>(n.area);
     row.placeIndex = static_cast<std::int16_t>(n.place);
-    FillSiteFromIndices(row);
-    rows.push_back({output::MakePlaceRecord(row), n.distanceKm, n.bearing});
+    SelectCurrentSite(row, none);
+    rows.push_back({output::MakePlaceRecord(row, none), n.distanceKm, n.bearing});
   }
   const output::RowDocument<NearRow> document(OutputFormat(format), NearFields());
   out << document.Whole({}, {}, {}, rows);
@@ -127,7 +129,8 @@ void WriteNear(std::ostream& out, TableFormat format, const std::vector<NearPlac
 
 }  // namespace
 
-int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err) {
+int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err,
+                     const SpecialPlaceTable& specialPlaces) {
   CommandLine line("places",
                    "The place database, one row a line, or with --search the places whose\n"
                    "names sound like TEXT.",
@@ -182,17 +185,17 @@ int RunPlacesCommand(Arguments args, std::ostream& out, std::ostream& err) {
   } else {
     for (int region = 0; region < LevelOneCount(); ++region) {
       for (int area = 0; area < AreaCount(region); ++area) {
-        for (int place = 0; place < PlaceCount(region, area); ++place) {
+        for (int place = 0; place < PlaceCount(region, area, specialPlaces); ++place) {
           rows.push_back({region, area, place});
         }
       }
     }
     const int special = AreaCount(INLAND_REGION_COUNT);
-    for (int place = 0; place < PlaceCount(INLAND_REGION_COUNT, special); ++place) {
+    for (int place = 0; place < PlaceCount(INLAND_REGION_COUNT, special, specialPlaces); ++place) {
       rows.push_back({INLAND_REGION_COUNT, special, place});
     }
   }
-  Write(out, format, rows);
+  Write(out, format, rows, specialPlaces);
   return 0;
 }
 

@@ -63,7 +63,8 @@ std::string DumpErrorText(int code) {
   }
 }
 
-int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
+int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err,
+                    const SpecialPlaceTable& specialPlaces) {
   CommandLine line("print",
                    "The printer's bytes for the chart, exactly as the chart's print key sends\n"
                    "them to the port: written into a file, sent to a printer queue (CUPS), or\n"
@@ -87,7 +88,9 @@ int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int state = -1;
   int number = -1;
   ChartInputs inputs;
-  if (!PrepareChart(place, date, chart, state, inputs, error)) return line.Fail(err, error);
+  if (!PrepareChart(place, date, chart, specialPlaces, state, inputs, error)) {
+    return line.Fail(err, error);
+  }
   if (!line.Given("--printer")) return line.Fail(err, "--printer N is required");
   if (!ParsePrinterNumber(printer, number, error)) return line.Fail(err, error);
   const int targets = static_cast<int>(line.Given("--output")) +

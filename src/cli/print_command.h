@@ -11,7 +11,8 @@ namespace marshwick::cli {
 
 // marshwick print PLACE --date MM-DD [--state N] [--graphics M] --printer N
 //                 --output FILE|- | --queue NAME | --preview FILE.png
-int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err);
+int RunPrintCommand(Arguments args, std::ostream& out, std::ostream& err,
+                    const SpecialPlaceTable& specialPlaces = {});
 
 // A printer number 0-124; false with the message in error.
 bool ParsePrinterNumber(const std::string& value, int& number, std::string& error);

@@ -55,7 +55,8 @@ int StationNumber(const TideStation* station) {
 
 }  // namespace
 
-int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
+int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err,
+                   const SpecialPlaceTable& specialPlaces) {
   CommandLine line("tide",
                    "The tide of a coastal place as the chart draws it: the height at each of\n"
                    "the chart's columns 1-638, with the column's clock time.",
@@ -73,35 +74,37 @@ int RunTideCommand(Arguments args, std::ostream& out, std::ostream& err) {
   int month = 0;
   int day = 1;
   TableFormat format = TableFormat::kText;
-  if (!place.Select(error, PlaceNeed::kCoastal) || !date.Take(month, day, error) ||
-      !formats.Take(format, error)) {
+  CurrentSite site;
+  if (!place.Select(specialPlaces, site, error, PlaceNeed::kCoastal) ||
+      !date.Take(month, day, error) || !formats.Take(format, error)) {
     return line.Fail(err, error);
   }
-  const std::string name = Utf8Name(Site.placeName);
-  if (!IsCoastalSite() || Site.tideStation == nullptr) {
+  const std::string name = Utf8Name(site.placeName);
+  if (!IsCoastalSite(site) || site.tideStation == nullptr) {
     return line.Fail(err, name + " is not a coastal place; only coastal places have tides; " +
-                              NearestCoastalHint());
+                              NearestCoastalHint(site));
   }
 
   // The chart's own set-up: mean sea level first, then the constituents for the date.
-  const TideStation& station = *Site.tideStation;
+  const TideStation& station = *site.tideStation;
   const float localMSL = TideLocalMSL(station);
   const int year = line.Year();
   PreparedTideRecord tide;
-  PrepareTideFor(tide, station, Site.tideTimeOffset, year, month, day);
+  PrepareTideFor(tide, station, site.tideTimeOffset, year, month, day);
   const std::int64_t start = ChartStartClock(year, month, day);
 
   char dateText[40];
   std::snprintf(dateText, sizeof dateText, "%d-%02d-%02d", year, month + 1, day);
   char ratio[16];
-  std::snprintf(ratio, sizeof ratio, "%.2f", Site.tideHeightRatio / 100.0);
+  std::snprintf(ratio, sizeof ratio, "%.2f", site.tideHeightRatio / 100.0);
   const std::string title = "Tide at " + name + ", " + dateText + ": station " +
                             std::to_string(StationNumber(&station)) + ", time offset " +
-                            Offset(Site.tideTimeOffset) + ", height ratio " + ratio +
+                            Offset(site.tideTimeOffset) + ", height ratio " + ratio +
                             "\nHeights in feet above the station datum, before the height ratio.\n";
   const output::RowDocument<TideRow> document(OutputFormat(format), kTideFields);
   std::string text = document.Start(
-      {{"place", output::PlaceObject(Site)}, {"date", output::String(dateText)}}, "columns", title);
+      {{"place", output::PlaceObject(site, specialPlaces)}, {"date", output::String(dateText)}},
+      "columns", title);
   for (int column = CHART_FIRST_COLUMN; column <= CHART_LAST_COLUMN; ++column) {
     const TideRow row{column, ColumnClock(start, column), NextTideHeight(tide, localMSL)};
     text += document.Next(row, column == CHART_FIRST_COLUMN);

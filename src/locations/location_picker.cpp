@@ -27,21 +27,21 @@ std::vector<std::string> RegionItems() {
   return items;
 }
 
-std::vector<std::string> AreaItems(int region) {
+std::vector<std::string> AreaItems(int region, const SpecialPlaceTable& specialPlaces) {
   std::vector<std::string> items;
   const int count = AreaCount(region);
   for (int a = 0; a < count; ++a) items.emplace_back(AreaName(region, a));
   // The special entry can be chosen only when there are special places.
   std::string special = SPECIAL_ENTRY_ITEM;
-  special[0] = SpecialPlaces.count > 0 ? ' ' : '#';
+  special[0] = specialPlaces.count > 0 ? ' ' : '#';
   items.push_back(special);
   return items;
 }
 
-std::vector<std::string> PlaceItems(int region, int area) {
+std::vector<std::string> PlaceItems(int region, int area, const SpecialPlaceTable& specialPlaces) {
   std::vector<std::string> items;
-  const int count = PlaceCount(region, area);
-  for (int p = 0; p < count; ++p) items.emplace_back(PlaceName(region, area, p));
+  const int count = PlaceCount(region, area, specialPlaces);
+  for (int p = 0; p < count; ++p) items.emplace_back(PlaceName(region, area, p, specialPlaces));
   return items;
 }
 
@@ -83,10 +83,11 @@ struct Level {
 
 }  // namespace
 
-void PickLocation(const std::function<void()>& drawBanners) {
-  int region = Site.regionIndex;
-  int area = Site.areaIndex;
-  int place = Site.placeIndex;
+void PickLocation(CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                  const std::function<void()>& drawBanners) {
+  int region = site.regionIndex;
+  int area = site.areaIndex;
+  int place = site.placeIndex;
   if (region < 0 || region >= LevelOneCount()) region = 0;
 
   Level regions;
@@ -104,7 +105,8 @@ void PickLocation(const std::function<void()>& drawBanners) {
     if (regionResult == kPickListEscape) break;
     if (regionResult == kPickListLeft) continue;
 
-    if (!areas.Open(kAreaColumn, " Select an Area ", AreaItems(region), true, true)) break;
+    if (!areas.Open(kAreaColumn, " Select an Area ", AreaItems(region, specialPlaces), true, true))
+      break;
     bool backToRegions = false;
     while (!done && !backToRegions) {
       int start;
@@ -126,7 +128,7 @@ void PickLocation(const std::function<void()>& drawBanners) {
         break;
       }
 
-      std::vector<std::string> placeItems = PlaceItems(region, area);
+      std::vector<std::string> placeItems = PlaceItems(region, area, specialPlaces);
       if (placeItems.empty() ||
           !places.Open(kPlaceColumn, "ENT keeps ESC exits", std::move(placeItems), true, false)) {
         continue;
@@ -140,10 +142,10 @@ void PickLocation(const std::function<void()>& drawBanners) {
           break;
         }
         if (placeResult >= 0) {
-          Site.regionIndex = static_cast<std::int16_t>(region);
-          Site.areaIndex = static_cast<std::int16_t>(area);
-          Site.placeIndex = static_cast<std::int16_t>(placeResult);
-          SelectCurrentSite();
+          site.regionIndex = static_cast<std::int16_t>(region);
+          site.areaIndex = static_cast<std::int16_t>(area);
+          site.placeIndex = static_cast<std::int16_t>(placeResult);
+          SelectCurrentSite(site, specialPlaces);
         }
         done = true;
         break;

@@ -113,17 +113,18 @@ bool SoundsLike(std::string_view candidate, const SoundexCode& key) {
 
 std::vector<SearchResult> FindSoundAlikes(const SoundexCode& key) {
   std::vector<SearchResult> results;
+  const SpecialPlaceTable none;  // the special places are not searched
   for (int region = 0; region < INLAND_REGION_COUNT; ++region) {
     for (int area = 0; area < AreaCount(region); ++area) {
-      for (int place = 0; place < PlaceCount(region, area); ++place) {
-        AddIfSimilar(results, key, PlaceName(region, area, place), region, area, place);
+      for (int place = 0; place < PlaceCount(region, area, none); ++place) {
+        AddIfSimilar(results, key, PlaceName(region, area, place, none), region, area, place);
       }
     }
   }
   for (int area = 0; area < COASTAL_AREA_COUNT; ++area) {
-    for (int place = 0; place < PlaceCount(INLAND_REGION_COUNT, area); ++place) {
-      AddIfSimilar(results, key, PlaceName(INLAND_REGION_COUNT, area, place), INLAND_REGION_COUNT,
-                   area, place);
+    for (int place = 0; place < PlaceCount(INLAND_REGION_COUNT, area, none); ++place) {
+      AddIfSimilar(results, key, PlaceName(INLAND_REGION_COUNT, area, place, none),
+                   INLAND_REGION_COUNT, area, place);
     }
   }
   return results;
@@ -165,7 +166,7 @@ std::string ResultLine(const SearchResult& result) {
   return line;
 }
 
-void SearchByName(const std::function<void()>& drawBanners) {
+void SearchByName(CurrentSite& site, const std::function<void()>& drawBanners) {
   SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
 
@@ -200,10 +201,11 @@ void SearchByName(const std::function<void()>& drawBanners) {
     const int choice = RunPickList(list.Slot(), PickFrom(0));
     if (choice >= 0) {
       const SearchResult& chosen = results[static_cast<std::size_t>(choice)];
-      Site.regionIndex = chosen.regionIndex;
-      Site.areaIndex = chosen.areaIndex;
-      Site.placeIndex = chosen.placeIndex;
-      SelectCurrentSite();
+      site.regionIndex = chosen.regionIndex;
+      site.areaIndex = chosen.areaIndex;
+      site.placeIndex = chosen.placeIndex;
+      // A built-in row: no special place is read.
+      SelectCurrentSite(site, SpecialPlaceTable{});
     }
   }
   list.Release();

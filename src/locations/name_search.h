@@ -1,6 +1,6 @@
 // The search by name: the user types a place name as well as they can spell it, and the
 // built-in places whose names sound alike (by a Soundex code) are offered as a pick list,
-// narrowed by the typed letters when there are too many. Choosing one makes it the Site.
+// narrowed by the typed letters when there are too many. Choosing one makes it the site.
 #pragma once
 
 #include <array>
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "locations/site.h"
 
 namespace marshwick {
 
@@ -67,9 +69,9 @@ void KeepLastResults(std::vector<SearchResult>& results);
 // A result's line in the list: the name, ", " and its area's name.
 std::string ResultLine(const SearchResult& result);
 
-// The dialogue: reads a name, lists the sound-alikes, and makes the chosen one the Site.
+// The dialogue: reads a name, lists the sound-alikes, and makes the chosen one the site.
 // Once it has come as far as the list of results, it redraws the place and date banners by calling
 // drawBanners.
-void SearchByName(const std::function<void()>& drawBanners);
+void SearchByName(CurrentSite& site, const std::function<void()>& drawBanners);
 
 }  // namespace marshwick

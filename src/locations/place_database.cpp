@@ -8,8 +8,6 @@ const PlaceDatabaseRecord PlaceDatabase{STATE_NAME,         StateBounds,   INLAN
                                         COASTAL_AREA_COUNT, InlandRegions, CoastalAreas,
                                         TideStations};
 
-SpecialPlaceTable SpecialPlaces;
-
 namespace {
 
 bool IsCoastalRegion(int region) {
@@ -22,35 +20,31 @@ bool IsValidRegion(int region) {
 
 }  // namespace
 
-bool AddSpecialPlace(std::string_view name, std::int16_t latitude, std::int16_t longitude,
-                     std::int16_t timeZone) {
-  if (SpecialPlaces.count >= MAX_SPECIAL_PLACES || IsOutsideState(latitude, longitude) ||
+bool AddSpecialPlace(SpecialPlaceTable& table, std::string_view name, std::int16_t latitude,
+                     std::int16_t longitude, std::int16_t timeZone) {
+  if (table.count >= MAX_SPECIAL_PLACES || IsOutsideState(latitude, longitude) ||
       timeZone < MIN_TIME_ZONE || timeZone > MAX_TIME_ZONE) {
     return false;
   }
-  SpecialPlace& place = SpecialPlaces.places[static_cast<std::size_t>(SpecialPlaces.count)];
+  SpecialPlace& place = table.places[static_cast<std::size_t>(table.count)];
   place.name = std::string(name.substr(0, MAX_SPECIAL_NAME));
   place.latitude = latitude;
   place.longitude = longitude;
   place.timeZone = timeZone;
-  ++SpecialPlaces.count;
+  ++table.count;
   return true;
 }
 
-void RemoveSpecialPlace(int index) {
-  if (index < 0 || index >= SpecialPlaces.count) return;
-  auto first = SpecialPlaces.places.begin() + index;
-  auto end = SpecialPlaces.places.begin() + SpecialPlaces.count;
+void RemoveSpecialPlace(SpecialPlaceTable& table, int index) {
+  if (index < 0 || index >= table.count) return;
+  auto first = table.places.begin() + index;
+  auto end = table.places.begin() + table.count;
   std::rotate(first, first + 1, end);
-  --SpecialPlaces.count;
-  SpecialPlaces.places[static_cast<std::size_t>(SpecialPlaces.count)] = SpecialPlace{};
+  --table.count;
+  table.places[static_cast<std::size_t>(table.count)] = SpecialPlace{};
 }
 
-void ClearSpecialPlaces() {
-  SpecialPlaces = SpecialPlaceTable{};
-}
-
-void FillSiteFromIndices(CurrentSite& site) {
+void SelectCurrentSite(CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
   const int region = site.regionIndex;
   const int area = site.areaIndex;
   const auto place = static_cast<std::size_t>(site.placeIndex);
@@ -67,7 +61,7 @@ void FillSiteFromIndices(CurrentSite& site) {
     site.tideStation = coastal.tideStation;
   } else if (IsSpecialEntry(region, area)) {
     // The tide fields keep what they held: they apply to coastal rows only.
-    const SpecialPlace& special = SpecialPlaces.places[place];
+    const SpecialPlace& special = specialPlaces.places[place];
     site.areaName = SPECIAL_AREA_NAME;
     site.placeName = special.name;
     site.latitude = special.latitude;
@@ -84,16 +78,12 @@ void FillSiteFromIndices(CurrentSite& site) {
   }
 }
 
-void SelectCurrentSite() {
-  FillSiteFromIndices(Site);
-}
-
 bool IsCoastalSelection(int region, int area) {
   return region == INLAND_REGION_COUNT && area != COASTAL_AREA_COUNT;
 }
 
-bool IsCoastalSite() {
-  return IsCoastalSelection(Site.regionIndex, Site.areaIndex);
+bool IsCoastalSite(const CurrentSite& site) {
+  return IsCoastalSelection(site.regionIndex, site.areaIndex);
 }
 
 bool IsOutsideState(int latitude, int longitude) {
@@ -141,23 +131,24 @@ bool IsSpecialEntry(int region, int area) {
   return IsValidRegion(region) && area == AreaCount(region);
 }
 
-int PlaceCount(int region, int area) {
+int PlaceCount(int region, int area, const SpecialPlaceTable& specialPlaces) {
   if (!IsValidRegion(region) || area < 0 || area > AreaCount(region)) return 0;
-  if (area == AreaCount(region)) return SpecialPlaces.count;
+  if (area == AreaCount(region)) return specialPlaces.count;
   if (IsCoastalRegion(region)) return CoastalAreas[area].placeCount;
   return InlandRegions[region].areas[area].placeCount;
 }
 
-std::string_view PlaceName(int region, int area, int place) {
-  if (!IsValidSelection(region, area, place)) return {};
+std::string_view PlaceName(int region, int area, int place,
+                           const SpecialPlaceTable& specialPlaces) {
+  if (!IsValidSelection(region, area, place, specialPlaces)) return {};
   const auto index = static_cast<std::size_t>(place);
-  if (area == AreaCount(region)) return SpecialPlaces.places[index].name;
+  if (area == AreaCount(region)) return specialPlaces.places[index].name;
   if (IsCoastalRegion(region)) return CoastalAreas[area].places[index].name;
   return InlandRegions[region].areas[area].places[index].name;
 }
 
-bool IsValidSelection(int region, int area, int place) {
-  return place >= 0 && place < PlaceCount(region, area);
+bool IsValidSelection(int region, int area, int place, const SpecialPlaceTable& specialPlaces) {
+  return place >= 0 && place < PlaceCount(region, area, specialPlaces);
 }
 
 }  // namespace marshwick

@@ -1,7 +1,8 @@
 // The built-in place database of Washington: seven inland regions of county areas, the
-// coastal region of ten tide areas, the four reference tide stations, and the user's own
-// special places. Also SelectCurrentSite, which makes one row the current Site, and the
-// level lists (region, area, place) that the picker and the search walk.
+// coastal region of ten tide areas, the four reference tide stations, and the table of the
+// user's own special places. Also SelectCurrentSite, which fills a site from its row, and the
+// level lists (region, area, place) that the picker and the search walk. The tables are the
+// caller's: the run keeps its Site and SpecialPlaces in its ProgramState.
 #pragma once
 
 #include <array>
@@ -38,22 +39,20 @@ struct SpecialPlaceTable {
   std::array<SpecialPlace, MAX_SPECIAL_PLACES> places;
   std::int16_t count = 0;  // 0-21
 };
-extern SpecialPlaceTable SpecialPlaces;
 
-// Appends a special place, its name cut to 20 characters. Refuses (false) when the table is
-// full, the place lies outside StateBounds or the zone is not 5-10.
-[[nodiscard]] bool AddSpecialPlace(std::string_view name, std::int16_t latitude,
-                                   std::int16_t longitude, std::int16_t timeZone);
+// Appends a special place to the table, its name cut to 20 characters. Refuses (false) when
+// the table is full, the place lies outside StateBounds or the zone is not 5-10.
+[[nodiscard]] bool AddSpecialPlace(SpecialPlaceTable& table, std::string_view name,
+                                   std::int16_t latitude, std::int16_t longitude,
+                                   std::int16_t timeZone);
 // Removes special place index (0 <= index < count), moving the later ones up.
-void RemoveSpecialPlace(int index);
-void ClearSpecialPlaces();
+void RemoveSpecialPlace(SpecialPlaceTable& table, int index);
 
-// Fills Site from Site.regionIndex, Site.areaIndex and Site.placeIndex, which must be valid.
-void SelectCurrentSite();
-// The same for any site record: fills it from its own three indices.
-void FillSiteFromIndices(CurrentSite& site);
-// Whether Site is a coastal row, so that its tide fields apply.
-bool IsCoastalSite();
+// Fills site from its regionIndex, areaIndex and placeIndex, which must be valid; a special
+// row is read from specialPlaces.
+void SelectCurrentSite(CurrentSite& site, const SpecialPlaceTable& specialPlaces);
+// Whether site is a coastal row, so that its tide fields apply.
+bool IsCoastalSite(const CurrentSite& site);
 // Whether level-1 index region and level-2 index area name a coastal area.
 bool IsCoastalSelection(int region, int area);
 // Whether a position lies outside StateBounds.
@@ -66,15 +65,15 @@ bool IsHeadingName(std::string_view name);
 
 // The level lists. Level 1: LevelOneCount() items, RegionName(0..6), then "Coastal Area"
 // (RegionName(7)). Level 2 of region r: AreaCount(r) areas, then the special entry at index
-// AreaCount(r). Level 3: the area's places, or the special places for the special entry.
+// AreaCount(r). Level 3: the area's places, or those of specialPlaces for the special entry.
 int LevelOneCount();
 std::string_view RegionName(int region);
 int AreaCount(int region);
 std::string_view AreaName(int region, int area);
 bool IsSpecialEntry(int region, int area);
-int PlaceCount(int region, int area);
-std::string_view PlaceName(int region, int area, int place);
+int PlaceCount(int region, int area, const SpecialPlaceTable& specialPlaces);
+std::string_view PlaceName(int region, int area, int place, const SpecialPlaceTable& specialPlaces);
 // Whether (region, area, place) names an existing level-3 row (headings included).
-bool IsValidSelection(int region, int area, int place);
+bool IsValidSelection(int region, int area, int place, const SpecialPlaceTable& specialPlaces);
 
 }  // namespace marshwick

@@ -1,5 +1,6 @@
-// The current place: which row of the place database is chosen, and what the rest of the
-// program needs to know of it. Filled only by SelectCurrentSite.
+// A place chosen for predictions: which row of the place database it is, and what the rest
+// of the program needs to know of it. Filled only by SelectCurrentSite (or, for a position
+// given on the command line, as a place of the user's own).
 #pragma once
 
 #include <array>
@@ -19,13 +20,10 @@ struct CurrentSite {
   std::int16_t latitude = 0;   // degrees * 100 + minutes, north
   std::int16_t longitude = 0;  // degrees * 100 + minutes, west
   std::int16_t timeZone = 8;   // whole hours behind Greenwich
-  // Meaningful only while IsCoastalSite() holds.
+  // Meaningful only while IsCoastalSite(site) holds.
   const TideStation* tideStation = nullptr;
   std::int16_t tideTimeOffset = 0;   // hours * 100 + minutes, signed
   std::int16_t tideHeightRatio = 0;  // hundredths
 };
-
-// The shared current place.
-extern CurrentSite Site;
 
 }  // namespace marshwick

@@ -71,12 +71,12 @@ struct NewPlace {
 
 // One pass of the miles entry: the distance, then the direction key. Returns +1 or -1 for
 // the two directions (north or west is +1), or nothing on Escape.
-std::optional<int> ReadMilesAndDirection(int window, const std::string& name, bool northSouth,
-                                         int& miles) {
+std::optional<int> ReadMilesAndDirection(int window, const std::string& name,
+                                         const CurrentSite& site, bool northSouth, int& miles) {
   const int length = static_cast<int>(name.size());
   const char* label = northSouth ? "N/S" : "E/W";
   ClearWindow(window);
-  WindowPrintAt(window, 1, 1, name + " is ___ miles     of " + PlaceDisplayName(Site.placeName));
+  WindowPrintAt(window, 1, 1, name + " is ___ miles     of " + PlaceDisplayName(site.placeName));
   WindowGoto(window, 1, length + 15);
   PutString(label, kLabelAttribute);
   if (!ReadNumberInRange(window, 1, length + 5, 3, 0, 999, 0, false, miles)) {
@@ -94,19 +94,21 @@ std::optional<int> ReadMilesAndDirection(int window, const std::string& name, bo
   }
 }
 
-// The place as so many miles from the Site; false on Escape.
-bool ReadMiles(int window, NewPlace& place) {
+// The place as so many miles from the site; false on Escape.
+bool ReadMiles(int window, const CurrentSite& site, NewPlace& place) {
   int miles = 0;
-  const std::optional<int> northOrSouth = ReadMilesAndDirection(window, place.name, true, miles);
+  const std::optional<int> northOrSouth =
+      ReadMilesAndDirection(window, place.name, site, true, miles);
   if (!northOrSouth) return false;
-  place.latitude = AddMinutes(Site.latitude, *northOrSouth, miles * kMinutesPerMile);
+  place.latitude = AddMinutes(site.latitude, *northOrSouth, miles * kMinutesPerMile);
 
-  const std::optional<int> westOrEast = ReadMilesAndDirection(window, place.name, false, miles);
+  const std::optional<int> westOrEast =
+      ReadMilesAndDirection(window, place.name, site, false, miles);
   if (!westOrEast) return false;
   const double degrees = place.latitude / 100 + (place.latitude % 100) / 60.0;
-  place.longitude = AddMinutes(Site.longitude, *westOrEast,
+  place.longitude = AddMinutes(site.longitude, *westOrEast,
                                miles * kMinutesPerMile / std::cos(degrees * kRadiansPerDegree));
-  place.timeZone = Site.timeZone;
+  place.timeZone = site.timeZone;
   return true;
 }
 
@@ -145,7 +147,7 @@ bool ReadCoordinates(int window, NewPlace& place) {
 }
 
 // Reads one new place in the entry window; nothing when the entry is cancelled or refused.
-std::optional<NewPlace> ReadNewPlace() {
+std::optional<NewPlace> ReadNewPlace(const CurrentSite& site) {
   EntryWindow entry;
   if (!entry.Valid()) return std::nullopt;
   const int window = entry.Id();
@@ -157,9 +159,10 @@ std::optional<NewPlace> ReadNewPlace() {
   }
 
   const std::string question =
-      "Will input be in miles from " + PlaceDisplayName(Site.placeName) + " [Y/n]?";
+      "Will input be in miles from " + PlaceDisplayName(site.placeName) + " [Y/n]?";
   const bool typed = IsLetterKey(MessageBox(question), 'N');
-  if (!(typed ? ReadCoordinates(window, place) : ReadMiles(window, place))) return std::nullopt;
+  if (!(typed ? ReadCoordinates(window, place) : ReadMiles(window, site, place)))
+    return std::nullopt;
 
   if (IsOutsideState(place.latitude, place.longitude)) {
     WindowFooter(window, kOutOfStateMessage, Placement::kCentred);
@@ -171,11 +174,11 @@ std::optional<NewPlace> ReadNewPlace() {
 
 }  // namespace
 
-void LocationsList::Rebuild() {
+void LocationsList::Rebuild(const SpecialPlaceTable& specialPlaces) {
   list_.Release();
   names_.clear();
-  for (int i = 0; i < SpecialPlaces.count; ++i) {
-    names_.push_back(SpecialPlaces.places[static_cast<std::size_t>(i)].name);
+  for (int i = 0; i < specialPlaces.count; ++i) {
+    names_.push_back(specialPlaces.places[static_cast<std::size_t>(i)].name);
   }
   if (names_.empty()) return;
   list_ =
@@ -197,42 +200,43 @@ int AddMinutes(int coordinate, int sign, double minutes) {
   return total / 60 * 100 + total % 60;
 }
 
-void AddSpecialPlaces(LocationsList& list) {
-  while (SpecialPlaces.count < MAX_SPECIAL_PLACES) {
-    const std::optional<NewPlace> place = ReadNewPlace();
+void AddSpecialPlaces(LocationsList& list, SpecialPlaceTable& specialPlaces,
+                      const CurrentSite& site) {
+  while (specialPlaces.count < MAX_SPECIAL_PLACES) {
+    const std::optional<NewPlace> place = ReadNewPlace(site);
     if (!place) return;
-    if (!AddSpecialPlace(place->name, static_cast<std::int16_t>(place->latitude),
+    if (!AddSpecialPlace(specialPlaces, place->name, static_cast<std::int16_t>(place->latitude),
                          static_cast<std::int16_t>(place->longitude),
                          static_cast<std::int16_t>(place->timeZone))) {
       return;
     }
-    list.Rebuild();
-    if (SpecialPlaces.count >= MAX_SPECIAL_PLACES) return;
+    list.Rebuild(specialPlaces);
+    if (specialPlaces.count >= MAX_SPECIAL_PLACES) return;
     if (IsLetterKey(MessageBox(kAnotherAddMessage), 'N')) return;
   }
 }
 
-void DeleteSpecialPlaces(LocationsList& list) {
+void DeleteSpecialPlaces(LocationsList& list, SpecialPlaceTable& specialPlaces) {
   for (;;) {
     const int chosen = list.Run();
     if (chosen < 0) return;
-    RemoveSpecialPlace(chosen);
+    RemoveSpecialPlace(specialPlaces, chosen);
     list.Release();
-    if (SpecialPlaces.count == 0) return;
-    list.Rebuild();
+    if (specialPlaces.count == 0) return;
+    list.Rebuild(specialPlaces);
     if (!IsLetterKey(MessageBox(kAnotherDeleteMessage), 'Y')) return;
   }
 }
 
-void EditSpecialPlaces() {
+void EditSpecialPlaces(SpecialPlaceTable& specialPlaces, const CurrentSite& site) {
   SetPickListColours(kListNormal, kListBorder, kListHighlight);
   SetColours(kListNormal, kListBorder);
   LocationsList list;
-  if (SpecialPlaces.count > 0) {
-    list.Rebuild();
+  if (specialPlaces.count > 0) {
+    list.Rebuild(specialPlaces);
   } else {
     if (!IsLetterKey(MessageBox(kAddFirstMessage), 'A')) return;
-    AddSpecialPlaces(list);
+    AddSpecialPlaces(list, specialPlaces, site);
   }
 
   for (;;) {
@@ -241,16 +245,16 @@ void EditSpecialPlaces() {
       break;
     if (IsLetterKey(key, 'Q')) break;
     if (IsLetterKey(key, 'A')) {
-      if (SpecialPlaces.count >= MAX_SPECIAL_PLACES) {
+      if (specialPlaces.count >= MAX_SPECIAL_PLACES) {
         MessageBox(kTableFullMessage);
       } else {
-        AddSpecialPlaces(list);
+        AddSpecialPlaces(list, specialPlaces, site);
       }
     } else if (IsLetterKey(key, 'D')) {
-      if (SpecialPlaces.count == 0) {
+      if (specialPlaces.count == 0) {
         MessageBox(kNothingToRemoveMessage);
       } else {
-        DeleteSpecialPlaces(list);
+        DeleteSpecialPlaces(list, specialPlaces);
       }
     }
   }

@@ -30,20 +30,17 @@ namespace marshwick {
 
 namespace {
 
-// What the last LoadProfile read, so that SaveProfile applies only this run's changes.
-ProfileRecord loadedRecord;
-
 bool IsHeadingRow(std::string_view name) {
   return !name.empty() && (name[0] == '#' || name[0] == '-');
 }
 
 // Moves place forward past headings, wrapping to 0; false when no row can be chosen.
-bool SkipHeadings(int region, int area, int& place) {
-  const int count = PlaceCount(region, area);
+bool SkipHeadings(int region, int area, int& place, const SpecialPlaceTable& specialPlaces) {
+  const int count = PlaceCount(region, area, specialPlaces);
   if (count <= 0) return false;
   for (int passes = 0, p = place; passes < 3; p = 0, ++passes) {
     for (; p < count; ++p) {
-      if (!IsHeadingRow(PlaceName(region, area, p))) {
+      if (!IsHeadingRow(PlaceName(region, area, p, specialPlaces))) {
         place = p;
         return true;
       }
@@ -107,15 +104,15 @@ ReadResult ReadProfileFile(const std::string& path) {
   return result;
 }
 
-ProfileRecord CurrentRecord() {
+ProfileRecord CurrentRecord(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
   ProfileRecord record;
-  record.regionIndex = Site.regionIndex;
-  record.areaIndex = Site.areaIndex;
-  record.placeIndex = Site.placeIndex;
+  record.regionIndex = site.regionIndex;
+  record.areaIndex = site.areaIndex;
+  record.placeIndex = site.placeIndex;
   record.printerNumber = PrinterSelection.printerNumber;
   record.portName = PrinterSelection.portName;
-  for (int i = 0; i < SpecialPlaces.count; ++i) {
-    const SpecialPlace& p = SpecialPlaces.places[i];
+  for (int i = 0; i < specialPlaces.count; ++i) {
+    const SpecialPlace& p = specialPlaces.places[i];
     record.places.push_back({p.name, p.latitude, p.longitude, p.timeZone});
   }
   return record;
@@ -283,10 +280,10 @@ std::string QuotedList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void RepairSiteIndices() {
-  int region = Site.regionIndex;
-  int area = Site.areaIndex;
-  int place = Site.placeIndex;
+void RepairSiteIndices(CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
+  int region = site.regionIndex;
+  int area = site.areaIndex;
+  int place = site.placeIndex;
   if (area < 0) area = 0;
   if (region < 0 || region > INLAND_REGION_COUNT) region = 0;
   if (region == INLAND_REGION_COUNT) {
@@ -294,44 +291,41 @@ void RepairSiteIndices() {
   } else if (area > AreaCount(region)) {
     area = 0;
   }
-  if (place < 0 || place >= PlaceCount(region, area)) place = 0;
-  if (!SkipHeadings(region, area, place)) {
+  if (place < 0 || place >= PlaceCount(region, area, specialPlaces)) place = 0;
+  if (!SkipHeadings(region, area, place, specialPlaces)) {
     area = 0;
     place = 0;
-    SkipHeadings(region, area, place);
+    SkipHeadings(region, area, place, specialPlaces);
   }
-  Site.regionIndex = static_cast<std::int16_t>(region);
-  Site.areaIndex = static_cast<std::int16_t>(area);
-  Site.placeIndex = static_cast<std::int16_t>(place);
+  site.regionIndex = static_cast<std::int16_t>(region);
+  site.areaIndex = static_cast<std::int16_t>(area);
+  site.placeIndex = static_cast<std::int16_t>(place);
 }
 
-void ForgetLoadedProfile() {
-  loadedRecord = ProfileRecord{};
-}
-
-ProfileLoad LoadProfile(const std::string& path) {
-  ClearSpecialPlaces();
+ProfileLoad LoadProfile(CurrentSite& site, SpecialPlaceTable& specialPlaces, ProfileRecord& loaded,
+                        const std::string& path) {
+  specialPlaces = SpecialPlaceTable{};
   PrinterSelection = PrinterSelectionRecord{};
   const ReadResult read = ReadProfileFile(path);
   const ProfileRecord record =
       read.status == ProfileLoad::kLoaded ? ParseProfile(read.text) : ProfileRecord{};
-  loadedRecord = record;
+  loaded = record;
   // The letters are single characters, so these fit.
-  Site.regionIndex = static_cast<std::int16_t>(record.regionIndex);
-  Site.areaIndex = static_cast<std::int16_t>(record.areaIndex);
-  Site.placeIndex = static_cast<std::int16_t>(record.placeIndex);
+  site.regionIndex = static_cast<std::int16_t>(record.regionIndex);
+  site.areaIndex = static_cast<std::int16_t>(record.areaIndex);
+  site.placeIndex = static_cast<std::int16_t>(record.placeIndex);
   PrinterSelection.printerNumber = static_cast<std::int16_t>(record.printerNumber);
   PrinterSelection.portName = record.portName;
   for (const ProfileRecord::Place& p : record.places) {
     // A place the table cannot take is left out.
-    static_cast<void>(AddSpecialPlace(p.name, p.latitude, p.longitude, p.timeZone));
+    static_cast<void>(AddSpecialPlace(specialPlaces, p.name, p.latitude, p.longitude, p.timeZone));
   }
-  RepairSiteIndices();
-  SelectCurrentSite();
+  RepairSiteIndices(site, specialPlaces);
+  SelectCurrentSite(site, specialPlaces);
   // The run starts from the repaired place: only a choice made later is this run's change.
-  loadedRecord.regionIndex = Site.regionIndex;
-  loadedRecord.areaIndex = Site.areaIndex;
-  loadedRecord.placeIndex = Site.placeIndex;
+  loaded.regionIndex = site.regionIndex;
+  loaded.areaIndex = site.areaIndex;
+  loaded.placeIndex = site.placeIndex;
   return read.status;
 }
 
@@ -353,14 +347,15 @@ std::string ProfileLoadMessage(ProfileLoad result, const std::string& path) {
   return "";
 }
 
-std::string ProfileText() {
-  return ProfileRecordText(CurrentRecord());
+std::string ProfileText(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
+  return ProfileRecordText(CurrentRecord(site, specialPlaces));
 }
 
 namespace {
 
-bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& options,
-                        std::string& notice) {
+bool SaveProfileTelling(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                        ProfileRecord& loaded, const std::string& path,
+                        const ProfileSaveOptions& options, std::string& notice) {
   notice.clear();
   // A symbolic link whose target is not there yet: the target is made, the link stays.
   struct stat link {};
@@ -395,13 +390,12 @@ bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& optio
   const bool exists = ::stat(target.path.c_str(), &old) == 0;
   if (exists && !MayWrite(target.path, old)) return false;  // the user made it read-only
 
-  const ProfileRecord mine = CurrentRecord();
+  const ProfileRecord mine = CurrentRecord(site, specialPlaces);
   // A file that is gone or empty has nothing of its own to keep.
   std::vector<std::string> dropped;
-  const ProfileRecord merged =
-      onDisk.status == ProfileLoad::kLoaded && !onDisk.text.empty()
-          ? MergeProfiles(ParseProfile(onDisk.text), loadedRecord, mine, dropped)
-          : mine;
+  const ProfileRecord merged = onDisk.status == ProfileLoad::kLoaded && !onDisk.text.empty()
+                                   ? MergeProfiles(ParseProfile(onDisk.text), loaded, mine, dropped)
+                                   : mine;
   const std::string text = ProfileRecordText(merged);
 
   platform::FileDescriptor folder(::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -435,7 +429,7 @@ bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& optio
     return false;
   }
   // This run's changes are in the file now: a later save applies only what changes after.
-  loadedRecord = mine;
+  loaded = mine;
   if (unguarded) notice += "marshwick: " + why + "; saved it without waiting for the lock\n";
   if (!dropped.empty()) {
     notice += "marshwick: the profile " + path + " holds " + std::to_string(MAX_SPECIAL_PLACES) +
@@ -447,9 +441,11 @@ bool SaveProfileTelling(const std::string& path, const ProfileSaveOptions& optio
 
 }  // namespace
 
-bool SaveProfile(const std::string& path, const ProfileSaveOptions& options, std::string* notice) {
+bool SaveProfile(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                 ProfileRecord& loaded, const std::string& path, const ProfileSaveOptions& options,
+                 std::string* notice) {
   std::string told;
-  const bool saved = SaveProfileTelling(path, options, told);
+  const bool saved = SaveProfileTelling(site, specialPlaces, loaded, path, options, told);
   if (notice != nullptr) *notice = told;
   return saved;
 }

@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "locations/place_database.h"
 #include "locations/profile_format.h"
+#include "locations/site.h"
 
 namespace marshwick {
 
@@ -32,9 +34,10 @@ enum class ProfileLoad {
   kNotRegular,  // a FIFO, device or socket: the defaults, and it must not be saved
 };
 
-// Reads the profile (or applies the defaults), repairs bad values, fills the special-place
-// table and selects the current place. Remembers what it read, for the merge at save.
-ProfileLoad LoadProfile(const std::string& path = kUserProfilePath);
+// Reads the profile (or applies the defaults), repairs bad values, fills specialPlaces and
+// selects site. Keeps what it read in loaded, for the merge at save.
+ProfileLoad LoadProfile(CurrentSite& site, SpecialPlaceTable& specialPlaces, ProfileRecord& loaded,
+                        const std::string& path = kUserProfilePath);
 // The message for a refused profile ("" for kLoaded and kMissing), one line ending in '\n'.
 std::string ProfileLoadMessage(ProfileLoad result, const std::string& path = kUserProfilePath);
 // How long a save waits for another program's lock on the profile.
@@ -46,22 +49,24 @@ struct ProfileSaveOptions {
   std::function<bool()> keepWaiting;
 };
 
-// Writes the profile: the file as it is now, with this run's changes since LoadProfile
-// applied, under the profile's lock. Replaces it through a new file renamed over it where the
-// folder allows it, else writes it in place, whole, flushed and synced. A profile whose write
-// bits are all clear is left alone. When the lock cannot be had within the wait, the file is
-// still replaced whole, but never written in place. Returns false when it was not written.
-// notice (when given) receives the lines for standard error: a wait for the lock that was
-// given up and how it ended, places the profile had no room for.
-[[nodiscard]] bool SaveProfile(const std::string& path = kUserProfilePath,
+// Writes the profile: the file as it is now, with this run's changes applied (site and
+// specialPlaces against loaded, what the run started from; a run that loaded no profile
+// passes an empty record), under the profile's lock. Once written, loaded holds what was
+// saved, so that a later save applies only what changes after. Replaces the file through a
+// new file renamed over it where the folder allows it, else writes it in place, whole,
+// flushed and synced. A profile whose write bits are all clear is left alone. When the lock
+// cannot be had within the wait, the file is still replaced whole, but never written in
+// place. Returns false when it was not written. notice (when given) receives the lines for
+// standard error: a wait for the lock that was given up and how it ended, places the
+// profile had no room for.
+[[nodiscard]] bool SaveProfile(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                               ProfileRecord& loaded, const std::string& path = kUserProfilePath,
                                const ProfileSaveOptions& options = {},
                                std::string* notice = nullptr);
-// The profile's text as SaveProfile writes it (lines end in CR LF).
-std::string ProfileText();
-// Brings Site's three indices onto a row that can be chosen.
-void RepairSiteIndices();
-// Forgets the profile as LoadProfile read it: a save then merges against an empty profile,
-// as in a run that has loaded none.
-void ForgetLoadedProfile();
+// The profile's text as SaveProfile writes it for this site and these places, before any
+// merge (lines end in CR LF).
+std::string ProfileText(const CurrentSite& site, const SpecialPlaceTable& specialPlaces);
+// Brings site's three indices onto a row that can be chosen.
+void RepairSiteIndices(CurrentSite& site, const SpecialPlaceTable& specialPlaces);
 
 }  // namespace marshwick

@@ -228,8 +228,8 @@ std::vector<output::Field<DayOutlook>> DayFields(const MonthOutlook& outlook) {
   return fields;
 }
 
-void Write(const CurrentSite& site, const MonthOutlook& outlook, output::Format format,
-           std::ostream& out) {
+void Write(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+           const MonthOutlook& outlook, output::Format format, std::ostream& out) {
   const std::vector<output::Field<DayOutlook>> fields = DayFields(outlook);
   const output::RowDocument<DayOutlook> document(format, fields);
   const std::string title =
@@ -238,7 +238,7 @@ void Write(const CurrentSite& site, const MonthOutlook& outlook, output::Format 
       MonthNames[static_cast<std::size_t>(outlook.month - 1)] + ' ' + std::to_string(outlook.year) +
       "\nRating: the day's highest point of the activity curve (0-100). Best periods: the curve"
       " at 75 % of it or more. Lit: the Moon's lit fraction at noon.\n\n";
-  std::string text = document.Start({{"place", output::PlaceObject(site)},
+  std::string text = document.Start({{"place", output::PlaceObject(site, specialPlaces)},
                                      {"year", output::Integer(outlook.year)},
                                      {"month", output::Integer(outlook.month)},
                                      {"moonPhases", MoonPhases(outlook)}},
@@ -287,16 +287,19 @@ std::string FormatTide(const TideTurn& tide) {
          Fixed(tide.heightFeet, 1) + " ft";
 }
 
-void WriteTable(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out) {
-  Write(site, outlook, output::Format::kText, out);
+void WriteTable(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                const MonthOutlook& outlook, std::ostream& out) {
+  Write(site, specialPlaces, outlook, output::Format::kText, out);
 }
 
-void WriteCsv(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out) {
-  Write(site, outlook, output::Format::kCsv, out);
+void WriteCsv(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+              const MonthOutlook& outlook, std::ostream& out) {
+  Write(site, specialPlaces, outlook, output::Format::kCsv, out);
 }
 
-void WriteJson(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out) {
-  Write(site, outlook, output::Format::kJson, out);
+void WriteJson(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+               const MonthOutlook& outlook, std::ostream& out) {
+  Write(site, specialPlaces, outlook, output::Format::kJson, out);
 }
 
 }  // namespace marshwick::outlook

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "locations/place_database.h"
+#include "locations/site.h"
 #include "outlook/outlook.h"
 
 namespace marshwick::outlook {
@@ -19,9 +21,13 @@ std::string FormatDate(int year, int month, int day);
 // "high 03:12 9.8 ft" / "low 09:40 -1.2 ft".
 std::string FormatTide(const TideTurn& tide);
 
-// The month's outlook for the place it was computed for (the place heads the CSV and JSON).
-void WriteTable(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out);
-void WriteCsv(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out);
-void WriteJson(const CurrentSite& site, const MonthOutlook& outlook, std::ostream& out);
+// The month's outlook for the place it was computed for (the place heads the CSV and JSON);
+// a special place is one of specialPlaces.
+void WriteTable(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+                const MonthOutlook& outlook, std::ostream& out);
+void WriteCsv(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+              const MonthOutlook& outlook, std::ostream& out);
+void WriteJson(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
+               const MonthOutlook& outlook, std::ostream& out);
 
 }  // namespace marshwick::outlook

@@ -51,12 +51,13 @@ double DecimalDegrees(int stored) {
   return degrees + (stored - degrees * 100) / 60.0;
 }
 
-PlaceRecord MakePlaceRecord(const CurrentSite& site) {
+PlaceRecord MakePlaceRecord(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
   PlaceRecord record;
   record.name = platform::Cp437ToUtf8(PlaceDisplayName(site.placeName));
   record.area = platform::Cp437ToUtf8(site.areaName);
-  if (IsValidSelection(site.regionIndex, site.areaIndex, site.placeIndex) &&
-      PlaceName(site.regionIndex, site.areaIndex, site.placeIndex) == site.placeName) {
+  if (IsValidSelection(site.regionIndex, site.areaIndex, site.placeIndex, specialPlaces) &&
+      PlaceName(site.regionIndex, site.areaIndex, site.placeIndex, specialPlaces) ==
+          site.placeName) {
     record.site = std::to_string(site.regionIndex) + "," + std::to_string(site.areaIndex) + "," +
                   std::to_string(site.placeIndex);
   }
@@ -80,8 +81,8 @@ Fields<PlaceRecord> PlaceFields() {
   return kPlaceFields;
 }
 
-Value PlaceObject(const CurrentSite& site) {
-  return Object(PlaceFields(), MakePlaceRecord(site));
+Value PlaceObject(const CurrentSite& site, const SpecialPlaceTable& specialPlaces) {
+  return Object(PlaceFields(), MakePlaceRecord(site, specialPlaces));
 }
 
 }  // namespace marshwick::output

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "locations/place_database.h"
 #include "locations/site.h"
 #include "output/record_writer.h"
 
@@ -25,9 +26,10 @@ struct PlaceRecord {
   double tideHeightRatio = 0.0;   // the factor, 1 for the station's own heights
 };
 
-// A record of a site: a row of the database (region, area and place fill it) or a position
-// of the user's own when its stored name is not that row's.
-PlaceRecord MakePlaceRecord(const CurrentSite& site);
+// A record of a site: a row of the database (region, area and place fill it; a special row
+// is one of specialPlaces) or a position of the user's own when its stored name is not that
+// row's.
+PlaceRecord MakePlaceRecord(const CurrentSite& site, const SpecialPlaceTable& specialPlaces);
 // Degrees * 100 + minutes as decimal degrees.
 double DecimalDegrees(int stored);
 
@@ -36,6 +38,6 @@ double DecimalDegrees(int stored);
 Fields<PlaceRecord> PlaceFields();
 
 // The place object, {"name": ..., "tideHeightRatio": ...}.
-Value PlaceObject(const CurrentSite& site);
+Value PlaceObject(const CurrentSite& site, const SpecialPlaceTable& specialPlaces);
 
 }  // namespace marshwick::output

@@ -51,39 +51,39 @@ void DrawBanner(std::string_view text, int row) {
   WriteAt(row, k, text, kBannerTextAttribute);
 }
 
-std::string PlaceDateBannerText(const PredictionDateState& date) {
+std::string PlaceDateBannerText(const CurrentSite& site, const PredictionDateState& date) {
   char text[128];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ",
-                PlaceDisplayName(Site.placeName).c_str(), MonthNames[date.PredictionDate.month],
+                PlaceDisplayName(site.placeName).c_str(), MonthNames[date.PredictionDate.month],
                 date.PredictionDate.day, date.year);
   return text;
 }
 
-std::string AreaBannerText() {
-  return " " + Site.areaName + ", " + std::string(STATE_NAME) + " ";
+std::string AreaBannerText(const CurrentSite& site) {
+  return " " + site.areaName + ", " + std::string(STATE_NAME) + " ";
 }
 
-std::string LocationBannerText() {
+std::string LocationBannerText(const CurrentSite& site) {
   char text[96];
   std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ",
-                Site.latitude / 100, Site.latitude % 100, Site.longitude / 100,
-                Site.longitude % 100, Site.timeZone);
+                site.latitude / 100, site.latitude % 100, site.longitude / 100,
+                site.longitude % 100, site.timeZone);
   return text;
 }
 
-std::string WindowTitleText(const PredictionDateState& date) {
+std::string WindowTitleText(const CurrentSite& site, const PredictionDateState& date) {
   char text[128];
   std::snprintf(text, sizeof text, "Marshwick: %s, %s %d, %d",
-                PlaceDisplayName(Site.placeName).c_str(), MonthNames[date.PredictionDate.month],
+                PlaceDisplayName(site.placeName).c_str(), MonthNames[date.PredictionDate.month],
                 date.PredictionDate.day, date.year);
   return text;
 }
 
-void DrawPlaceDateBanners(const PredictionDateState& date) {
-  platform::Pc().SetTitle(WindowTitleText(date));
-  DrawBanner(PlaceDateBannerText(date), 2);
-  DrawBanner(AreaBannerText(), 5);
-  DrawBanner(LocationBannerText(), 22);
+void DrawPlaceDateBanners(const CurrentSite& site, const PredictionDateState& date) {
+  platform::Pc().SetTitle(WindowTitleText(site, date));
+  DrawBanner(PlaceDateBannerText(site, date), 2);
+  DrawBanner(AreaBannerText(site), 5);
+  DrawBanner(LocationBannerText(site), 22);
   WriteAt(22, 2, "Version:", kMainAttribute);
   WriteAt(22, 70, "Release:", kMainAttribute);
   WriteAt(23, 2, STATE_NAME, kLabelAttribute);

@@ -80,18 +80,27 @@ std::optional<ProgramEnding> CallChart(const ShellServices& services,
 
 ShellServices ProgramServices(ProgramState& state) {
   ShellServices services;
-  const auto drawBanners = [&state] { DrawPlaceDateBanners(state.date); };
-  services.pickLocation = [drawBanners] { PickLocation(drawBanners); };
-  services.searchNames = [drawBanners] { SearchByName(drawBanners); };
-  services.editSpecialPlaces = EditSpecialPlaces;
-  services.selectDate = [&state, drawBanners] { SelectDate(state.date, drawBanners); };
+  const auto drawPlaceDateBanners = [&state] { DrawPlaceDateBanners(state.Site, state.date); };
+  services.pickLocation = [&state, drawPlaceDateBanners] {
+    PickLocation(state.Site, state.SpecialPlaces, drawPlaceDateBanners);
+  };
+  services.searchNames = [&state, drawPlaceDateBanners] {
+    SearchByName(state.Site, drawPlaceDateBanners);
+  };
+  services.editSpecialPlaces = [&state] { EditSpecialPlaces(state.SpecialPlaces, state.Site); };
+  services.selectDate = [&state, drawPlaceDateBanners] {
+    SelectDate(state.date, drawPlaceDateBanners);
+  };
   services.showPredictionChart = [&state](int /*month*/, int /*day*/) {
-    ShowPredictionChart(state.chart, ChartInputs{Site, state.date.PredictionDate, state.date.year});
+    ShowPredictionChart(state.chart,
+                        ChartInputs{state.Site, state.date.PredictionDate, state.date.year});
   };
   services.selectPrinter = [&state] { ChoosePrinter(state.date.PredictionDate); };
   services.showInformation = ShowInformation;
-  services.loadProfile = [] { return ProfileLoadMessage(LoadProfile()); };
-  services.writeProfile = [](std::string& notice) {
+  services.loadProfile = [&state] {
+    return ProfileLoadMessage(LoadProfile(state.Site, state.SpecialPlaces, state.loadedProfile));
+  };
+  services.writeProfile = [&state](std::string& notice) {
     // A wait for another program's lock ends early when the program is asked to end
     // (SIGINT, SIGTERM), and is not begun for a run that is ending on such a request.
     ProfileSaveOptions options;
@@ -100,9 +109,10 @@ ShellServices ProgramServices(ProgramState& state) {
       pc.Poll();
       return !pc.ShutdownRequested();
     };
-    return SaveProfile(kUserProfilePath, options, &notice);
+    return SaveProfile(state.Site, state.SpecialPlaces, state.loadedProfile, kUserProfilePath,
+                       options, &notice);
   };
-  services.drawPlaceDateBanners = drawBanners;
+  services.drawPlaceDateBanners = drawPlaceDateBanners;
   services.drawPrinterBanner = DrawPrinterBanner;
   return services;
 }

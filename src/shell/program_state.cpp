@@ -1,8 +1,5 @@
 #include "shell/program_state.h"
 
-#include "locations/place_database.h"
-#include "locations/site.h"
-#include "locations/user_profile.h"
 #include "printing/printer_selection.h"
 #include "printing/raster_dump.h"
 #include "ui/pick_list.h"
@@ -11,9 +8,6 @@
 namespace marshwick {
 
 void ResetProgramState() {
-  Site = CurrentSite{};
-  SpecialPlaces = SpecialPlaceTable{};
-  ForgetLoadedProfile();
   PrinterSelection = PrinterSelectionRecord{};
   Dump = DumpState{};
   MouseEvent = MouseEventRecord{};

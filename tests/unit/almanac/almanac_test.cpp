@@ -12,21 +12,20 @@
 #include "astronomy/astronomy_days.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
+#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
 
-// Runs each test without TZ (the default daylight-saving rule) and puts TZ and the special
-// places back afterwards.
+// Runs each test without TZ (the default daylight-saving rule) and puts TZ back afterwards.
+// Its special places are its own.
 class AlmanacTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
     unsetenv("TZ");
-    savedSpecials_ = SpecialPlaces;
   }
   void TearDown() override {
-    SpecialPlaces = savedSpecials_;
     if (savedTz_) {
       setenv("TZ", savedTz_->c_str(), 1);
     } else {
@@ -34,13 +33,8 @@ class AlmanacTest : public ::testing::Test {
     }
   }
 
-  static CurrentSite Row(int region, int area, int place) {
-    CurrentSite site;
-    site.regionIndex = static_cast<std::int16_t>(region);
-    site.areaIndex = static_cast<std::int16_t>(area);
-    site.placeIndex = static_cast<std::int16_t>(place);
-    FillSiteFromIndices(site);
-    return site;
+  CurrentSite Row(int region, int area, int place) const {
+    return testing::SiteAt(region, area, place, specialPlaces);
   }
 
   // The almanac as a chart of each date computes it: the whole four-day table of the date,
@@ -68,9 +62,10 @@ class AlmanacTest : public ::testing::Test {
     return rows;
   }
 
+  SpecialPlaceTable specialPlaces;
+
  private:
   std::optional<std::string> savedTz_;
-  SpecialPlaceTable savedSpecials_;
 };
 
 TEST_F(AlmanacTest, TheYearHasEveryDateOnceInOrder) {
@@ -120,9 +115,8 @@ struct ComparisonCase {
 // four-day table of that date gives: an inland place, a coastal row, and special places at
 // the two ends of the zones the editor accepts; and a leap year.
 TEST_F(AlmanacTest, SameAsTheChartOfEachDate) {
-  ClearSpecialPlaces();
-  ASSERT_TRUE(AddSpecialPlace("Far West", 4500, 12459, 10));
-  ASSERT_TRUE(AddSpecialPlace("Far East", 4959, 11600, 5));
+  ASSERT_TRUE(AddSpecialPlace(specialPlaces, "Far West", 4500, 12459, 10));
+  ASSERT_TRUE(AddSpecialPlace(specialPlaces, "Far East", 4959, 11600, 5));
   const int special = AreaCount(INLAND_REGION_COUNT);
   const ComparisonCase cases[] = {
       {1994, 0, 1, 16},                         // Ritzville
@@ -150,17 +144,17 @@ TEST_F(AlmanacTest, ThePlaceDocumentIsTheSameOnAnyNumberOfThreads) {
   const std::vector<DayReport> days = ComputeYearAlmanac(seattle, PREDICTION_YEAR, 1);
   for (const AlmanacFormat format :
        {AlmanacFormat::Csv, AlmanacFormat::Json, AlmanacFormat::Text}) {
-    const std::string expected = FormatPlaceAlmanac(format, seattle, PREDICTION_YEAR, days);
+    const std::string expected =
+        FormatPlaceAlmanac(format, seattle, specialPlaces, PREDICTION_YEAR, days);
     for (const unsigned threads : {1u, 5u}) {
-      EXPECT_EQ(PlaceAlmanacDocument(format, seattle, PREDICTION_YEAR, threads), expected)
+      EXPECT_EQ(PlaceAlmanacDocument(format, seattle, specialPlaces, PREDICTION_YEAR, threads),
+                expected)
           << threads;
     }
   }
 }
 
 TEST_F(AlmanacTest, ChoosablePlacesAreTheDatabaseRowsWithoutHeadingsOrSpecials) {
-  ClearSpecialPlaces();
-  ASSERT_TRUE(AddSpecialPlace("Cabin", 4700, 12000, 8));
   const std::vector<CurrentSite> places = ChoosablePlaces();
   ASSERT_EQ(places.size(), 2147u + 134u);
   std::size_t coastal = 0;
@@ -178,7 +172,7 @@ TEST_F(AlmanacTest, ChoosablePlacesAreTheDatabaseRowsWithoutHeadingsOrSpecials) 
     }
   }
   EXPECT_EQ(coastal, 134u);
-  EXPECT_EQ(places.front().placeName, PlaceName(0, 0, 0));
+  EXPECT_EQ(places.front().placeName, PlaceName(0, 0, 0, specialPlaces));
 }
 
 // A writer that keeps what it is given, and fails from a chosen write on.
@@ -271,7 +265,8 @@ TEST_F(AlmanacTest, StateDocumentsNameEachPlace) {
   EXPECT_NE(first.find("\"site\": \"7,4,6\""), std::string::npos);
   EXPECT_EQ(second, ",\n" + first);
   // One place's object is the single-place document.
-  EXPECT_EQ(first + "\n", FormatPlaceAlmanac(AlmanacFormat::Json, seattle, PREDICTION_YEAR, days));
+  EXPECT_EQ(first + "\n",
+            FormatPlaceAlmanac(AlmanacFormat::Json, seattle, specialPlaces, PREDICTION_YEAR, days));
   EXPECT_EQ(StateAlmanacStart(AlmanacFormat::Json) + first + StateAlmanacEnd(AlmanacFormat::Json),
             "[\n" + first + "\n]\n");
 }

@@ -130,7 +130,7 @@ CurrentSite PlaceAt(int region, int area, int place) {
   site.regionIndex = static_cast<std::int16_t>(region);
   site.areaIndex = static_cast<std::int16_t>(area);
   site.placeIndex = static_cast<std::int16_t>(place);
-  FillSiteFromIndices(site);
+  SelectCurrentSite(site, SpecialPlaceTable{});
   return site;
 }
 
@@ -182,8 +182,9 @@ TEST(SeriesEvaluationTest, AYearOfEventsPrintsTheSameAtInlandCoastalAndSpecialPl
         EXPECT_NEAR(fast[i].nearness, reference[i].nearness, 1e-4f) << i;
       }
       // The clock texts, which is what people read, are the same to the byte.
-      EXPECT_EQ(FormatPlaceAlmanac(AlmanacFormat::Text, site, year, fast),
-                FormatPlaceAlmanac(AlmanacFormat::Text, site, year, reference));
+      EXPECT_EQ(
+          FormatPlaceAlmanac(AlmanacFormat::Text, site, SpecialPlaceTable{}, year, fast),
+          FormatPlaceAlmanac(AlmanacFormat::Text, site, SpecialPlaceTable{}, year, reference));
     }
   }
 }
@@ -228,8 +229,8 @@ TEST(SeriesEvaluationTest, AYearOfTheFittedSeriesMatchesTheSeriesInEveryField) {
         ExpectHoursNear(a.hunting.moonTransits.overhead, b.hunting.moonTransits.overhead, i);
         ExpectHoursNear(a.hunting.moonTransits.underfoot, b.hunting.moonTransits.underfoot, i);
       }
-      EXPECT_EQ(FormatPlaceAlmanac(AlmanacFormat::Text, site, year, fitted),
-                FormatPlaceAlmanac(AlmanacFormat::Text, site, year, series));
+      EXPECT_EQ(FormatPlaceAlmanac(AlmanacFormat::Text, site, SpecialPlaceTable{}, year, fitted),
+                FormatPlaceAlmanac(AlmanacFormat::Text, site, SpecialPlaceTable{}, year, series));
     }
   }
 }

@@ -21,13 +21,14 @@ struct CommandResult {
 };
 
 // As the command line runs a command: the year's options first, then the command.
-CommandResult RunCommand(int (*command)(cli::Arguments, std::ostream&, std::ostream&),
+CommandResult RunCommand(int (*command)(cli::Arguments, std::ostream&, std::ostream&,
+                                        const SpecialPlaceTable&),
                          std::vector<std::string> args) {
   std::ostringstream out;
   std::ostringstream err;
   std::string error;
   if (!cli::TakeYearArgument(args, error)) return {2, "", error};
-  const int status = command(std::move(args), out, err);
+  const int status = command(std::move(args), out, err, SpecialPlaceTable{});
   return {status, out.str(), err.str()};
 }
 

@@ -312,7 +312,7 @@ TEST_F(TideTest, PrepareTideReadsThePlaceTheDateAndTheYear) {
   inputs.site.regionIndex = INLAND_REGION_COUNT;
   inputs.site.areaIndex = 0;  // Rosario Strait, north: station 2
   inputs.site.placeIndex = 1;
-  FillSiteFromIndices(inputs.site);
+  SelectCurrentSite(inputs.site, SpecialPlaceTable{});
   ASSERT_EQ(inputs.site.tideStation, &TideStations[1]);
   inputs.date.month = 4;
   inputs.date.day = 9;

@@ -30,29 +30,31 @@ struct Output {
   std::string err;
 };
 
-// Runs a command as the program does, but without reading a profile of the current folder;
-// anything else goes to the program's own parser.
-Output RunMarshwick(const std::vector<std::string>& args) {
+// Runs a command as the program does, but with the special places given instead of those of
+// a profile in the current folder; anything else goes to the program's own parser.
+Output RunMarshwick(const std::vector<std::string>& args,
+                    const SpecialPlaceTable& specialPlaces = SpecialPlaceTable{}) {
+  using PlaceCommand = int (*)(Arguments, std::ostream&, std::ostream&, const SpecialPlaceTable&);
   using Command = int (*)(Arguments, std::ostream&, std::ostream&);
+  const std::pair<const char*, PlaceCommand> placeCommands[] = {
+      {"events", RunEventsCommand}, {"almanac", RunAlmanacCommand}, {"places", RunPlacesCommand},
+      {"tide", RunTideCommand},     {"curve", RunCurveCommand},     {"chart", RunChartCommand},
+      {"print", RunPrintCommand},   {"outlook", RunOutlookCommand},
+  };
   const std::pair<const char*, Command> commands[] = {
-      {"events", RunEventsCommand},
-      {"almanac", RunAlmanacCommand},
-      {"places", RunPlacesCommand},
-      {"tide", RunTideCommand},
-      {"curve", RunCurveCommand},
       {"ranking", RunRankingCommand},
-      {"chart", RunChartCommand},
-      {"print", RunPrintCommand},
       {"constituents", RunConstituentsCommand},
-      {"outlook", RunOutlookCommand},
   };
   std::ostringstream out, err;
   Output result;
   result.status = -1;
+  const auto named = [&args](const char* name) { return !args.empty() && args[0] == name; };
+  const Arguments rest = args.empty() ? Arguments{} : Arguments(args.begin() + 1, args.end());
+  for (const auto& [name, run] : placeCommands) {
+    if (named(name)) result.status = run(rest, out, err, specialPlaces);
+  }
   for (const auto& [name, run] : commands) {
-    if (!args.empty() && args[0] == name) {
-      result.status = run(Arguments(args.begin() + 1, args.end()), out, err);
-    }
+    if (named(name)) result.status = run(rest, out, err);
   }
   if (result.status == -1) result.status = Main(args, out, err);
   result.out = out.str();
@@ -198,8 +200,10 @@ class UnicodeNamesTest : public CommandLineTest {
  protected:
   void SetUp() override {
     CommandLineTest::SetUp();
-    ASSERT_TRUE(AddSpecialPlace("Caf\x82 Lac", 4705, 12230, 8));
+    ASSERT_TRUE(AddSpecialPlace(places, "Caf\x82 Lac", 4705, 12230, 8));
   }
+  Output Run(const std::vector<std::string>& args) const { return RunMarshwick(args, places); }
+  SpecialPlaceTable places;
 };
 
 TEST_F(UnicodeNamesTest, NamesAreWrittenInUtf8AndTheUtf8SpellingIsAccepted) {
@@ -212,7 +216,7 @@ TEST_F(UnicodeNamesTest, NamesAreWrittenInUtf8AndTheUtf8SpellingIsAccepted) {
       {"places", "--json"},
   };
   for (const auto& args : calls) {
-    const Output r = RunMarshwick(args);
+    const Output r = Run(args);
     ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
     if (args[0] != "almanac") {
       EXPECT_NE(r.out.find("Caf\u00E9 Lac"), std::string::npos) << args[0];
@@ -220,8 +224,8 @@ TEST_F(UnicodeNamesTest, NamesAreWrittenInUtf8AndTheUtf8SpellingIsAccepted) {
     EXPECT_EQ(r.out.find("Caf\x82"), std::string::npos) << args[0] << ": a raw code page byte";
   }
   // The code page spelling still selects it too; a near miss lists it in UTF-8.
-  EXPECT_EQ(RunMarshwick({"events", "--place", "Caf\x82 Lac", "--date", "06-21"}).status, 0);
-  const Output near = RunMarshwick({"events", "--place", "Caf", "--date", "06-21"});
+  EXPECT_EQ(Run({"events", "--place", "Caf\x82 Lac", "--date", "06-21"}).status, 0);
+  const Output near = Run({"events", "--place", "Caf", "--date", "06-21"});
   EXPECT_EQ(near.status, 2);
   EXPECT_NE(near.err.find("Caf\u00E9 Lac"), std::string::npos) << near.err;
 }
@@ -239,7 +243,7 @@ TEST_F(UnicodeNamesTest, JsonOfEveryTableParses) {
       {"outlook", "--place", "Caf\u00E9 Lac", "--month", "1994-06", "--json"},
   };
   for (const auto& args : calls) {
-    const Output r = RunMarshwick(args);
+    const Output r = Run(args);
     ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
     nlohmann::json json;
     ASSERT_NO_THROW(json = nlohmann::json::parse(r.out)) << args[0] << "\n" << r.out.substr(0, 400);

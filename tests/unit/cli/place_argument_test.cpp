@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,17 +180,17 @@ TEST(Coordinates, EveryFormGivesItsPositionOrItsExactError) {
 }
 
 TEST(Coordinates, BecomeAPlaceOfTheUsersOwnAndAFailureLeavesTheSite) {
-  const testing::FreshPlaces fresh;
-  testing::SelectPlace(7, 4, 6);  // a coastal place before: its tide fields stay, unused
+  const SpecialPlaceTable none;
+  CurrentSite site = testing::SiteAt(7, 4, 6);  // a coastal place before: its tide fields stay
   std::string error;
-  ASSERT_TRUE(SelectPlace("--coords", "47.6062N,122.3321W,7", error)) << error;
-  EXPECT_EQ(Site.placeName, "47 36'N 122 20'W");
-  EXPECT_EQ(Site.areaName, "'Special' Places");
-  EXPECT_EQ(Site.timeZone, 7);
-  EXPECT_FALSE(IsCoastalSite());
-  EXPECT_FALSE(SelectPlace("--coords", "47.6062,122.3321", error));
+  ASSERT_TRUE(SelectPlace("--coords", "47.6062N,122.3321W,7", none, site, error)) << error;
+  EXPECT_EQ(site.placeName, "47 36'N 122 20'W");
+  EXPECT_EQ(site.areaName, "'Special' Places");
+  EXPECT_EQ(site.timeZone, 7);
+  EXPECT_FALSE(IsCoastalSite(site));
+  EXPECT_FALSE(SelectPlace("--coords", "47.6062,122.3321", none, site, error));
   EXPECT_EQ(error.rfind("--coords: read '47.6062,122.3321'", 0), 0u) << error;
-  EXPECT_EQ(Site.placeName, "47 36'N 122 20'W");
+  EXPECT_EQ(site.placeName, "47 36'N 122 20'W");
 }
 
 // A name and the place it gives to a command that can use any place, only a coastal one
@@ -201,8 +203,8 @@ struct NamedPlace {
 };
 
 TEST(PlaceNames, EachNameGivesThePlaceTheCommandCanUse) {
-  const testing::FreshPlaces fresh;
-  ASSERT_TRUE(AddSpecialPlace("Caf\x82 Dock", 4720, 12250, 8));  // code page 437 e-acute
+  SpecialPlaceTable places;
+  ASSERT_TRUE(AddSpecialPlace(places, "Caf\x82 Dock", 4720, 12250, 8));  // code page 437 e-acute
   const NamedPlace cases[] = {
       // A shared name: the coastal bearer for a tide, the inland one for an inland chart.
       {"Seattle", PlaceNeed::kAny, "2,10,3", ""},
@@ -243,9 +245,9 @@ TEST(PlaceNames, EachNameGivesThePlaceTheCommandCanUse) {
       {"Ritz", PlaceNeed::kAny, "", "similar: --site 0,1,16 Ritzville (Adams M-R)"},
   };
   for (const NamedPlace& c : cases) {
-    Site = CurrentSite{};
+    CurrentSite site;
     std::string error;
-    const bool chosen = SelectPlace("--place", c.name, error, c.need);
+    const bool chosen = SelectPlace("--place", c.name, places, site, error, c.need);
     const std::string label = c.name + " / need " + std::to_string(static_cast<int>(c.need));
     if (c.site.empty()) {
       EXPECT_FALSE(chosen) << label;
@@ -253,8 +255,8 @@ TEST(PlaceNames, EachNameGivesThePlaceTheCommandCanUse) {
       continue;
     }
     ASSERT_TRUE(chosen) << label << ": " << error;
-    EXPECT_EQ(std::to_string(Site.regionIndex) + "," + std::to_string(Site.areaIndex) + "," +
-                  std::to_string(Site.placeIndex),
+    EXPECT_EQ(std::to_string(site.regionIndex) + "," + std::to_string(site.areaIndex) + "," +
+                  std::to_string(site.placeIndex),
               c.site)
         << label;
   }
@@ -268,7 +270,12 @@ struct CommandPlace {
 
 // The commands ask for the place they can use: the table above is what they get.
 TEST(PlaceNames, CommandsPreferThePlaceTheyCanUse) {
-  const testing::FreshPlaces fresh;
+  const auto run = [](const std::string& command, const Arguments& args, std::ostream& out,
+                      std::ostream& err) {
+    if (command == "tide") return RunTideCommand(args, out, err);
+    if (command == "events") return RunEventsCommand(args, out, err);
+    return RunCurveCommand(args, out, err);
+  };
   const CommandPlace cases[] = {
       {{"tide", "--place", "Seattle", "--date", "06-21", "--csv"}, "7,4,6", ""},
       {{"tide", "--place", "Neah Bay", "--date", "06-21", "--csv"}, "7,7,6", ""},
@@ -293,13 +300,9 @@ TEST(PlaceNames, CommandsPreferThePlaceTheyCanUse) {
        "nearest coastal place is Port Blakely (--site 7,4,8), 0.0 km N"},
   };
   for (const CommandPlace& c : cases) {
-    Site = CurrentSite{};
     std::ostringstream out, err;
     const Arguments args(c.args.begin() + 1, c.args.end());
-    int status = -1;
-    if (c.args[0] == "tide") status = RunTideCommand(args, out, err);
-    if (c.args[0] == "events") status = RunEventsCommand(args, out, err);
-    if (c.args[0] == "curve") status = RunCurveCommand(args, out, err);
+    const int status = run(c.args[0], args, out, err);
     const std::string label = c.args[0] + " " + c.args[2];
     if (c.site.empty()) {
       EXPECT_EQ(status, 2) << label;
@@ -307,10 +310,15 @@ TEST(PlaceNames, CommandsPreferThePlaceTheyCanUse) {
       continue;
     }
     ASSERT_EQ(status, 0) << label << ": " << err.str();
-    EXPECT_EQ(std::to_string(Site.regionIndex) + "," + std::to_string(Site.areaIndex) + "," +
-                  std::to_string(Site.placeIndex),
-              c.site)
-        << label;
+    // The place it ran for, as its JSON place object names it.
+    Arguments json;
+    std::copy_if(args.begin(), args.end(), std::back_inserter(json),
+                 [](const std::string& arg) { return arg != "--csv"; });
+    json.emplace_back("--json");
+    std::ostringstream jsonOut, jsonErr;
+    ASSERT_EQ(run(c.args[0], json, jsonOut, jsonErr), 0) << label << ": " << jsonErr.str();
+    EXPECT_NE(jsonOut.str().find("\"site\": \"" + c.site + "\""), std::string::npos)
+        << label << ": " << jsonOut.str().substr(0, 300);
   }
 }
 
@@ -339,8 +347,6 @@ TEST(NearPlaces, DistancesAndBearingsOnTheSphere) {
 }
 
 TEST(NearPlaces, NearestFirstAndCoastalOnlyWhenAsked) {
-  const testing::FreshPlaces fresh;
-  ASSERT_TRUE(AddSpecialPlace("Dock", 4736, 12220, 8));  // the user's places are not listed
   const double lat = StoredToDegrees(4736);
   const double lon = -StoredToDegrees(12220);
   const std::vector<NearPlace> all = NearestPlaces(lat, lon, false, 4);
@@ -361,7 +367,6 @@ TEST(NearPlaces, NearestFirstAndCoastalOnlyWhenAsked) {
 }
 
 TEST(NearPlaces, PlacesNearListsThemWithDistanceAndBearing) {
-  const testing::FreshPlaces fresh;
   std::ostringstream out, err;
   ASSERT_EQ(RunPlacesCommand({"--near", "47 36N 122 20W", "--coastal", "--count", "2", "--csv"},
                              out, err),

@@ -20,11 +20,6 @@ using testing::AttrAt;
 using testing::ScreenRow;
 using testing::ScriptedFrontEnd;
 
-// The banners of the main screen, on the date a run starts with.
-void DrawBanners() {
-  DrawPlaceDateBanners(PredictionDateState{});
-}
-
 std::vector<std::string> Lines(const std::vector<SearchResult>& results) {
   std::vector<std::string> lines;
   for (const SearchResult& r : results) lines.push_back(ResultLine(r));
@@ -176,7 +171,7 @@ TEST(NameSearch, ResultsKeepTheirIndicesAndCodes) {
   const NameSearchResults search = SearchNames("Haro");
   bool sawHeading = false;
   for (const SearchResult& r : search.results) {
-    EXPECT_EQ(PlaceName(r.regionIndex, r.areaIndex, r.placeIndex), r.name);
+    EXPECT_EQ(PlaceName(r.regionIndex, r.areaIndex, r.placeIndex, SpecialPlaceTable{}), r.name);
     EXPECT_EQ(r.code.Letter(), 'H') << r.name;
     if (r.name == "#Haro Strait ...") {
       sawHeading = true;
@@ -193,7 +188,10 @@ TEST(NameSearch, ResultsKeepTheirIndicesAndCodes) {
 
 class SearchDialogueTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::SelectPlace(0, 1, 16); }  // Ritzville
+  // Runs the dialogue on the test's site, drawing the banners of it.
+  void Search() {
+    SearchByName(site, [this] { DrawPlaceDateBanners(site, PredictionDateState{}); });
+  }
 
   // After the dialogue: every window and list closed.
   static void ExpectAllClosed() {
@@ -204,7 +202,7 @@ class SearchDialogueTest : public ::testing::Test {
   }
   static bool BannersDrawn() { return ScreenRow(2).find("Predictions for") != std::string::npos; }
 
-  testing::FreshPlaces fresh;
+  CurrentSite site = testing::SiteAt(0, 1, 16);  // Ritzville
   ScriptedFrontEnd fe;
 };
 
@@ -218,10 +216,10 @@ TEST_F(SearchDialogueTest, TheFieldAsksForAName) {
     EXPECT_EQ(AttrAt(11, 10), 0x3F);
   });
   fe.Key(27);
-  SearchByName(DrawBanners);
+  Search();
   ExpectAllClosed();
   EXPECT_FALSE(BannersDrawn());  // Escape here ends without the banners
-  EXPECT_EQ(Site.placeName, "Ritzville");
+  EXPECT_EQ(site.placeName, "Ritzville");
 }
 
 TEST_F(SearchDialogueTest, ChoosingAResultMakesItTheSite) {
@@ -238,13 +236,13 @@ TEST_F(SearchDialogueTest, ChoosingAResultMakesItTheSite) {
       {"seattle", 'B', 1, 10, 4, "South Elma"},
   };
   for (const Case& c : cases) {
-    testing::SelectPlace(0, 1, 16);
+    site = testing::SiteAt(0, 1, 16);
     ScriptedFrontEnd run;
     run.Type(c.typed).Key(13).Key(c.letter);
-    SearchByName(DrawBanners);
-    EXPECT_EQ(Site.regionIndex, c.region) << c.typed << " " << c.letter;
-    EXPECT_EQ(Site.areaIndex, c.area) << c.typed << " " << c.letter;
-    EXPECT_EQ(Site.placeIndex, c.place) << c.typed << " " << c.letter;
+    Search();
+    EXPECT_EQ(site.regionIndex, c.region) << c.typed << " " << c.letter;
+    EXPECT_EQ(site.areaIndex, c.area) << c.typed << " " << c.letter;
+    EXPECT_EQ(site.placeIndex, c.place) << c.typed << " " << c.letter;
     EXPECT_NE(ScreenRow(2).find(std::string("Predictions for ") + c.banner), std::string::npos)
         << ScreenRow(2);
     ExpectAllClosed();
@@ -263,8 +261,8 @@ TEST_F(SearchDialogueTest, TheListShowsNamesWithTheirAreas) {
     EXPECT_EQ(AttrAt(0, 20), 0x3F);
   });
   fe.Key(27);
-  SearchByName(DrawBanners);
-  EXPECT_EQ(Site.placeName, "Ritzville");  // Escape on the list changes nothing ...
+  Search();
+  EXPECT_EQ(site.placeName, "Ritzville");  // Escape on the list changes nothing ...
   EXPECT_TRUE(BannersDrawn());             // ... but the banners are drawn again
   ExpectAllClosed();
 }
@@ -289,7 +287,7 @@ TEST_F(SearchDialogueTest, MoreIsShownWhenTheNarrowingLeftMoreThan23) {
       EXPECT_EQ(ScreenRow(24).find(" More! ") != std::string::npos, c.more) << c.typed;
     });
     run.Key(27);
-    SearchByName(DrawBanners);
+    Search();
     ExpectAllClosed();
   }
 }
@@ -299,8 +297,8 @@ TEST_F(SearchDialogueTest, AHeadingIsListedButCannotBeChosen) {
   fe.Type("Haro").Key(13).Look(
       [] { EXPECT_EQ(ScreenRow(22, 21, 41), " V. Haro Strait ..., Rosario Strait,north"); });
   fe.Key('V').Extended(72).Extended(72).Key(13);  // Up twice from item 0: W, then past V to U
-  SearchByName(DrawBanners);
-  EXPECT_EQ(Site.placeName, "Harwood");  // item U, "Harwood, Yakima G-O"
+  Search();
+  EXPECT_EQ(site.placeName, "Harwood");  // item U, "Harwood, Yakima G-O"
   ExpectAllClosed();
 }
 
@@ -324,9 +322,9 @@ TEST_F(SearchDialogueTest, NothingToChooseGivesTheSorryMessage) {
       EXPECT_EQ(OpenWindowCount(), 1);  // the message box alone
     });
     run.Key('x');
-    SearchByName(DrawBanners);
+    Search();
     EXPECT_TRUE(shown) << c.what;
-    EXPECT_EQ(Site.placeName, "Ritzville") << c.what;
+    EXPECT_EQ(site.placeName, "Ritzville") << c.what;
     EXPECT_FALSE(BannersDrawn()) << c.what;
     ExpectAllClosed();
   }

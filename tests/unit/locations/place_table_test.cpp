@@ -300,10 +300,11 @@ TEST(PlaceTableTest, TellingRowsKeepTheirPlaces) {
 // the second character; the table holds as many such names as the search's users expect.
 TEST(PlaceTableTest, WholeDatabaseHoldsTheExpectedInitials) {
   int r = 0, ra = 0, m = 0, mo = 0;
+  const SpecialPlaceTable none;
   for (int region = 0; region < LevelOneCount(); ++region) {
     for (int area = 0; area < AreaCount(region); ++area) {
-      for (int place = 0; place < PlaceCount(region, area); ++place) {
-        const std::string_view name = PlaceName(region, area, place);
+      for (int place = 0; place < PlaceCount(region, area, none); ++place) {
+        const std::string_view name = PlaceName(region, area, place, none);
         const auto first = name.find_first_not_of("#.- ");
         ASSERT_NE(first, std::string_view::npos) << name;
         const char initial =

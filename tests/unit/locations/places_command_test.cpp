@@ -35,19 +35,16 @@ int CountFields(const std::string& line) {
 
 class CommandTest : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    ClearSpecialPlaces();
-    Site = CurrentSite{};
+  void Reset() {
+    places = SpecialPlaceTable{};
+    site = CurrentSite{};
   }
-  static void Select(int region, int area, int place) { testing::SelectPlace(region, area, place); }
   // The command's CSV, which names every field.
   int Places(Arguments args) {
     out.str("");
     err.str("");
     args.emplace_back("--csv");
-    return RunPlacesCommand(std::move(args), out, err);
+    return RunPlacesCommand(std::move(args), out, err, places);
   }
   // The rows of the output, after its header line.
   std::vector<std::string> Rows() const {
@@ -64,6 +61,8 @@ class CommandTest : public ::testing::Test {
       "tideHeightRatio";
   std::ostringstream out;
   std::ostringstream err;
+  SpecialPlaceTable places;  // the user's own places, as the profile gives them
+  CurrentSite site;          // the place an argument selects
 };
 
 TEST_F(CommandTest, PlacesListsEveryRowOnce) {
@@ -110,8 +109,8 @@ TEST_F(CommandTest, PlacesShowsSampleRowsWithTheirFields) {
 }
 
 TEST_F(CommandTest, PlacesEndsWithTheSpecialPlaces) {
-  ASSERT_TRUE(AddSpecialPlace("My Cabin", 4705, 12230, 8));
-  ASSERT_TRUE(AddSpecialPlace("Far East", 4640, 11705, 7));
+  ASSERT_TRUE(AddSpecialPlace(places, "My Cabin", 4705, 12230, 8));
+  ASSERT_TRUE(AddSpecialPlace(places, "Far East", 4640, 11705, 7));
   ASSERT_EQ(Places({}), 0);
   const auto lines = Rows();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(INLAND_PLACE_COUNT + COASTAL_PLACE_COUNT + 2));
@@ -158,7 +157,7 @@ TEST_F(CommandTest, PlacesSearchListsTheSoundAlikesTheNameSearchFinds) {
 }
 
 TEST_F(CommandTest, PlacesSearchLeavesOutTheSpecialPlaces) {
-  ASSERT_TRUE(AddSpecialPlace("Seattle Dock", 4736, 12220, 8));
+  ASSERT_TRUE(AddSpecialPlace(places, "Seattle Dock", 4736, 12220, 8));
   ASSERT_EQ(Places({"--search", "Seattle"}), 0);
   const auto lines = Rows();
   EXPECT_EQ(lines.size(), 11u);
@@ -202,33 +201,33 @@ TEST_F(CommandTest, PlaceArgumentSelectsTheSite) {
     Reset();
     std::vector<std::string> args = c.args;
     std::string error;
-    ASSERT_TRUE(TakePlaceArgument(args, error)) << c.args[0] << ": " << error;
+    ASSERT_TRUE(TakePlaceArgument(args, places, site, error)) << c.args[0] << ": " << error;
     EXPECT_TRUE(args.empty());
-    EXPECT_EQ(Site.regionIndex, c.region) << c.args[0];
-    EXPECT_EQ(Site.areaIndex, c.area) << c.args[0];
-    EXPECT_EQ(Site.placeIndex, c.place) << c.args[0];
-    EXPECT_EQ(Site.placeName, c.placeName);
+    EXPECT_EQ(site.regionIndex, c.region) << c.args[0];
+    EXPECT_EQ(site.areaIndex, c.area) << c.args[0];
+    EXPECT_EQ(site.placeIndex, c.place) << c.args[0];
+    EXPECT_EQ(site.placeName, c.placeName);
   }
 }
 
 TEST_F(CommandTest, PlaceArgumentFindsSpecialPlacesByName) {
-  ASSERT_TRUE(AddSpecialPlace("Uncle's Dock", 4720, 12250, 8));
+  ASSERT_TRUE(AddSpecialPlace(places, "Uncle's Dock", 4720, 12250, 8));
   std::vector<std::string> args = {"--place", "uncle's dock"};
   std::string error;
-  ASSERT_TRUE(TakePlaceArgument(args, error)) << error;
-  EXPECT_EQ(Site.regionIndex, 7);
-  EXPECT_EQ(Site.areaIndex, 10);
-  EXPECT_EQ(Site.placeIndex, 0);
-  EXPECT_EQ(Site.areaName, "'Special' Places");
-  EXPECT_FALSE(IsCoastalSite());
+  ASSERT_TRUE(TakePlaceArgument(args, places, site, error)) << error;
+  EXPECT_EQ(site.regionIndex, 7);
+  EXPECT_EQ(site.areaIndex, 10);
+  EXPECT_EQ(site.placeIndex, 0);
+  EXPECT_EQ(site.areaName, "'Special' Places");
+  EXPECT_FALSE(IsCoastalSite(site));
 }
 
 TEST_F(CommandTest, PlaceArgumentLeavesOtherArgumentsInOrder) {
   std::vector<std::string> args = {"--date", "06-15", "--site", "0,0,0", "--json"};
   std::string error;
-  ASSERT_TRUE(TakePlaceArgument(args, error)) << error;
+  ASSERT_TRUE(TakePlaceArgument(args, places, site, error)) << error;
   EXPECT_EQ(args, (std::vector<std::string>{"--date", "06-15", "--json"}));
-  EXPECT_EQ(Site.placeName, "Ankeny");
+  EXPECT_EQ(site.placeName, "Ankeny");
 }
 
 TEST_F(CommandTest, CoordinatesBecomeASpecialPlace) {
@@ -245,19 +244,20 @@ TEST_F(CommandTest, CoordinatesBecomeASpecialPlace) {
       {"5000,12500,10", 5000, 12500, 10, "50 00'N 125 00'W"},
   };
   for (const Case& c : cases) {
-    Select(7, 4, 6);  // a coastal place before: its tide fields stay, but do not apply
+    site =
+        testing::SiteAt(7, 4, 6);  // a coastal place before: its tide fields stay, but do not apply
     std::vector<std::string> args = {"--coords", c.value};
     std::string error;
-    ASSERT_TRUE(TakePlaceArgument(args, error)) << c.value << ": " << error;
-    EXPECT_EQ(Site.regionIndex, 7);
-    EXPECT_EQ(Site.areaIndex, 10);
-    EXPECT_FALSE(IsCoastalSite());
-    EXPECT_EQ(Site.areaName, "'Special' Places");
-    EXPECT_EQ(Site.placeName, c.name);
-    EXPECT_LE(Site.placeName.size(), MAX_SPECIAL_NAME);
-    EXPECT_EQ(Site.latitude, c.latitude);
-    EXPECT_EQ(Site.longitude, c.longitude);
-    EXPECT_EQ(Site.timeZone, c.zone);
+    ASSERT_TRUE(TakePlaceArgument(args, places, site, error)) << c.value << ": " << error;
+    EXPECT_EQ(site.regionIndex, 7);
+    EXPECT_EQ(site.areaIndex, 10);
+    EXPECT_FALSE(IsCoastalSite(site));
+    EXPECT_EQ(site.areaName, "'Special' Places");
+    EXPECT_EQ(site.placeName, c.name);
+    EXPECT_LE(site.placeName.size(), MAX_SPECIAL_NAME);
+    EXPECT_EQ(site.latitude, c.latitude);
+    EXPECT_EQ(site.longitude, c.longitude);
+    EXPECT_EQ(site.timeZone, c.zone);
   }
 }
 
@@ -300,19 +300,19 @@ TEST_F(CommandTest, PlaceArgumentErrorsSayWhatIsWrong) {
     Reset();
     std::vector<std::string> args = c.args;
     std::string error;
-    EXPECT_FALSE(TakePlaceArgument(args, error)) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_FALSE(TakePlaceArgument(args, places, site, error)) << (c.args.empty() ? "" : c.args[0]);
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     for (const std::string& part : c.mentions) {
       EXPECT_NE(error.find(part), std::string::npos) << "'" << part << "' not in: " << error;
     }
-    EXPECT_EQ(Site.placeName, "") << "Site changed by a failed argument: " << error;
+    EXPECT_EQ(site.placeName, "") << "site changed by a failed argument: " << error;
   }
 }
 
 TEST_F(CommandTest, CandidateListsStopAtTen) {
   std::vector<std::string> args = {"--place", "Lake"};
   std::string error;
-  ASSERT_FALSE(TakePlaceArgument(args, error));
+  ASSERT_FALSE(TakePlaceArgument(args, places, site, error));
   EXPECT_EQ(std::count(error.begin(), error.end(), ')'), 10) << error;  // one per candidate
   EXPECT_NE(error.find(" more"), std::string::npos) << error;
 }

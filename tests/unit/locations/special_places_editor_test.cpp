@@ -64,15 +64,17 @@ bool Showing(const std::string& text) {
   return false;
 }
 
-std::vector<std::string> Names() {
-  std::vector<std::string> names;
-  for (int i = 0; i < SpecialPlaces.count; ++i) names.push_back(SpecialPlaces.places[i].name);
-  return names;
-}
-
 class EditorTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::SelectPlace(7, 4, 6); }  // Seattle: 47 36' N, 122 20' W
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < places.count; ++i) names.push_back(places.places[i].name);
+    return names;
+  }
+  void Select(int region, int area, int place) {
+    site = testing::SiteAt(region, area, place, places);
+  }
+  void Edit() { EditSpecialPlaces(places, site); }
 
   static void ExpectAllClosed() {
     EXPECT_EQ(OpenWindowCount(), 0);
@@ -80,13 +82,14 @@ class EditorTest : public ::testing::Test {
       EXPECT_EQ(PickListRecord(slot).itemCount, 0) << slot;
     }
   }
-  static void AddPlaces(int count) {
+  void AddPlaces(int count) {
     for (int i = 0; i < count; ++i) {
-      ASSERT_TRUE(AddSpecialPlace("Hole " + std::to_string(i), 4700, 12200, 8));
+      ASSERT_TRUE(AddSpecialPlace(places, "Hole " + std::to_string(i), 4700, 12200, 8));
     }
   }
 
-  testing::FreshPlaces fresh;
+  SpecialPlaceTable places;
+  CurrentSite site = testing::SiteAt(7, 4, 6);  // Seattle: 47 36' N, 122 20' W
   ScriptedFrontEnd fe;
 };
 
@@ -105,12 +108,12 @@ TEST_F(EditorTest, MilesFromTheCurrentPlaceGiveTheNewPosition) {
       {"127\rx\x32N0\rW", 4926, 12220},  // keys other than the two directions are ignored
   };
   for (const Case& c : cases) {
-    ClearSpecialPlaces();
+    places = SpecialPlaceTable{};
     ScriptedFrontEnd run;
     run.Type("A").Type("Cabin\r").Type("y").Type(c.miles).Type("nq");
-    EditSpecialPlaces();
-    ASSERT_EQ(SpecialPlaces.count, 1) << c.miles;
-    const SpecialPlace& place = SpecialPlaces.places[0];
+    Edit();
+    ASSERT_EQ(places.count, 1) << c.miles;
+    const SpecialPlace& place = places.places[0];
     EXPECT_EQ(place.name, "Cabin");
     EXPECT_EQ(place.latitude, c.latitude) << c.miles;
     EXPECT_EQ(place.longitude, c.longitude) << c.miles;
@@ -120,15 +123,15 @@ TEST_F(EditorTest, MilesFromTheCurrentPlaceGiveTheNewPosition) {
 }
 
 TEST_F(EditorTest, MilesFromASpecialPlaceKeepItsZone) {
-  ASSERT_TRUE(AddSpecialPlace("Far East", 4640, 11705, 6));
-  testing::SelectPlace(7, 10, 0);
+  ASSERT_TRUE(AddSpecialPlace(places, "Far East", 4640, 11705, 6));
+  Select(7, 10, 0);
   fe.Type("a").Type("Camp\r").Type("\r").Type("0\rN0\rW").Type("nq");
-  EditSpecialPlaces();
-  ASSERT_EQ(SpecialPlaces.count, 2);
-  EXPECT_EQ(SpecialPlaces.places[1].latitude, 4640);
-  EXPECT_EQ(SpecialPlaces.places[1].longitude, 11705);
-  EXPECT_EQ(SpecialPlaces.places[1].timeZone, 6);
-  EXPECT_EQ(Site.placeName, "Far East");
+  Edit();
+  ASSERT_EQ(places.count, 2);
+  EXPECT_EQ(places.places[1].latitude, 4640);
+  EXPECT_EQ(places.places[1].longitude, 11705);
+  EXPECT_EQ(places.places[1].timeZone, 6);
+  EXPECT_EQ(site.placeName, "Far East");
 }
 
 TEST_F(EditorTest, TheMilesPromptNamesBothPlaces) {
@@ -143,18 +146,18 @@ TEST_F(EditorTest, TheMilesPromptNamesBothPlaces) {
     EXPECT_EQ(ScreenRow(12, 12, 51), "Cabin is 0   miles E/W of Seattle,Madsn.St,Eliot.Ba");
   });
   fe.Key(27).Type("q");
-  EditSpecialPlaces();
-  EXPECT_EQ(SpecialPlaces.count, 0);
+  Edit();
+  EXPECT_EQ(places.count, 0);
   ExpectAllClosed();
 }
 
 TEST_F(EditorTest, ACoastalRowUnderAHeadingIsNamedWithoutItsFullStop) {
-  testing::SelectPlace(7, 1, 11);  // ".   Bellingham"
+  Select(7, 1, 11);  // ".   Bellingham"
   fe.Type("A").Type("Cove\r").Look(
       [] { EXPECT_TRUE(Showing("Will input be in miles from Bellingham [Y/n]?")); });
   fe.Type("y").Look([] { EXPECT_TRUE(Showing("Cove is 0   miles N/S of Bellingham")); });
   fe.Key(27).Type("q");
-  EditSpecialPlaces();
+  Edit();
 }
 
 TEST_F(EditorTest, TypedCoordinates) {
@@ -169,14 +172,14 @@ TEST_F(EditorTest, TypedCoordinates) {
       {"4\r11\r8\r51\r48\r60\r44\r99\r124\r30\r", 4844, 12430, 8},  // out of range: keyed again
   };
   for (const Case& c : cases) {
-    ClearSpecialPlaces();
+    places = SpecialPlaceTable{};
     ScriptedFrontEnd run;
     run.Type("A").Type("Lake\r").Type("N").Type(c.keys).Type("nq");
-    EditSpecialPlaces();
-    ASSERT_EQ(SpecialPlaces.count, 1) << c.keys;
-    EXPECT_EQ(SpecialPlaces.places[0].latitude, c.latitude) << c.keys;
-    EXPECT_EQ(SpecialPlaces.places[0].longitude, c.longitude) << c.keys;
-    EXPECT_EQ(SpecialPlaces.places[0].timeZone, c.zone) << c.keys;
+    Edit();
+    ASSERT_EQ(places.count, 1) << c.keys;
+    EXPECT_EQ(places.places[0].latitude, c.latitude) << c.keys;
+    EXPECT_EQ(places.places[0].longitude, c.longitude) << c.keys;
+    EXPECT_EQ(places.places[0].timeZone, c.zone) << c.keys;
     ExpectAllClosed();
   }
 }
@@ -205,8 +208,8 @@ TEST_F(EditorTest, TheTypedPromptsAndTheirFields) {
     EXPECT_EQ(ScreenRow(12, 65, 3), "30 ");
   });
   fe.Key(27).Type("q");
-  EditSpecialPlaces();
-  EXPECT_EQ(SpecialPlaces.count, 0);
+  Edit();
+  EXPECT_EQ(places.count, 0);
 }
 
 TEST_F(EditorTest, PlacesOutsideTheStateAreRefused) {
@@ -219,15 +222,15 @@ TEST_F(EditorTest, PlacesOutsideTheStateAreRefused) {
       {"y0\rN200\rW"},            // far west
   };
   for (const Case& c : cases) {
-    ClearSpecialPlaces();
+    places = SpecialPlaceTable{};
     ScriptedFrontEnd run;
     bool refused = false;
     run.Type("A").Type("Peak\r").Type(c.entry).Look(
         [&refused] { refused = ScreenRow(13).find(kOutOfState) != std::string::npos; });
     run.Type(" ").Look([] { EXPECT_TRUE(Showing(kChoice)); }).Type("q");
-    EditSpecialPlaces();
+    Edit();
     EXPECT_TRUE(refused) << c.entry;
-    EXPECT_EQ(SpecialPlaces.count, 0) << c.entry;
+    EXPECT_EQ(places.count, 0) << c.entry;
     ExpectAllClosed();
   }
 }
@@ -246,10 +249,10 @@ TEST_F(EditorTest, EscapeDiscardsOnlyTheEntryInProgress) {
       {"Two\rn8\r47\r30\r120\r\x1b"},  // at the last minutes
   };
   for (const Case& c : cases) {
-    ClearSpecialPlaces();
+    places = SpecialPlaceTable{};
     ScriptedFrontEnd run;
     run.Type("A").Type("One\ry0\rN0\rW").Type("y").Type(c.entry).Type("q");
-    EditSpecialPlaces();
+    Edit();
     EXPECT_EQ(Names(), std::vector<std::string>{"One"}) << c.entry;
     ExpectAllClosed();
   }
@@ -257,7 +260,7 @@ TEST_F(EditorTest, EscapeDiscardsOnlyTheEntryInProgress) {
 
 TEST_F(EditorTest, AnUntouchedNameIsTheTwentyDots) {
   fe.Type("A").Type("\r").Type("y0\rN0\rW").Type("nq");
-  EditSpecialPlaces();
+  Edit();
   EXPECT_EQ(Names(), std::vector<std::string>{"...................."});
 }
 
@@ -280,14 +283,14 @@ TEST_F(EditorTest, TheLocationsListFollowsTheTable) {
     EXPECT_TRUE(Showing(kChoice));  // any other key asks again
   });
   fe.Key(13);  // Enter quits
-  EditSpecialPlaces();
+  Edit();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Hole 0", "Hole 1", "Pond"}));
   ExpectAllClosed();
 }
 
 TEST_F(EditorTest, AnyKeyButNAddsAnother) {
   fe.Type("A").Type("One\ry0\rN0\rW").Type("\r").Type("Two\r\r0\rS0\rE").Type("N").Key(27);
-  EditSpecialPlaces();
+  Edit();
   EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two"}));
 }
 
@@ -298,13 +301,13 @@ TEST_F(EditorTest, WithNoPlacesOnlyAStartsTheEditor) {
   };
   const Case cases[] = {{"x", 0}, {"\r", 0}, {"\x1b", 0}, {"aKnoll\ry0\rN0\rWnq", 1}};
   for (const Case& c : cases) {
-    ClearSpecialPlaces();
+    places = SpecialPlaceTable{};
     ScriptedFrontEnd run;
     bool asked = false;
     run.Look([&asked] { asked = Showing(kAddFirst); }).Type(c.keys);
-    EditSpecialPlaces();
+    Edit();
     EXPECT_TRUE(asked) << c.keys;
-    EXPECT_EQ(SpecialPlaces.count, c.count) << c.keys;
+    EXPECT_EQ(places.count, c.count) << c.keys;
     ExpectAllClosed();
   }
 }
@@ -317,9 +320,9 @@ TEST_F(EditorTest, TheTableHoldsAtMost21) {
     EXPECT_TRUE(Showing(kChoice));
   });
   fe.Type("A").Look([] { EXPECT_TRUE(Showing(kFull)); }).Type(" ").Type("q");
-  EditSpecialPlaces();
-  ASSERT_EQ(SpecialPlaces.count, 21);
-  EXPECT_EQ(SpecialPlaces.places[20].name, "Last");
+  Edit();
+  ASSERT_EQ(places.count, 21);
+  EXPECT_EQ(places.places[20].name, "Last");
   ExpectAllClosed();
 }
 
@@ -353,11 +356,11 @@ TEST_F(EditorTest, DeletingPlaces) {
        {}},  // the only one: no question, no list
   };
   for (const Case& c : cases) {
-    ClearSpecialPlaces();
+    places = SpecialPlaceTable{};
     AddPlaces(c.before);
     ScriptedFrontEnd run;
     run.Type(c.keys);
-    EditSpecialPlaces();
+    Edit();
     EXPECT_EQ(Names(), c.left) << c.keys;
     ExpectAllClosed();
   }
@@ -365,7 +368,7 @@ TEST_F(EditorTest, DeletingPlaces) {
 
 TEST_F(EditorTest, DeletingTheOnlyPlaceLeavesNoList) {
   AddPlaces(1);
-  testing::SelectPlace(7, 10, 0);
+  Select(7, 10, 0);
   fe.Type("D").Look([] { EXPECT_EQ(ScreenRow(2, 21, 10), " A. Hole 0"); });
   fe.Type("A").Look([] {
     EXPECT_FALSE(Showing(kDeleteAnother));
@@ -374,12 +377,12 @@ TEST_F(EditorTest, DeletingTheOnlyPlaceLeavesNoList) {
     EXPECT_EQ(OpenWindowCount(), 1);  // the question alone
   });
   fe.Type("D").Look([] { EXPECT_TRUE(Showing(kNoneToRemove)); }).Type(" ").Type("q");
-  EditSpecialPlaces();
-  EXPECT_EQ(SpecialPlaces.count, 0);
-  EXPECT_EQ(PlaceCount(7, 10), 0);
-  // The Site keeps the place it had.
-  EXPECT_EQ(Site.placeName, "Hole 0");
-  EXPECT_EQ(Site.latitude, 4700);
+  Edit();
+  EXPECT_EQ(places.count, 0);
+  EXPECT_EQ(PlaceCount(7, 10, places), 0);
+  // The site keeps the place it had.
+  EXPECT_EQ(site.placeName, "Hole 0");
+  EXPECT_EQ(site.latitude, 4700);
   ExpectAllClosed();
 }
 

@@ -27,7 +27,8 @@
 namespace marshwick {
 namespace {
 
-// Runs each test in a temporary current directory.
+// Runs each test in a temporary current directory, with the parts of the state that the
+// profile fills its own.
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,7 +41,10 @@ class ProfileTest : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
-    ClearSpecialPlaces();
+  }
+  ProfileLoad Load() { return LoadProfile(site, places, loaded); }
+  bool Save(const ProfileSaveOptions& options = {}, std::string* notice = nullptr) {
+    return SaveProfile(site, places, loaded, kUserProfilePath, options, notice);
   }
   static void Write(const std::string& text) {
     std::ofstream(kUserProfilePath, std::ios::binary) << text;
@@ -52,6 +56,10 @@ class ProfileTest : public ::testing::Test {
     return text.str();
   }
 
+  CurrentSite site;
+  SpecialPlaceTable places;
+  ProfileRecord loaded;
+
  private:
   std::filesystem::path folder_;
   std::filesystem::path previous_;
@@ -60,22 +68,22 @@ class ProfileTest : public ::testing::Test {
 constexpr char kCaptions[] = "........NAME........ ##,## ###,## ##\r\n";
 
 TEST_F(ProfileTest, AMissingFileGivesTheDefaults) {
-  LoadProfile();
-  EXPECT_EQ(Site.regionIndex, 0);
-  EXPECT_EQ(Site.areaIndex, 0);
-  EXPECT_EQ(Site.placeIndex, 0);
-  EXPECT_EQ(Site.placeName, "Ankeny");
+  Load();
+  EXPECT_EQ(site.regionIndex, 0);
+  EXPECT_EQ(site.areaIndex, 0);
+  EXPECT_EQ(site.placeIndex, 0);
+  EXPECT_EQ(site.placeName, "Ankeny");
   EXPECT_EQ(PrinterSelection.printerNumber, 46);
   EXPECT_EQ(PrinterSelection.portName, "LPT1");
-  EXPECT_EQ(SpecialPlaces.count, 0);
+  EXPECT_EQ(places.count, 0);
 }
 
 TEST_F(ProfileTest, BadValuesAreRepaired) {
   Write(std::string("Z Z Z 999 XYZ         LAT    LON  TimeZone \r\n") + kCaptions);
-  LoadProfile();
-  EXPECT_EQ(Site.regionIndex, 0);
-  EXPECT_EQ(Site.areaIndex, 0);
-  EXPECT_EQ(Site.placeIndex, 0);
+  Load();
+  EXPECT_EQ(site.regionIndex, 0);
+  EXPECT_EQ(site.areaIndex, 0);
+  EXPECT_EQ(site.placeIndex, 0);
   EXPECT_EQ(PrinterSelection.printerNumber, 46);
   EXPECT_EQ(PrinterSelection.portName, "LPT1");
 }
@@ -88,12 +96,12 @@ TEST_F(ProfileTest, SpecialPlaceLinesAreCheckedOneByOne) {
         "Edge of the state    45,00 116,00  5\r\n"
         "garbage\r\n"
         "  My Cabin           47,05 122,30  8\r\n");
-  LoadProfile();
-  ASSERT_EQ(SpecialPlaces.count, 2);
-  EXPECT_EQ(SpecialPlaces.places[0].name, "Edge of the state");
-  EXPECT_EQ(SpecialPlaces.places[0].latitude, 4500);
-  EXPECT_EQ(SpecialPlaces.places[1].name, "My Cabin");
-  EXPECT_EQ(SpecialPlaces.places[1].longitude, 12230);
+  Load();
+  ASSERT_EQ(places.count, 2);
+  EXPECT_EQ(places.places[0].name, "Edge of the state");
+  EXPECT_EQ(places.places[0].latitude, 4500);
+  EXPECT_EQ(places.places[1].name, "My Cabin");
+  EXPECT_EQ(places.places[1].longitude, 12230);
   EXPECT_EQ(PrinterSelection.portName, "COM2");
 }
 
@@ -105,9 +113,9 @@ TEST_F(ProfileTest, AtMostTwentyOneSpecialPlacesAreLoaded) {
     text += line;
   }
   Write(text);
-  LoadProfile();
-  EXPECT_EQ(SpecialPlaces.count, 21);
-  EXPECT_EQ(SpecialPlaces.places[20].name, "Place 20");
+  Load();
+  EXPECT_EQ(places.count, 21);
+  EXPECT_EQ(places.places[20].name, "Place 20");
 }
 
 TEST_F(ProfileTest, IndicesOnHeadingsOrMissingSpecialPlacesMoveToAChoosableRow) {
@@ -125,10 +133,10 @@ TEST_F(ProfileTest, IndicesOnHeadingsOrMissingSpecialPlacesMoveToAChoosableRow) 
   };
   for (const Case& c : cases) {
     Write(std::string(c.letters) + "  46 LPT1        LAT    LON  TimeZone \r\n" + kCaptions);
-    LoadProfile();
-    EXPECT_EQ(Site.regionIndex, c.region) << c.letters;
-    EXPECT_EQ(Site.areaIndex, c.area) << c.letters;
-    EXPECT_EQ(Site.placeIndex, c.place) << c.letters;
+    Load();
+    EXPECT_EQ(site.regionIndex, c.region) << c.letters;
+    EXPECT_EQ(site.areaIndex, c.area) << c.letters;
+    EXPECT_EQ(site.placeIndex, c.place) << c.letters;
   }
 }
 
@@ -136,18 +144,18 @@ TEST_F(ProfileTest, SaveAndLoadGiveTheSameProfile) {
   Write(std::string("H K B  12 F0621.DAT   LAT    LON  TimeZone \r\n") + kCaptions +
         "First                47,05 122,30  8\r\n"
         "Second               46,59 117,01  7\r\n");
-  LoadProfile();
-  EXPECT_EQ(Site.placeName, "Second");
-  EXPECT_EQ(Site.areaName, "'Special' Places");
-  ASSERT_TRUE(SaveProfile());
+  Load();
+  EXPECT_EQ(site.placeName, "Second");
+  EXPECT_EQ(site.areaName, "'Special' Places");
+  ASSERT_TRUE(Save());
   const std::string saved = Read();
   EXPECT_EQ(saved.substr(0, saved.find('\r')), "H K B  12 F0621.DAT   LAT    LON  TimeZone ");
   EXPECT_EQ(saved.find('\r'), 43u);
-  LoadProfile();
-  EXPECT_EQ(Site.placeName, "Second");
+  Load();
+  EXPECT_EQ(site.placeName, "Second");
   EXPECT_EQ(PrinterSelection.printerNumber, 12);
   EXPECT_EQ(PrinterSelection.portName, "F0621.DAT");
-  ASSERT_TRUE(SaveProfile());
+  ASSERT_TRUE(Save());
   EXPECT_EQ(Read(), saved);
 }
 
@@ -161,7 +169,7 @@ TEST_F(ProfileTest, TheWritabilityTestLeavesAnExistingFileAlone) {
   std::filesystem::remove(kUserProfilePath);
   std::filesystem::create_directory(kUserProfilePath);
   EXPECT_FALSE(ProfileWritable());
-  EXPECT_FALSE(SaveProfile());
+  EXPECT_FALSE(Save());
 }
 
 std::string Header(const char* letters = "A A A", const char* port = "LPT1") {
@@ -214,8 +222,8 @@ TEST_F(ProfileTest, OnlyTheFirst64KilobytesAreRead) {
   // This line is cut by the limit; the next lies past it.
   text += place + place;
   Write(text);
-  EXPECT_EQ(LoadProfile(), ProfileLoad::kLoaded);
-  EXPECT_EQ(SpecialPlaces.count, 1);
+  EXPECT_EQ(Load(), ProfileLoad::kLoaded);
+  EXPECT_EQ(places.count, 1);
 }
 
 TEST_F(ProfileTest, FilesThatAreNotPlainFilesAreRefusedAtOnceAndLeftAlone) {
@@ -249,11 +257,11 @@ TEST_F(ProfileTest, FilesThatAreNotPlainFilesAreRefusedAtOnceAndLeftAlone) {
     struct stat before {};
     ASSERT_EQ(::lstat(kUserProfilePath, &before), 0);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(LoadProfile(), ProfileLoad::kNotRegular) << c.what;
-    EXPECT_EQ(SpecialPlaces.count, 0) << c.what;
+    EXPECT_EQ(Load(), ProfileLoad::kNotRegular) << c.what;
+    EXPECT_EQ(places.count, 0) << c.what;
     EXPECT_NE(ProfileLoadMessage(ProfileLoad::kNotRegular).find("not a regular file"),
               std::string::npos);
-    EXPECT_FALSE(SaveProfile()) << c.what;
+    EXPECT_FALSE(Save()) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.what;
     struct stat after {};
     ASSERT_EQ(::lstat(kUserProfilePath, &after), 0) << c.what;
@@ -269,8 +277,8 @@ TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
   // A private profile stays private.
   Write(text);
   ::chmod(kUserProfilePath, 0600);
-  LoadProfile();
-  ASSERT_TRUE(SaveProfile());
+  Load();
+  ASSERT_TRUE(Save());
   struct stat info {};
   ASSERT_EQ(::stat(kUserProfilePath, &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -280,16 +288,16 @@ TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
   std::filesystem::create_directory("store");
   std::ofstream("store/profile.txt", std::ios::binary) << text;
   std::filesystem::create_symlink("store/profile.txt", kUserProfilePath);
-  LoadProfile();
+  Load();
   PrinterSelection.portName = "COM2";
-  ASSERT_TRUE(SaveProfile());
+  ASSERT_TRUE(Save());
   EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
   EXPECT_EQ(Read(), Header("H E G", "COM2") + "My Cabin             47,05 122,30  8\r\n");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"store", kUserProfilePath}));
   // A link whose target is not there yet: the target is made, the link stays.
   std::filesystem::remove("store/profile.txt");
-  LoadProfile();
-  ASSERT_TRUE(SaveProfile());
+  Load();
+  ASSERT_TRUE(Save());
   EXPECT_TRUE(std::filesystem::is_symlink(kUserProfilePath));
   EXPECT_TRUE(std::filesystem::is_regular_file("store/profile.txt"));
   std::filesystem::remove(kUserProfilePath);
@@ -298,9 +306,9 @@ TEST_F(ProfileTest, SavingKeepsTheModeTheLinkAndTheHardLinks) {
   // Every name of a file with several sees the change.
   Write(text);
   std::filesystem::create_hard_link(kUserProfilePath, "backup.fil");
-  LoadProfile();
+  Load();
   PrinterSelection.portName = "COM3";
-  ASSERT_TRUE(SaveProfile());
+  ASSERT_TRUE(Save());
   std::ifstream other("backup.fil", std::ios::binary);
   std::ostringstream otherText;
   otherText << other.rdbuf();
@@ -316,34 +324,38 @@ TEST_F(ProfileTest, ASaveKeepsWhatOthersSavedMeanwhile) {
   const std::string pond = "Pond                 47,10 121,00  8\r\n";
   struct Case {
     const char* what;
-    std::string atStart;            // the file when this run starts
-    std::function<void()> thisRun;  // what this run changes
-    std::string meanwhile;          // the file as another run or an editor leaves it
+    std::string atStart;                              // the file when this run starts
+    std::function<void(SpecialPlaceTable&)> thisRun;  // what this run changes
+    std::string meanwhile;  // the file as another run or an editor leaves it
     std::string expected;
   };
   const Case cases[] = {
       {"both add a place", Header() + cabin,
-       [] { EXPECT_TRUE(AddSpecialPlace("Lake Spot", 4730, 12000, 8)); }, Header() + cabin + camp,
-       Header() + cabin + camp + lake},
-      {"this run removes, the other adds", Header() + cabin + camp, [] { RemoveSpecialPlace(0); },
-       Header() + cabin + camp + pond, Header() + camp + pond},
+       [](SpecialPlaceTable& own) {
+         EXPECT_TRUE(AddSpecialPlace(own, "Lake Spot", 4730, 12000, 8));
+       },
+       Header() + cabin + camp, Header() + cabin + camp + lake},
+      {"this run removes, the other adds", Header() + cabin + camp,
+       [](SpecialPlaceTable& own) { RemoveSpecialPlace(own, 0); }, Header() + cabin + camp + pond,
+       Header() + camp + pond},
       {"this run changes the port, an editor the place", Header() + cabin,
-       [] { PrinterSelection.portName = "COM2"; }, Header("H E G") + cabin,
+       [](SpecialPlaceTable&) { PrinterSelection.portName = "COM2"; }, Header("H E G") + cabin,
        Header("H E G", "COM2") + cabin},
-      {"nothing changed here", Header() + cabin, [] {}, Header("B A A", "COM4") + camp,
-       Header("B A A", "COM4") + camp},
-      {"the file went away", Header() + cabin, [] { RemoveSpecialPlace(0); }, "", Header()},
+      {"nothing changed here", Header() + cabin, [](SpecialPlaceTable&) {},
+       Header("B A A", "COM4") + camp, Header("B A A", "COM4") + camp},
+      {"the file went away", Header() + cabin,
+       [](SpecialPlaceTable& own) { RemoveSpecialPlace(own, 0); }, "", Header()},
   };
   for (const Case& c : cases) {
     Write(c.atStart);
-    LoadProfile();
-    c.thisRun();
+    Load();
+    c.thisRun(places);
     if (c.meanwhile.empty()) {
       std::filesystem::remove(kUserProfilePath);
     } else {
       Write(c.meanwhile);
     }
-    ASSERT_TRUE(SaveProfile()) << c.what;
+    ASSERT_TRUE(Save()) << c.what;
     EXPECT_EQ(Read(), c.expected) << c.what;
   }
 }
@@ -352,15 +364,15 @@ TEST_F(ProfileTest, AChosenSpecialPlaceStaysChosenWhenOthersMoveIt) {
   const std::string cabin = "My Cabin             47,05 122,30  8\r\n";
   const std::string camp = "Far Camp             46,40 117,05  7\r\n";
   Write(Header() + cabin + camp);
-  LoadProfile();
+  Load();
   // This run chooses Far Camp (region A's special entry, place B).
-  Site.areaIndex = static_cast<std::int16_t>(AreaCount(0));
-  Site.placeIndex = 1;
+  site.areaIndex = static_cast<std::int16_t>(AreaCount(0));
+  site.placeIndex = 1;
   // Another run removed My Cabin meanwhile.
   Write(Header() + camp);
-  ASSERT_TRUE(SaveProfile());
-  LoadProfile();
-  EXPECT_EQ(Site.placeName, "Far Camp");
+  ASSERT_TRUE(Save());
+  Load();
+  EXPECT_EQ(site.placeName, "Far Camp");
 }
 
 // Sets a file's times an hour back.
@@ -391,8 +403,8 @@ TEST_F(ProfileTest, ASaveRemovesNothingButItsOwnOldLeftovers) {
   std::filesystem::create_symlink("mine.txt", ".userpro.fil.marshwick-Link12");
   MakeOld(".userpro.fil.marshwick-Link12");
 
-  LoadProfile();
-  ASSERT_TRUE(SaveProfile());
+  Load();
+  ASSERT_TRUE(Save());
   std::vector<std::string> expected = {kUserProfilePath, "mine.txt",
                                        ".userpro.fil.marshwick-Link12"};
   expected.insert(expected.end(), std::begin(users), std::end(users));
@@ -406,8 +418,8 @@ TEST_F(ProfileTest, ASaveRemovesNothingButItsOwnOldLeftovers) {
   std::ofstream("store/settings.txt", std::ios::binary) << Header();
   std::ofstream("store/settings.txt.backup") << "the user's own";
   std::filesystem::create_symlink("store/settings.txt", kUserProfilePath);
-  LoadProfile();
-  ASSERT_TRUE(SaveProfile());
+  Load();
+  ASSERT_TRUE(Save());
   EXPECT_TRUE(std::filesystem::exists("store/settings.txt.backup"));
 }
 
@@ -415,12 +427,12 @@ TEST_F(ProfileTest, ASaveRemovesNothingButItsOwnOldLeftovers) {
 // most a hidden name of the program's own for the moment of the rename.
 TEST_F(ProfileTest, ASaveShowsNoNameAUserCouldTakeForTheirOwn) {
   Write(Header());
-  LoadProfile();
+  Load();
   PrinterSelection.portName = "COM2";
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(::inotify_add_watch(watch, ".", IN_CREATE | IN_MOVED_TO), 0);
-  ASSERT_TRUE(SaveProfile());
+  ASSERT_TRUE(Save());
   alignas(inotify_event) char events[8192];
   const ssize_t n = ::read(watch, events, sizeof events);
   ::close(watch);
@@ -462,7 +474,7 @@ TEST_F(ProfileTest, AHeldLockIsWaitedForOnlySoLong) {
     for (const auto& name : FolderNames()) std::filesystem::remove(name);
     Write(Header() + cabin);
     if (c.hardLink) std::filesystem::create_hard_link(kUserProfilePath, "second.fil");
-    LoadProfile();
+    Load();
     PrinterSelection.portName = "COM2";
     const int holder = ::open(kUserProfilePath, O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
@@ -472,7 +484,7 @@ TEST_F(ProfileTest, AHeldLockIsWaitedForOnlySoLong) {
     options.keepWaiting = [&] { return !c.interrupted || ++asked < 2; };
     std::string notice;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SaveProfile(kUserProfilePath, options, &notice), c.saved) << c.what;
+    EXPECT_EQ(Save(options, &notice), c.saved) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
     ::close(holder);
     EXPECT_NE(notice.find(c.told), std::string::npos) << c.what << ": " << notice;
@@ -482,8 +494,8 @@ TEST_F(ProfileTest, AHeldLockIsWaitedForOnlySoLong) {
 
 TEST_F(ProfileTest, APlaceTheFullProfileHasNoRoomForIsNamed) {
   Write(Header());
-  LoadProfile();
-  ASSERT_TRUE(AddSpecialPlace("Lake Spot", 4730, 12000, 8));
+  Load();
+  ASSERT_TRUE(AddSpecialPlace(places, "Lake Spot", 4730, 12000, 8));
   // Meanwhile another run filled the profile.
   std::string full = Header();
   for (int i = 0; i < MAX_SPECIAL_PLACES; ++i) {
@@ -493,13 +505,13 @@ TEST_F(ProfileTest, APlaceTheFullProfileHasNoRoomForIsNamed) {
   }
   Write(full);
   std::string notice;
-  ASSERT_TRUE(SaveProfile(kUserProfilePath, {}, &notice));
+  ASSERT_TRUE(Save({}, &notice));
   EXPECT_EQ(Read(), full);
   EXPECT_EQ(notice,
             "marshwick: the profile userpro.fil holds 21 places already; \"Lake Spot\" "
             "was left out of it\n");
   // Told once: the next save has nothing to add, and takes nothing away.
-  ASSERT_TRUE(SaveProfile(kUserProfilePath, {}, &notice));
+  ASSERT_TRUE(Save({}, &notice));
   EXPECT_EQ(notice, "");
   EXPECT_EQ(Read(), full);
 }
@@ -507,11 +519,11 @@ TEST_F(ProfileTest, APlaceTheFullProfileHasNoRoomForIsNamed) {
 TEST_F(ProfileTest, AProfileWithoutWriteBitsIsNotWritten) {
   Write(Header());
   ASSERT_EQ(::chmod(kUserProfilePath, 0444), 0);
-  LoadProfile();
+  Load();
   PrinterSelection.portName = "COM2";
   // Root could open it for writing; the bits say the user does not want it written.
   EXPECT_FALSE(ProfileWritable());
-  EXPECT_FALSE(SaveProfile());
+  EXPECT_FALSE(Save());
   EXPECT_EQ(Read(), Header());
 }
 

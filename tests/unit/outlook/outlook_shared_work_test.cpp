@@ -43,7 +43,7 @@ CurrentSite Choose(const Place& place) {
     site.regionIndex = static_cast<std::int16_t>(place.region);
     site.areaIndex = static_cast<std::int16_t>(place.area);
     site.placeIndex = static_cast<std::int16_t>(place.place);
-    FillSiteFromIndices(site);
+    SelectCurrentSite(site, SpecialPlaceTable{});
     return site;
   }
   site.placeName = place.name;

@@ -148,7 +148,7 @@ class DayOutlookTest : public ::testing::Test {
     site.regionIndex = static_cast<std::int16_t>(region);
     site.areaIndex = static_cast<std::int16_t>(area);
     site.placeIndex = static_cast<std::int16_t>(place);
-    FillSiteFromIndices(site);
+    SelectCurrentSite(site, SpecialPlaceTable{});
     return site;
   }
   testing::DefaultZone zone;

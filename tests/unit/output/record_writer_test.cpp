@@ -142,8 +142,8 @@ TEST(PlaceRecord, DecimalDegreesEastPositiveAndTheTideOfCoastalRows) {
   seattle.regionIndex = 7;
   seattle.areaIndex = 4;
   seattle.placeIndex = 6;
-  FillSiteFromIndices(seattle);
-  const PlaceRecord record = MakePlaceRecord(seattle);
+  SelectCurrentSite(seattle, SpecialPlaceTable{});
+  const PlaceRecord record = MakePlaceRecord(seattle, SpecialPlaceTable{});
   EXPECT_EQ(record.site, "7,4,6");
   EXPECT_EQ(record.latitude, 47.6);
   EXPECT_EQ(record.longitude, -(122.0 + 20.0 / 60.0));
@@ -153,8 +153,8 @@ TEST(PlaceRecord, DecimalDegreesEastPositiveAndTheTideOfCoastalRows) {
   CurrentSite crescent = seattle;
   crescent.areaIndex = 6;
   crescent.placeIndex = 0;
-  FillSiteFromIndices(crescent);
-  const PlaceRecord bay = MakePlaceRecord(crescent);
+  SelectCurrentSite(crescent, SpecialPlaceTable{});
+  const PlaceRecord bay = MakePlaceRecord(crescent, SpecialPlaceTable{});
   EXPECT_EQ(bay.tideTimeOffsetMinutes, -142);  // stored as -2:22
   EXPECT_EQ(bay.tideHeightRatio, 0.8);
 
@@ -162,10 +162,25 @@ TEST(PlaceRecord, DecimalDegreesEastPositiveAndTheTideOfCoastalRows) {
   CurrentSite own = seattle;
   own.placeName = "47 36'N 122 20'W";
   own.longitude = 0;
-  const Value object = PlaceObject(own);
+  const Value object = PlaceObject(own, SpecialPlaceTable{});
   EXPECT_NE(object.json.find("\"site\": null, \"latitude\": 47.6, \"longitude\": 0,"),
             std::string::npos)
       << object.json;
+
+  // A special place has the site of its row of the table it is given; a position of one's own
+  // under the same indices has none.
+  SpecialPlaceTable places;
+  ASSERT_TRUE(AddSpecialPlace(places, "Cabin", 4700, 12000, 8));
+  CurrentSite cabin;
+  cabin.regionIndex = 7;
+  cabin.areaIndex = 10;
+  cabin.placeIndex = 0;
+  SelectCurrentSite(cabin, places);
+  EXPECT_EQ(MakePlaceRecord(cabin, places).site, "7,10,0");
+  EXPECT_EQ(MakePlaceRecord(cabin, SpecialPlaceTable{}).site, std::nullopt);
+  CurrentSite position = cabin;
+  position.placeName = "47 00'N 120 00'W";
+  EXPECT_EQ(MakePlaceRecord(position, places).site, std::nullopt);
 }
 
 }  // namespace

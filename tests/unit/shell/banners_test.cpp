@@ -23,20 +23,19 @@ class TitleRecorder final : public platform::FrontEnd {
 };
 
 TEST(Banners, TheTitleNamesThePlaceAndTheDateEachTimeTheyAreDrawn) {
-  testing::FreshPlaces places;
   platform::ResetPc();
   TitleRecorder recorder;
   platform::Pc().Attach(&recorder);
-  testing::SelectPlace(7, 4, 6);
+  const CurrentSite site = testing::SiteAt(7, 4, 6);
   PredictionDateState date;
   date.PredictionDate.month = 11;
   date.PredictionDate.day = 23;
-  DrawPlaceDateBanners(date);
+  DrawPlaceDateBanners(site, date);
   date.PredictionDate.month = 5;
   date.PredictionDate.day = 1;
   date.year = 2026;
-  DrawPlaceDateBanners(date);
-  const std::string place = PlaceDisplayName(Site.placeName);
+  DrawPlaceDateBanners(site, date);
+  const std::string place = PlaceDisplayName(site.placeName);
   EXPECT_EQ(recorder.titles,
             (std::vector<std::string>{"Marshwick: " + place + ", December 23, 1994",
                                       "Marshwick: " + place + ", June 1, 2026"}));

@@ -28,7 +28,7 @@ inline ChartInputs ChartOf(int region, int area, int place, int month, int day,
   inputs.site.regionIndex = static_cast<std::int16_t>(region);
   inputs.site.areaIndex = static_cast<std::int16_t>(area);
   inputs.site.placeIndex = static_cast<std::int16_t>(place);
-  FillSiteFromIndices(inputs.site);
+  SelectCurrentSite(inputs.site, SpecialPlaceTable{});
   inputs.date.month = static_cast<std::int16_t>(month);
   inputs.date.day = static_cast<std::int16_t>(day);
   inputs.year = year;

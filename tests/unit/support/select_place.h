@@ -8,27 +8,16 @@
 
 namespace marshwick::testing {
 
-// Selects region, area and place as the current Site.
-inline void SelectPlace(int region, int area, int place) {
-  Site.regionIndex = static_cast<std::int16_t>(region);
-  Site.areaIndex = static_cast<std::int16_t>(area);
-  Site.placeIndex = static_cast<std::int16_t>(place);
-  SelectCurrentSite();
+// The site of region, area and place: a built-in row, or for the special entry one of
+// specialPlaces.
+inline CurrentSite SiteAt(int region, int area, int place,
+                          const SpecialPlaceTable& specialPlaces = SpecialPlaceTable{}) {
+  CurrentSite site;
+  site.regionIndex = static_cast<std::int16_t>(region);
+  site.areaIndex = static_cast<std::int16_t>(area);
+  site.placeIndex = static_cast<std::int16_t>(place);
+  SelectCurrentSite(site, specialPlaces);
+  return site;
 }
-
-// Starts every test with no special places and a fresh Site, and leaves them so.
-class FreshPlaces {
- public:
-  FreshPlaces() { Reset(); }
-  ~FreshPlaces() { Reset(); }
-  FreshPlaces(const FreshPlaces&) = delete;
-  FreshPlaces& operator=(const FreshPlaces&) = delete;
-
- private:
-  static void Reset() {
-    ClearSpecialPlaces();
-    Site = CurrentSite{};
-  }
-};
 
 }  // namespace marshwick::testing

@@ -1,7 +1,0 @@
-#include "locations/site.h"
-
-namespace marshwick {
-
-CurrentSite Site;
-
-}  // namespace marshwick
