@@ -173,7 +173,9 @@ std::string PlaceDocument(AlmanacFormat format, const CurrentSite& site,
   for (const std::string& line : lines) size += line.size();
   text.reserve(size + 1024);
   for (const std::string& line : lines) text += line;
-  return text + document.End(false, lines.empty(), FOOTNOTE);
+  // Appended, not added: a sum would copy the whole document once more.
+  text += document.End(false, lines.empty(), FOOTNOTE);
+  return text;
 }
 
 }  // namespace

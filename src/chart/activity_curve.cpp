@@ -112,11 +112,19 @@ float DailyBaseLevel(const ChartState& chart, int dayIndex) {
 }
 
 void SweepChartColumns(ChartState& chart) {
+  SweepColumns(chart, true);
+}
+
+// The sweep; without draw it only computes the chart's values: the curve, the column
+// readings and the tide heights.
+void SweepColumns(ChartState& chart, bool draw) {
   using namespace platform::gfx;
   const int lastVisited = chart.ScreenLastColumn - 1;  // 638
 
-  DrawLegends(chart);
-  G().SetWriteMode(kXorPut);
+  if (draw) {
+    DrawLegends(chart);
+    G().SetWriteMode(kXorPut);
+  }
 
   int previousV = 0;
   float heightTwoBack = 0.0F;
@@ -136,6 +144,7 @@ void SweepChartColumns(ChartState& chart) {
   int lastMoonset = 0;
   int sunStart = 0;
   WallClockTrack wallClock;
+  ColumnClockReader clockReader;
   // Whether each day keeps daylight time (its 16:00 reading), as its events are told.
   std::array<bool, ASTRONOMY_DAY_COUNT> dayOnDaylight{};
   for (int i = 0; i < ASTRONOMY_DAY_COUNT; ++i) {
@@ -143,10 +152,10 @@ void SweepChartColumns(ChartState& chart) {
   }
 
   for (int x = 1; x <= lastVisited; ++x) {
-    PollChart(chart);
+    if (draw) PollChart(chart);
     AddWindow(chart, x, x, static_cast<double>(baseLevel), x, x);
-    const ColumnReading reading = ReadColumnClock(chart.ChartClock);
-    chart.ColumnTimeLabels[x] = FormatColumnLabel(reading);
+    const ColumnReading reading = clockReader.Read(chart.ChartClock);
+    if (draw) chart.ColumnTimeLabels[x] = FormatColumnLabel(reading);
     chart.ColumnReadings[x] = reading;
     chart.LastColumnReading = reading;
 
@@ -157,19 +166,18 @@ void SweepChartColumns(ChartState& chart) {
       if (x > 20) {
         if (v - previousV > 1) {
           AddWindow(chart, x, x, 3.0, x, x);
-          MarkTideFlow(chart, x, v);
+          if (draw) MarkTideFlow(chart, x, v);
         } else if (previousV - v > 1) {
           AddWindow(chart, x, x, 5.0, x, x);
-          MarkTideFlow(chart, x, v);
+          if (draw) MarkTideFlow(chart, x, v);
         }
-        if (heightOneBack > h && heightOneBack > heightTwoBack) {
-          MarkHighLowWater(chart, x);
-        } else if (heightOneBack < h && heightOneBack < heightTwoBack) {
+        if (draw && ((heightOneBack > h && heightOneBack > heightTwoBack) ||
+                     (heightOneBack < h && heightOneBack < heightTwoBack))) {
           MarkHighLowWater(chart, x);
         }
       }
       previousV = v;
-      DrawTidePoint(chart, x, v);
+      if (draw) DrawTidePoint(chart, x, v);
       heightTwoBack = heightOneBack;
       heightOneBack = h;
     }
@@ -183,9 +191,9 @@ void SweepChartColumns(ChartState& chart) {
       if (reading.hour == 0) {
         ++d;
         newDay = true;
-        DrawHourMark(chart, x, reading.hour, d);
+        if (draw) DrawHourMark(chart, x, reading.hour, d);
         baseLevel = DailyBaseLevel(chart, std::min(d, ASTRONOMY_DAY_COUNT - 1));
-      } else {
+      } else if (draw) {
         DrawHourMark(chart, x, reading.hour, d);
       }
     }
@@ -202,7 +210,7 @@ void SweepChartColumns(ChartState& chart) {
     // Moon.
     const bool moonUp = x < lastVisited && MoonUpBy(chart, day, t);
     if (moonUp) {
-      MarkMoonUp(chart, x);
+      if (draw) MarkMoonUp(chart, x);
       if (moonStart == 0) {
         moonStart = x;
         moonStartDay = day;
@@ -215,7 +223,7 @@ void SweepChartColumns(ChartState& chart) {
       const auto stretchNearness = static_cast<double>(chart.MoonNearness[moonStartDay]);
       const auto riseNearness = static_cast<double>(chart.MoonNearness[moonRiseDay]);
       const auto setNearness = static_cast<double>(chart.MoonNearness[setDay]);
-      DrawMoonTimes(chart, r, moonRiseDay, s, setDay);
+      if (draw) DrawMoonTimes(chart, r, moonRiseDay, s, setDay);
       AddWindow(chart, r - 8, r + 7, 6.0 * (riseNearness / 2.0 + 0.25), 1, chart.ScreenLastColumn);
       AddWindow(chart, s - 8, s + 7, 5.0 * (setNearness / 2.0 + 0.5), 1, chart.ScreenLastColumn);
       const int overhead = (r + s) / 2;
@@ -226,7 +234,7 @@ void SweepChartColumns(ChartState& chart) {
         AddWindow(chart, underfoot - 8, underfoot + 7, 5.0 * (1.0 - stretchNearness / 2.0), 1,
                   chart.ScreenLastColumn);
       }
-      DrawMoonWords(chart, r, moonRiseDay, s, setDay);
+      if (draw) DrawMoonWords(chart, r, moonRiseDay, s, setDay);
       moonStart = 0;
       lastMoonset = s;
     }
@@ -234,12 +242,12 @@ void SweepChartColumns(ChartState& chart) {
     // Sun.
     const bool sunUp = SunUpBy(chart, day, t);
     if (sunUp) {
-      MarkSunUp(chart, x);
+      if (draw) MarkSunUp(chart, x);
       if (sunStart == 0) sunStart = x;
     } else if (sunStart != 0) {
       const int r = sunStart;
       const int s = x;
-      if (x > 80) DrawSunTexts(chart, r, s, day);
+      if (draw && x > 80) DrawSunTexts(chart, r, s, day);
       if (r > 1) AddWindow(chart, r - 5, r + 5, 5.0, 0, chart.ScreenLastColumn);
       AddWindow(chart, s - 5, s + 5, 2.0, 0, chart.ScreenLastColumn);
       sunStart = 0;
@@ -248,14 +256,18 @@ void SweepChartColumns(ChartState& chart) {
   }
 
   if (sunStart != 0) AddWindow(chart, sunStart - 5, sunStart + 5, 5.0, 0, chart.ScreenLastColumn);
-  DrawScales(chart);
+  if (draw) DrawScales(chart);
 }
 
 void SmoothActivityCurve(ChartState& chart) {
+  SmoothCurve(chart, true);
+}
+
+void SmoothCurve(ChartState& chart, bool showBusy) {
   for (int x = 0; x < kChartColumns; ++x)
     chart.smoothInput[x] = static_cast<double>(chart.ActivityCurve[x]) / 20.0;
   for (int pass = 0; pass < 5; ++pass) {
-    ToggleBusyIndicator(chart);
+    if (showBusy) ToggleBusyIndicator(chart);
     for (int x = 2; x <= kChartColumns - 3; ++x) {
       chart.smoothOutput[x] = 0.1 * chart.smoothInput[x - 2] + 0.2 * chart.smoothInput[x - 1] +
                               0.4 * chart.smoothInput[x] + 0.2 * chart.smoothInput[x + 1] +
@@ -268,7 +280,7 @@ void SmoothActivityCurve(ChartState& chart) {
   for (int x = 0; x < kChartColumns; ++x) {
     chart.ActivityCurve[x] = static_cast<float>(chart.smoothOutput[x] * factor);
   }
-  ToggleBusyIndicator(chart);
+  if (showBusy) ToggleBusyIndicator(chart);
 }
 
 void DrawWholeChart(ChartState& chart) {
@@ -278,6 +290,18 @@ void DrawWholeChart(ChartState& chart) {
   SmoothActivityCurve(chart);
   PlotActivityCurve(chart);
   ShowStatus(chart, StoredChartPrompt());
+}
+
+void ComputeChartValues(ChartState& chart, const ChartInputs& inputs) {
+  chart.inputs = inputs;
+  chart.ReuseAstronomy = false;
+  chart.ScreenLastColumn = kChartColumns - 1;
+  chart.ScreenLastRow = 479;
+  ClearBandTexts(chart);
+  SetInitialDisplayState(chart);
+  ChartFrame(chart, false);
+  SweepColumns(chart, false);
+  SmoothCurve(chart, false);
 }
 
 ChartResult ComputeAndDrawChart(ChartState& chart) {

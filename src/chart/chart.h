@@ -28,6 +28,12 @@ void ShowPredictionChart(ChartState& chart, const ChartInputs& inputs);
                                      std::string& error);
 void CloseChartGraphics();
 
+// The chart's values for the inputs' place and date as the chart first opens on a 640 x 480
+// screen (its initial display state), without drawing it or opening graphics: the day
+// tables, the activity curve, the column readings and the tide heights, the same as the
+// drawn chart's.
+void ComputeChartValues(ChartState& chart, const ChartInputs& inputs);
+
 // The title of a printed chart, the place and the date in UTF-8: "Seattle, 21 June 1994". It
 // names the print job and the PDF page's document.
 std::string ChartDocumentTitle(const ChartInputs& inputs);

@@ -44,6 +44,18 @@ ColumnReading ReadColumnClock(std::int64_t clock) {
   return reading;
 }
 
+ColumnReading ColumnClockReader::Read(std::int64_t clock) {
+  if (read_ && clock == clock_ + CHART_COLUMN_SECONDS && reading_.minute + 6 < 60 &&
+      DaylightSavingInForce(clock - kPacificStandardOffsetWest) == reading_.daylightSaving) {
+    reading_.minute += 6;
+  } else {
+    reading_ = ReadColumnClock(clock);
+    read_ = true;
+  }
+  clock_ = clock;
+  return reading_;
+}
+
 std::string FormatColumnLabel(const ColumnReading& reading) {
   // "%d:%2.2d", written without printf: the chart labels every column.
   if (reading.hour >= 0 && reading.hour < 100 && reading.minute >= 0 && reading.minute < 100) {

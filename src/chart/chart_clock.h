@@ -22,6 +22,19 @@ std::int64_t ColumnClock(std::int64_t start, int column);
 // Hour, minute and day of the year (from 0) of the local-time reading of a clock value; an
 // hour ahead while daylight saving applies.
 ColumnReading ReadColumnClock(std::int64_t clock);
+
+// Reads the clocks of columns in order, the same readings as ReadColumnClock: a column six
+// minutes after the last one read, in the same hour and on the same side of a change of the
+// clock, reads that one's hour six minutes on; any other is read afresh.
+class ColumnClockReader {
+ public:
+  ColumnReading Read(std::int64_t clock);
+
+ private:
+  bool read_ = false;
+  std::int64_t clock_ = 0;
+  ColumnReading reading_;
+};
 // "%d:%2.2d" of the reading's hour and minute, as in 7:06 or 23:54.
 std::string FormatColumnLabel(const ColumnReading& reading);
 

@@ -92,6 +92,10 @@ std::string DayCaptionText(std::int64_t clock) {
 }
 
 void DrawChartFrame(ChartState& chart) {
+  ChartFrame(chart, true);
+}
+
+void ChartFrame(ChartState& chart, bool draw) {
   using namespace platform::gfx;
   ChooseDisplayMode(chart);
   const ChartLayoutRow& layout = chart.Layout();
@@ -104,36 +108,38 @@ void DrawChartFrame(ChartState& chart) {
   }
   chart.pixelsPerUnit = static_cast<float>(layout.scaleHeight) / chart.scaleTop;
   chart.ActivityCurve.fill(0.0F);
-  platform::Pc().Delay(500);
-
-  const std::string header = ChartHeaderText(inputs);
-  G().SetWriteMode(kCopyPut);
-  G().SetColour(kWhite);
-  G().SetTextJustify(kCentreText, kTopText);
-  SetLabelStyle(chart);
-  G().OutTextXY(chart.ScreenLastColumn / 2, 0, header);
-
-  G().SetFillStyle(kEmptyFill, kBlack);
-  G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
-  G().Rectangle(0, chart.DisplayMode == 0 ? 8 : 10, chart.ScreenLastColumn, chart.ScreenLastRow);
-
   const std::int64_t start = ChartStartClock(inputs.year, inputs.date.month, inputs.date.day);
-  chart.DayCaption = {"", DayCaptionText(start + 8 * 3600),
-                      DayCaptionText(start + 8 * 3600 + 86400), ""};
   chart.ChartClock = start;
 
-  SetTextStyleChecked(kTriplexFont, kHorizontalDirection, layout.titleFontSize);
-  if (chart.DisplayMode == 0) G().SetUserCharSize(1, 1, 1, 4);
-  G().OutTextXY(chart.ScreenLastColumn / 2, chart.DisplayMode == 0 ? 9 : 16,
-                "Marshwick Prediction");
-  G().Line(1, layout.bottomRuleY, chart.ScreenLastColumn - 1, layout.bottomRuleY);
-  SetLabelStyle(chart);
+  if (draw) {
+    platform::Pc().Delay(500);
+    const std::string header = ChartHeaderText(inputs);
+    G().SetWriteMode(kCopyPut);
+    G().SetColour(kWhite);
+    G().SetTextJustify(kCentreText, kTopText);
+    SetLabelStyle(chart);
+    G().OutTextXY(chart.ScreenLastColumn / 2, 0, header);
 
-  ShowStatus(chart, "Performing Astronomy Calculations ...");
+    G().SetFillStyle(kEmptyFill, kBlack);
+    G().SetLineStyle(kSolidLine, 0xFFFF, kNormalWidth);
+    G().Rectangle(0, chart.DisplayMode == 0 ? 8 : 10, chart.ScreenLastColumn, chart.ScreenLastRow);
+
+    chart.DayCaption = {"", DayCaptionText(start + 8 * 3600),
+                        DayCaptionText(start + 8 * 3600 + 86400), ""};
+
+    SetTextStyleChecked(kTriplexFont, kHorizontalDirection, layout.titleFontSize);
+    if (chart.DisplayMode == 0) G().SetUserCharSize(1, 1, 1, 4);
+    G().OutTextXY(chart.ScreenLastColumn / 2, chart.DisplayMode == 0 ? 9 : 16,
+                  "Marshwick Prediction");
+    G().Line(1, layout.bottomRuleY, chart.ScreenLastColumn - 1, layout.bottomRuleY);
+    SetLabelStyle(chart);
+
+    ShowStatus(chart, "Performing Astronomy Calculations ...");
+  }
   if (!chart.ReuseAstronomy) {
     AstronomyContext astronomy;
     astronomy.dayMemo = chart.astronomyMemo;
-    if (chart.blinkDuringAstronomy)
+    if (chart.blinkDuringAstronomy && draw)
       astronomy.progressHook = [&chart] { ToggleBusyIndicator(chart); };
     // The chart's day tables, from the chosen place and date.
     AstronomyDays days;
@@ -142,15 +148,17 @@ void DrawChartFrame(ChartState& chart) {
     chart.MoonIllumination = days.illumination;
     chart.MoonNearness = days.nearness;
   }
-  DrawMoonSummary(chart);
+  if (draw) DrawMoonSummary(chart);
   if (chart.DisplayState == ChartView::kTide) {
-    ShowStatus(chart, "Calculating Oceanographics and Plotting ...");
+    if (draw) ShowStatus(chart, "Calculating Oceanographics and Plotting ...");
     PrepareTide(inputs, chart.tide);
-  } else {
+  } else if (draw) {
     ShowStatus(chart, "Calculating Predictions ...");
   }
-  G().SetColour(kYellow);
-  G().Line(1, layout.tideMarkBottom, chart.ScreenLastColumn - 1, layout.tideMarkBottom);
+  if (draw) {
+    G().SetColour(kYellow);
+    G().Line(1, layout.tideMarkBottom, chart.ScreenLastColumn - 1, layout.tideMarkBottom);
+  }
 }
 
 void ShowStatus(ChartState& chart, std::string_view text) {

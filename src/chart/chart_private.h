@@ -43,6 +43,8 @@ std::string StoredChartPrompt();
 std::string ScrambleText(std::string_view text);
 
 void DrawChartFrame(ChartState& chart);
+// The frame's computations (scale, day tables, tide), and its drawing only with draw.
+void ChartFrame(ChartState& chart, bool draw);
 void ShowStatus(ChartState& chart, std::string_view text);
 void ToggleBusyIndicator(ChartState& chart);
 void ResetBusyIndicator(ChartState& chart);
@@ -65,8 +67,11 @@ void DrawWholeChart(ChartState& chart);
 // The level the curve starts each day from: the moon's phase and the daylight beyond ten hours.
 float DailyBaseLevel(const ChartState& chart, int dayIndex);
 void SmoothActivityCurve(ChartState& chart);
+// The smoothing, blinking the busy indicator only with showBusy.
+void SmoothCurve(ChartState& chart, bool showBusy);
 // The sweep over columns 1-638 with the end-of-sweep scales (no curve plot, no key loop).
 void SweepChartColumns(ChartState& chart);
+void SweepColumns(ChartState& chart, bool draw);
 
 // ---- Scales, marks and plots ----
 

@@ -52,23 +52,8 @@ EventTime Set(double hours, int zoneShift) {
   return {hours != 24.0, hours, zoneShift};
 }
 
-// Turns the drawing of the graphics off while the outlook reads a chart, and back on however
-// the reading ends: the outlook takes the chart's curve, events and tide, never its picture.
-class DrawingOff {
- public:
-  DrawingOff() : was_(platform::Pc().graphics.Drawing()) {
-    platform::Pc().graphics.SetDrawing(false);
-  }
-  ~DrawingOff() { platform::Pc().graphics.SetDrawing(was_); }
-  DrawingOff(const DrawingOff&) = delete;
-  DrawingOff& operator=(const DrawingOff&) = delete;
-
- private:
-  bool was_;
-};
-
-bool DayOutlookWith(AstronomyDayMemo* memo, const CurrentSite& site, int year, int month, int day,
-                    DayOutlook& outlook, std::string& error);
+bool DayOutlookWith(ChartState& chart, AstronomyDayMemo* memo, const CurrentSite& site, int year,
+                    int month, int day, DayOutlook& outlook, std::string& error);
 
 }  // namespace
 
@@ -195,9 +180,18 @@ int WeekdayOf(int year, int month, int day) {
 }
 
 std::string FormatMinutes(ClockMinutes time) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", time.Hour(), time.Minute());
-  std::string result = text;
+  const int hour = time.Hour();
+  const int minute = time.Minute();
+  std::string result;
+  if (hour >= 0 && hour < 100 && minute >= 0 && minute < 100) {
+    // "%02d:%02d", written without printf: a month's table writes some six hundred.
+    result = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+              static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+  } else {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+    result = text;
+  }
   if (time.repeatedHour) result += time.daylight ? "PDT" : "PST";
   return result;
 }
@@ -227,14 +221,16 @@ std::string FormatEventTime(double hours) {
 
 bool ComputeDayOutlook(const CurrentSite& site, int year, int month, int day, DayOutlook& outlook,
                        std::string& error) {
-  return DayOutlookWith(nullptr, site, year, month, day, outlook, error);
+  const auto chart = std::make_unique<ChartState>();
+  return DayOutlookWith(*chart, nullptr, site, year, month, day, outlook, error);
 }
 
 namespace {
 
-// The outlook of one day, its chart's astronomy taken from memo where it has the days.
-bool DayOutlookWith(AstronomyDayMemo* memo, const CurrentSite& site, int year, int month, int day,
-                    DayOutlook& outlook, std::string& error) {
+// The outlook of one day, its chart's astronomy taken from memo where it has the days. The
+// chart's values are computed into chart afresh, whatever it held.
+bool DayOutlookWith(ChartState& chartValues, AstronomyDayMemo* memo, const CurrentSite& site,
+                    int year, int month, int day, DayOutlook& outlook, std::string& error) {
   if (!SupportsYear(year, error)) return false;
   if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month)) {
     error = "no such date";
@@ -249,13 +245,9 @@ bool DayOutlookWith(AstronomyDayMemo* memo, const CurrentSite& site, int year, i
 
   // The chart as it first opens, on a 640 x 480 screen, computed without its picture.
   platform::Pc().graphics.SetAdapter(platform::GraphicsAdapter::kVga);
-  const auto chart = std::make_unique<ChartState>();
+  ChartState* const chart = &chartValues;
   chart->astronomyMemo = memo;
-  {
-    const DrawingOff drawingOff;
-    if (!DrawChartForBatch(*chart, inputs, -1, error)) return false;
-    CloseChartGraphics();
-  }
+  ComputeChartValues(*chart, inputs);
   const bool tideShown = chart->DisplayState == ChartView::kTide;
 
   // The columns whose clock reading falls on the date.
@@ -394,9 +386,11 @@ bool ComputeMonthOutlook(const CurrentSite& site, int year, int month, MonthOutl
   const int days = MonthLength(year, month);
   outlook.days.resize(static_cast<std::size_t>(days));
   // Consecutive charts share three of their four days: each is computed once.
+  // One chart's state serves every day: each day's values are computed into it afresh.
   AstronomyDayMemo memo;
+  const auto chart = std::make_unique<ChartState>();
   for (int day = 1; day <= days; ++day) {
-    if (!DayOutlookWith(&memo, site, year, month, day,
+    if (!DayOutlookWith(*chart, &memo, site, year, month, day,
                         outlook.days[static_cast<std::size_t>(day - 1)], error)) {
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -37,13 +38,16 @@ std::string PeriodsText(const DayOutlook& day, const char* separator) {
 }
 
 std::string Fixed(double value, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  // std::to_chars writes what "%.*f" writes, without printf's parsing of the format.
+  char text[352];
+  const auto [end, status] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string result = status == std::errc{} ? std::string(text, end) : std::to_string(value);
   // No "-0.0".
-  if (std::string(text).find_first_not_of("-0.") == std::string::npos && text[0] == '-') {
-    return text + 1;
+  if (result.find_first_not_of("-0.") == std::string::npos && result[0] == '-') {
+    result.erase(0, 1);
   }
-  return text;
+  return result;
 }
 
 // Times of the chart's columns are on its Pacific clock.

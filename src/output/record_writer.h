@@ -89,7 +89,9 @@ std::string UpperFirst(std::string_view key);
 // {"key": value, ...}
 template <class Row>
 std::string JsonObject(Fields<Row> fields, const Row& row) {
-  std::string json = "{";
+  std::string json;
+  json.reserve(fields.size() * 48);
+  json += '{';
   for (const Field<Row>& field : fields) {
     if (json.size() > 1) json += ", ";
     json += '"';
@@ -136,6 +138,8 @@ std::string CsvHeader(Fields<Row> fields, std::string_view prefix = {}) {
 template <class Row>
 std::string CsvFields(Fields<Row> fields, const Row& row) {
   std::string line;
+  // Room for the usual fields and the line's end at once, not by doubling from empty.
+  line.reserve(fields.size() * 24);
   bool first = true;
   for (const Field<Row>& field : fields) {
     if (!first) line += ',';

@@ -8,9 +8,19 @@
 namespace marshwick::platform {
 
 namespace {
-std::unique_ptr<Machine>& Instance() {
-  static std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+std::unique_ptr<Machine>& Slot() {
+  static std::unique_ptr<Machine> machine;
   return machine;
+}
+// The machine, made at the first use unless ResetPc made it first: a batch command that
+// resets it before its first use builds one machine, not two (each zeroes a framebuffer).
+std::unique_ptr<Machine>& Instance() {
+  static const bool made = [] {
+    if (!Slot()) Slot() = std::make_unique<Machine>();
+    return true;
+  }();
+  static_cast<void>(made);
+  return Slot();
 }
 }  // namespace
 
@@ -19,7 +29,9 @@ Machine& Pc() {
 }
 
 void ResetPc() {
-  Instance() = std::make_unique<Machine>();
+  // The old machine goes first, so that the new one may take its memory.
+  Slot().reset();
+  Slot() = std::make_unique<Machine>();
 }
 
 void Machine::Poll() {

@@ -124,6 +124,39 @@ TEST_F(ChartClockTest, ColumnsFollowTheRuleOfTheChosenYear) {
   }
 }
 
+// Columns read in order give the readings of each column read alone: over the charts of the
+// days around both changes of the clock and the turn of the year, in years of different
+// rules, and after a jump back or a clock off the six-minute grid.
+TEST_F(ChartClockTest, ColumnsReadInOrderReadAsEachAlone) {
+  struct Date {
+    int year, month, day;
+  };
+  const Date dates[] = {{1994, 3, 3},  {1994, 9, 30},  {1994, 0, 1},  {2026, 2, 8},
+                        {2026, 10, 1}, {2026, 11, 31}, {1948, 2, 14}, {1945, 8, 30}};
+  for (const Date& date : dates) {
+    ColumnClockReader reader;
+    for (int offset = -1; offset <= 1; ++offset) {
+      const std::int64_t start = ChartStartClock(date.year, date.month, date.day) + offset * 86400;
+      for (int x = CHART_FIRST_COLUMN; x <= CHART_LAST_COLUMN; ++x) {
+        const std::int64_t clock = ColumnClock(start, x);
+        const ColumnReading alone = ReadColumnClock(clock);
+        const ColumnReading inOrder = reader.Read(clock);
+        ASSERT_EQ(inOrder.hour, alone.hour) << date.year << " " << clock;
+        ASSERT_EQ(inOrder.minute, alone.minute) << date.year << " " << clock;
+        ASSERT_EQ(inOrder.dayOfYear, alone.dayOfYear) << date.year << " " << clock;
+        ASSERT_EQ(inOrder.daylightSaving, alone.daylightSaving) << date.year << " " << clock;
+      }
+    }
+    const std::int64_t odd = ChartStartClock(date.year, date.month, date.day) + 7;
+    for (const std::int64_t clock : {odd, odd + 360, odd + 720, odd - 3600, odd + 360}) {
+      const ColumnReading alone = ReadColumnClock(clock);
+      const ColumnReading inOrder = reader.Read(clock);
+      EXPECT_EQ(inOrder.minute, alone.minute) << clock;
+      EXPECT_EQ(inOrder.hour, alone.hour) << clock;
+    }
+  }
+}
+
 TEST(FormatColumnLabel, GivesTheHourAndTwoDigitsOfMinute) {
   struct Case {
     int hour, minute;
