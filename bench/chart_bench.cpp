@@ -12,6 +12,7 @@
 #include "chart/tide.h"
 #include "data/place_tables.h"
 #include "date/prediction_date.h"
+#include "june_chart.h"
 #include "locations/place_database.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -21,17 +22,7 @@ namespace {
 
 using namespace marshwick;
 
-// The chart of 21 June 1994 at a place of the database.
-ChartInputs JuneChart(int region, int area, int place) {
-  ChartInputs inputs;
-  inputs.site.regionIndex = static_cast<std::int16_t>(region);
-  inputs.site.areaIndex = static_cast<std::int16_t>(area);
-  inputs.site.placeIndex = static_cast<std::int16_t>(place);
-  SelectCurrentSite(inputs.site, SpecialPlaceTable{});
-  inputs.date.month = 5;
-  inputs.date.day = 21;
-  return inputs;
-}
+using bench::JuneChart;
 
 void BM_WholeChart(benchmark::State& state) {
   const bool coastal = state.range(0) != 0;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "../june_chart.h"
 #include "chart/chart.h"
 #include "frontends/window/window_front_end.h"
 #include "locations/place_database.h"
@@ -82,17 +83,7 @@ class Window final : public platform::FrontEnd {
   Clock::duration slept_{};
 };
 
-// The chart of 21 June 1994 at a place of the database.
-ChartInputs JuneChart(int region, int area, int place) {
-  ChartInputs inputs;
-  inputs.site.regionIndex = static_cast<std::int16_t>(region);
-  inputs.site.areaIndex = static_cast<std::int16_t>(area);
-  inputs.site.placeIndex = static_cast<std::int16_t>(place);
-  SelectCurrentSite(inputs.site, SpecialPlaceTable{});
-  inputs.date.month = 5;
-  inputs.date.day = 21;
-  return inputs;
-}
+using bench::JuneChart;
 
 void BM_ChartOnTheWindow(benchmark::State& state) {
   platform::ResetPc();

@@ -388,35 +388,33 @@ bool UsesFit(const AstronomyContext& context) {
   return context.fitSeries && context.series == SeriesEvaluation::AngleAddition;
 }
 
+// The Moon from the fit of its span where the context asks for fits, else from its series;
+// the parallax only where it is asked for.
+void ContextMoon(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
+                 double& moonLatitude, double* moonParallax) {
+  if (!UsesFit(context)) {
+    EvaluateMoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, moonParallax);
+    return;
+  }
+  double x = 0.0;
+  const MoonFits::Fit& fit = FitAt(dayNumber, x);
+  double longitude = SumChebyshev(fit.coefficients[0], x);
+  ReduceRange(longitude, kFullTurn);
+  moonLongitude = longitude;
+  moonLatitude = SumChebyshev(fit.coefficients[1], x);
+  if (moonParallax != nullptr) *moonParallax = SumChebyshev(fit.coefficients[2], x);
+}
+
 }  // namespace
 
 void MoonPosition(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
                   double& moonLatitude, double& moonParallax) {
-  if (!UsesFit(context)) {
-    EvaluateMoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, &moonParallax);
-    return;
-  }
-  double x = 0.0;
-  const MoonFits::Fit& fit = FitAt(dayNumber, x);
-  double longitude = SumChebyshev(fit.coefficients[0], x);
-  ReduceRange(longitude, kFullTurn);
-  moonLongitude = longitude;
-  moonLatitude = SumChebyshev(fit.coefficients[1], x);
-  moonParallax = SumChebyshev(fit.coefficients[2], x);
+  ContextMoon(context, dayNumber, moonLongitude, moonLatitude, &moonParallax);
 }
 
 void MoonDirection(AstronomyContext& context, DayNumber dayNumber, double& moonLongitude,
                    double& moonLatitude) {
-  if (!UsesFit(context)) {
-    EvaluateMoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, nullptr);
-    return;
-  }
-  double x = 0.0;
-  const MoonFits::Fit& fit = FitAt(dayNumber, x);
-  double longitude = SumChebyshev(fit.coefficients[0], x);
-  ReduceRange(longitude, kFullTurn);
-  moonLongitude = longitude;
-  moonLatitude = SumChebyshev(fit.coefficients[1], x);
+  ContextMoon(context, dayNumber, moonLongitude, moonLatitude, nullptr);
 }
 
 void MoonPosition(DayNumber dayNumber, double& moonLongitude, double& moonLatitude,

@@ -15,6 +15,7 @@
 #include "astronomy/sun.h"
 #include "date/prediction_date.h"
 #include "locations/place_database.h"
+#include "support/select_place.h"
 
 namespace marshwick {
 namespace {
@@ -125,15 +126,6 @@ TEST(SeriesEvaluationTest, FitsAgreeWithTheirSeriesEveryHourAndAcrossTheirSpans)
   EXPECT_EQ(viaContext[2], direct[2]);
 }
 
-CurrentSite PlaceAt(int region, int area, int place) {
-  CurrentSite site;
-  site.regionIndex = static_cast<std::int16_t>(region);
-  site.areaIndex = static_cast<std::int16_t>(area);
-  site.placeIndex = static_cast<std::int16_t>(place);
-  SelectCurrentSite(site, SpecialPlaceTable{});
-  return site;
-}
-
 CurrentSite SpecialPlace(const char* name, int latitude, int longitude, int timeZone) {
   CurrentSite site;
   site.placeName = name;
@@ -159,8 +151,8 @@ std::vector<DayReport> YearOf(const CurrentSite& site, int year, SeriesEvaluatio
 
 TEST(SeriesEvaluationTest, AYearOfEventsPrintsTheSameAtInlandCoastalAndSpecialPlaces) {
   const std::vector<CurrentSite> places = {
-      PlaceAt(0, 1, 16),  // inland
-      PlaceAt(7, 4, 6),   // coastal
+      testing::SiteAt(0, 1, 16),  // inland
+      testing::SiteAt(7, 4, 6),   // coastal
       // Special places at the corners of the state and beyond its usual zone.
       SpecialPlace("North-west corner", 4823, 12444, 8),
       SpecialPlace("South-east corner", 4600, 11703, 7),
@@ -198,8 +190,8 @@ void ExpectHoursNear(std::optional<double> a, std::optional<double> b, std::size
 
 TEST(SeriesEvaluationTest, AYearOfTheFittedSeriesMatchesTheSeriesInEveryField) {
   const std::vector<CurrentSite> places = {
-      PlaceAt(0, 1, 16),
-      PlaceAt(7, 4, 6),
+      testing::SiteAt(0, 1, 16),
+      testing::SiteAt(7, 4, 6),
       SpecialPlace("North-west corner", 4823, 12444, 8),
       SpecialPlace("South-east corner", 4600, 11703, 7),
   };

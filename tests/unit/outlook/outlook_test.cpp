@@ -12,6 +12,7 @@
 #include "outlook/outlook_format.h"
 #include "platform/machine.h"
 #include "support/default_zone.h"
+#include "support/select_place.h"
 
 namespace marshwick::outlook {
 namespace {
@@ -144,12 +145,7 @@ class DayOutlookTest : public ::testing::Test {
   void SetUp() override { platform::ResetPc(); }
   // A place of the database.
   static CurrentSite Place(int region, int area, int place) {
-    CurrentSite site;
-    site.regionIndex = static_cast<std::int16_t>(region);
-    site.areaIndex = static_cast<std::int16_t>(area);
-    site.placeIndex = static_cast<std::int16_t>(place);
-    SelectCurrentSite(site, SpecialPlaceTable{});
-    return site;
+    return testing::SiteAt(region, area, place);
   }
   testing::DefaultZone zone;
 };
