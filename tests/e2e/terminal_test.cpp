@@ -1061,6 +1061,10 @@ void ExpectReadout(const TmuxPane& pane, int column, std::string& screen) {
 struct TerminalSize {
   int columns, rows;
   const char* term;
+  // Printed as the size and the terminal where the test's parameter is shown.
+  friend void PrintTo(const TerminalSize& size, std::ostream* os) {
+    *os << size.columns << "x" << size.rows << " " << size.term;
+  }
 };
 
 class TerminalChartWords : public ::testing::TestWithParam<TerminalSize> {};
