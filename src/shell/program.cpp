@@ -57,11 +57,10 @@ void Call(const std::function<void()>& f) {
 }
 
 // Runs the chart; returns the request to end the program when the chart made one.
-std::optional<ProgramEnding> CallChart(const ShellServices& services,
-                                       const PredictionDateRecord& date) {
+std::optional<ProgramEnding> CallChart(const ShellServices& services) {
   std::optional<SavedScreen> saved = SaveScreen();
   try {
-    if (services.showPredictionChart) services.showPredictionChart(date.month, date.day);
+    if (services.showPredictionChart) services.showPredictionChart();
   } catch (const ChartAbandoned&) {
     // Came back through the break request: nothing further in this step.
   } catch (const ProgramEnding& ending) {
@@ -87,7 +86,7 @@ ShellServices ProgramServices(ProgramState& state) {
   services.selectDate = [&state, drawPlaceDateBanners] {
     SelectDate(state.date, drawPlaceDateBanners);
   };
-  services.showPredictionChart = [&state](int /*month*/, int /*day*/) {
+  services.showPredictionChart = [&state] {
     ShowPredictionChart(state.chart,
                         ChartInputs{state.Site, state.date.PredictionDate, state.date.year});
   };
@@ -216,7 +215,7 @@ int RunProgram(ProgramState& state, const ShellServices& services, std::string* 
         Call(services.drawPrinterBanner);
         break;
       case 2:
-        ending = CallChart(services, state.date.PredictionDate);
+        ending = CallChart(services);
         if (ending) exitState = kEndRequested;
         break;
       case 3:

@@ -22,7 +22,7 @@ inline constexpr char kMainMenuTitle[] = "\xB9 Marshwick Predictions \xCC";
 struct ShellServices {
   std::function<void()> pickLocation;
   std::function<void()> selectDate;
-  std::function<void(int month, int day)> showPredictionChart;
+  std::function<void()> showPredictionChart;  // the chart of the run's place and date
   std::function<void()> searchNames;
   std::function<void()> editSpecialPlaces;
   std::function<void()> selectPrinter;
