@@ -311,7 +311,11 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
           ',';
       const auto dayFields = DayReportFields();
       std::string text;
-      for (const DayReport& day : days) text += prefix + output::CsvFields(dayFields, day) + '\n';
+      for (const DayReport& day : days) {
+        text += prefix;
+        output::AppendCsvFields(text, dayFields, day);
+        text += '\n';
+      }
       return text;
     }
     case AlmanacFormat::Json: {
@@ -326,7 +330,7 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
   const auto document = Document(format);
   std::string text = index > 0 ? "\n" : "";
   text += document.Start({}, "days", Heading(site, year));
-  for (std::size_t i = 0; i < days.size(); ++i) text += document.Next(days[i], i == 0);
+  for (std::size_t i = 0; i < days.size(); ++i) document.AppendNext(text, days[i], i == 0);
   return text;
 }
 
