@@ -1,6 +1,7 @@
 #include "output/record_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -53,23 +54,27 @@ struct Digits17 {
 constexpr std::uint64_t kPow10_16 = 10'000'000'000'000'000ULL;
 constexpr std::uint64_t kPow10_17 = 100'000'000'000'000'000ULL;
 
-// v * 10^scale split into its whole part and how the rest compares with a half: -1 less,
-// 0 exactly a half, 1 more (2 for no rest at all, which is less). 0 <= scale <= 21, so
-// mantissa * 5^scale < 2^53 * 2^49 fits in 128 bits.
 // 128 bits, GCC's and clang's own type (hence the extension mark against -Wpedantic).
 __extension__ typedef unsigned __int128 Wide;
 
+// v * 10^scale split into its whole part and how the rest compares with a half.
+// 0 <= scale <= 21, so mantissa * 5^scale < 2^53 * 2^49 fits in 128 bits.
 struct Scaled {
   Wide whole;
-  int rest;  // -2 none, -1 below a half, 0 a half, 1 above
+  int rest;  // -2 none, -1 less than a half, 0 exactly a half, 1 more
 };
 Scaled Scale(std::uint64_t mantissa, int exponent, int scale) {
-  Wide product = mantissa;
-  for (int i = 0; i < scale; ++i) product *= 5;
+  static constexpr auto kPowersOfFive = [] {
+    std::array<std::uint64_t, 22> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+  }();
+  const Wide product = Wide{mantissa} * kPowersOfFive[static_cast<std::size_t>(scale)];
   // v * 10^scale = mantissa * 5^scale * 2^(exponent + scale).
   const int shift = exponent + scale;
   if (shift >= 0) {
-    // v < 2^64 here (the callers' v < 10^17), so nothing is shifted out of 128 bits.
+    // A whole number: v < 2^57 here, so nothing is shifted out of 128 bits.
     return {product << shift, -2};
   }
   const int right = -shift;
@@ -121,12 +126,21 @@ void PutEight(char* out, std::uint32_t value) {
   for (int i = 6; i >= 0; i -= 2) {
     const std::uint32_t pair = value % 100;
     value /= 100;
-    out[i] = kPairs[pair * 2];
-    out[i + 1] = kPairs[pair * 2 + 1];
+    std::memcpy(out + i, kPairs + pair * 2, 2);
   }
 }
 
+// The 17 digits of 10^16 <= value < 10^17.
+void PutSeventeen(char* out, std::uint64_t value) {
+  out[0] = static_cast<char>('0' + value / kPow10_16);
+  const std::uint64_t rest = value % kPow10_16;
+  PutEight(out + 1, static_cast<std::uint32_t>(rest / 100'000'000));
+  PutEight(out + 9, static_cast<std::uint32_t>(rest % 100'000'000));
+}
+
 // "%.17g" of a number as std::to_chars writes it: the shortest form of 17 significant digits.
+// The digits are put in place and moved a byte at a time: a block copy of bytes just written
+// stalls on reading them back.
 char* PutNumberText(char* out, double value) {
   Digits17 number{};
   const double magnitude = value < 0 ? -value : value;
@@ -134,31 +148,27 @@ char* PutNumberText(char* out, double value) {
     // JSON has no infinity or NaN; nothing the program computes is either.
     return std::to_chars(out, out + 32, value, std::chars_format::general, 17).ptr;
   }
-  char digits[17];
-  digits[0] = static_cast<char>('0' + number.digits / kPow10_16);
-  const std::uint64_t rest = number.digits % kPow10_16;
-  PutEight(digits + 1, static_cast<std::uint32_t>(rest / 100'000'000));
-  PutEight(digits + 9, static_cast<std::uint32_t>(rest % 100'000'000));
-  // Trailing zeros are dropped, as %g drops them.
-  int significant = 17;
-  while (significant > 1 && digits[significant - 1] == '0') --significant;
   if (value < 0) *out++ = '-';
+  char* end = nullptr;
   if (number.exponent < 0) {
     *out++ = '0';
     *out++ = '.';
     for (int i = -1; i > number.exponent; --i) *out++ = '0';
-    std::memcpy(out, digits, static_cast<std::size_t>(significant));
-    return out + significant;
+    PutSeventeen(out, number.digits);
+    end = out + 17;
+  } else {
+    // The whole part moved a place to the left, for the point.
+    const int whole = number.exponent + 1;
+    PutSeventeen(out + 1, number.digits);
+    for (int i = 0; i < whole; ++i) out[i] = out[i + 1];
+    out[whole] = '.';
+    end = out + 18;
   }
-  const int whole = number.exponent + 1;
-  std::memcpy(out, digits, static_cast<std::size_t>(whole));
-  out += whole;
-  if (significant > whole) {
-    *out++ = '.';
-    std::memcpy(out, digits + whole, static_cast<std::size_t>(significant - whole));
-    out += significant - whole;
-  }
-  return out;
+  // Trailing zeros of the fraction are dropped, and a point with nothing after it, as %g
+  // drops them; the first digit is never 0.
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  return end;
 }
 
 void AppendInteger(std::string& line, std::int64_t value) {
@@ -227,20 +237,36 @@ void AppendClock(std::string& line, int minutes) {
 
 // "1994-06-20T05:12-07:00": the offset is the zone west of Greenwich, with its sign turned.
 void AppendIso(std::string& line, int year, int month, int day, int minutes, int zone) {
+  const int offset = zone < 0 ? -zone : zone;
+  const char sign = zone > 0 ? '-' : '+';
+  if (Fits(year, 10000) && Fits(month, 100) && Fits(day, 100) && Fits(minutes, 100 * 60) &&
+      Fits(offset, 100)) {
+    // The usual time at once.
+    char text[22];
+    char* out = PutDigits(text, year, 4);
+    *out++ = '-';
+    out = PutDigits(out, month, 2);
+    *out++ = '-';
+    out = PutDigits(out, day, 2);
+    *out++ = 'T';
+    out = PutDigits(out, minutes / 60, 2);
+    *out++ = ':';
+    out = PutDigits(out, minutes % 60, 2);
+    *out++ = sign;
+    out = PutDigits(out, offset, 2);
+    *out++ = ':';
+    *out++ = '0';
+    *out++ = '0';
+    line.append(text, out);
+    return;
+  }
   AppendDate(line, year, month, day);
   line += 'T';
   AppendClock(line, minutes);
-  const int offset = zone < 0 ? -zone : zone;
-  line += zone > 0 ? '-' : '+';
-  if (Fits(offset, 100)) {
-    char text[2];
-    PutDigits(text, offset, 2);
-    line.append(text, sizeof text);
-  } else {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", offset);
-    line += text;
-  }
+  line += sign;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", offset);
+  line += text;
   line += ":00";
 }
 

@@ -168,6 +168,9 @@ TEST(RecordWriter, LocalTimesAreIsoWithTheZonesOffset) {
       {2026, 3, 1, 12.5, -1, "2026-03-01T12:30+01:00", "12:30"},
       {2026, 3, 1, 23.5, 0, "2026-03-01T23:30+00:00", "23:30"},
       {999, 10, 9, 9.75, 11, "0999-10-09T09:45-11:00", "09:45"},
+      // Parts beyond their digits are written whole, as printf writes them.
+      {10000, 1, 1, 1.5, 8, "10000-01-01T01:30-08:00", "01:30"},
+      {1994, 6, 21, 1.5, 100, "1994-06-21T01:30-100:00", "01:30"},
   };
   for (const Case& c : cases) {
     const Value value = LocalTime(c.year, c.month, c.day, c.hours, c.zone);
