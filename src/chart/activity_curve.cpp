@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "astronomy/astronomy_days.h"
 #include "chart/chart_clock.h"
@@ -151,6 +152,13 @@ void SweepColumns(ChartState& chart, bool draw) {
     dayOnDaylight[static_cast<std::size_t>(i)] = IsDaylightSavingDay(chart.ChartClock, i);
   }
 
+  // The tide's heights for every column at once: the same as stepping the sum column by
+  // column, in less time.
+  if (chart.DisplayState == ChartView::kTide) {
+    NextTideHeights(chart.tide, chart.localMSL,
+                    std::span<float>(chart.TideHeights).subspan(1, lastVisited));
+  }
+
   for (int x = 1; x <= lastVisited; ++x) {
     if (draw) PollChart(chart);
     AddWindow(chart, x, x, static_cast<double>(baseLevel), x, x);
@@ -160,8 +168,7 @@ void SweepColumns(ChartState& chart, bool draw) {
     chart.LastColumnReading = reading;
 
     if (chart.DisplayState == ChartView::kTide) {
-      const float h = NextTideHeight(chart.tide, chart.localMSL);
-      chart.TideHeights[x] = h;
+      const float h = chart.TideHeights[x];
       const int v = static_cast<int>(static_cast<double>(h) * static_cast<double>(tideScale));
       if (x > 20) {
         if (v - previousV > 1) {
