@@ -46,10 +46,11 @@ ColumnReading ReadColumnClock(std::int64_t clock) {
 
 ColumnReading ColumnClockReader::Read(std::int64_t clock) {
   if (read_ && clock == clock_ + CHART_COLUMN_SECONDS && reading_.minute + 6 < 60 &&
-      DaylightSavingInForce(clock - kPacificStandardOffsetWest) == reading_.daylightSaving) {
+      clock - kPacificStandardOffsetWest < steadyUntil_) {
     reading_.minute += 6;
   } else {
     reading_ = ReadColumnClock(clock);
+    steadyUntil_ = DaylightSavingSteadyUntil(clock - kPacificStandardOffsetWest);
     read_ = true;
   }
   clock_ = clock;

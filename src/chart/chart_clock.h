@@ -24,8 +24,9 @@ std::int64_t ColumnClock(std::int64_t start, int column);
 ColumnReading ReadColumnClock(std::int64_t clock);
 
 // Reads the clocks of columns in order, the same readings as ReadColumnClock: a column six
-// minutes after the last one read, in the same hour and on the same side of a change of the
-// clock, reads that one's hour six minutes on; any other is read afresh.
+// minutes after the last one read, in the same hour and before the next change of the clock
+// after the last one read afresh, reads that one's hour six minutes on; any other is read
+// afresh.
 class ColumnClockReader {
  public:
   ColumnReading Read(std::int64_t clock);
@@ -33,6 +34,7 @@ class ColumnClockReader {
  private:
   bool read_ = false;
   std::int64_t clock_ = 0;
+  std::int64_t steadyUntil_ = 0;  // standard seconds; the clock keeps its time until then
   ColumnReading reading_;
 };
 // "%d:%2.2d" of the reading's hour and minute, as in 7:06 or 23:54.

@@ -130,14 +130,18 @@ namespace {
 // only at whole and half units), so entry m holds what phases in (m/2, (m+1)/2) read. A
 // phase that lies on a half unit reads the table itself.
 constexpr std::size_t kHalfUnits = 2 * TIDE_TABLE_TURN;
-const std::array<float, kHalfUnits> kCosineByHalfUnit = [] {
-  std::array<float, kHalfUnits> table{};
-  for (std::size_t m = 0; m < kHalfUnits; ++m) {
-    const float between = (static_cast<float>(m) + 0.5F) / 2.0F;
-    table[m] = TideCosine(between);
-  }
+using HalfUnitTable = std::array<float, kHalfUnits>;
+// Built at its first use, so that a run without tides does not pay for it.
+const HalfUnitTable& CosineByHalfUnit() {
+  static const HalfUnitTable table = [] {
+    HalfUnitTable values{};
+    for (std::size_t m = 0; m < kHalfUnits; ++m) {
+      values[m] = TideCosine((static_cast<float>(m) + 0.5F) / 2.0F);
+    }
+    return values;
+  }();
   return table;
-}();
+}
 
 }  // namespace
 
@@ -159,6 +163,7 @@ void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> 
     step[k] = tide.prepared[k].step;
     amplitude[k] = static_cast<double>(tide.prepared[k].amplitude);
   }
+  const HalfUnitTable& cosineByHalfUnit = CosineByHalfUnit();
   std::array<std::array<double, kBlock>, TIDE_CONSTITUENT_COUNT> terms;
   std::array<float, kBlock> sums{};
   for (std::size_t first = 0; first < heights.size(); first += kBlock) {
@@ -170,7 +175,7 @@ void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> 
         const auto m = static_cast<int>(halfUnits);
         const float cosine = static_cast<float>(m) == halfUnits
                                  ? TideCosine(theta)
-                                 : kCosineByHalfUnit[static_cast<std::size_t>(m)];
+                                 : cosineByHalfUnit[static_cast<std::size_t>(m)];
         terms[k][i] = amplitude[k] * static_cast<double>(cosine);
         // A step is a small part of a revolution, so one subtraction brings it back.
         const float next = theta + step[k];
