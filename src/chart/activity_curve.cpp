@@ -29,6 +29,16 @@ void AddWindow(ChartState& chart, int first, int last, double amount, int low, i
   }
 }
 
+// A reading copied field by field: a copy of the whole record read it back in overlapping
+// pieces just after the reader had changed one field, which made the processor wait for
+// the change to reach its cache at every column.
+void CopyReading(const ColumnReading& from, ColumnReading& to) {
+  to.hour = from.hour;
+  to.minute = from.minute;
+  to.dayOfYear = from.dayOfYear;
+  to.daylightSaving = from.daylightSaving;
+}
+
 // Releases the column labels when a drawing ends, however it ends.
 class ColumnLabelsInUse {
  public:
@@ -162,10 +172,10 @@ void SweepColumns(ChartState& chart, bool draw) {
   for (int x = 1; x <= lastVisited; ++x) {
     if (draw) PollChart(chart);
     AddWindow(chart, x, x, static_cast<double>(baseLevel), x, x);
-    const ColumnReading reading = clockReader.Read(chart.ChartClock);
+    const ColumnReading& reading = clockReader.Read(chart.ChartClock);
     if (draw) chart.ColumnTimeLabels[x] = FormatColumnLabel(reading);
-    chart.ColumnReadings[x] = reading;
-    chart.LastColumnReading = reading;
+    CopyReading(reading, chart.ColumnReadings[x]);
+    CopyReading(reading, chart.LastColumnReading);
 
     if (chart.DisplayState == ChartView::kTide) {
       const float h = chart.TideHeights[x];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/chart_state.h"
+#include "date/local_clock.h"
 
 namespace marshwick {
 
@@ -29,9 +30,23 @@ ColumnReading ReadColumnClock(std::int64_t clock);
 // afresh.
 class ColumnClockReader {
  public:
-  ColumnReading Read(std::int64_t clock);
+  // The reading stays the reader's until the next Read.
+  const ColumnReading& Read(std::int64_t clock) {
+    if (read_ && clock == clock_ + CHART_COLUMN_SECONDS && reading_.minute + 6 < 60 &&
+        clock - kPacificStandardOffsetWest < steadyUntil_) {
+      // The whole record written at once, so that reading it back waits for no store.
+      reading_ = ColumnReading{reading_.hour, reading_.minute + 6, reading_.dayOfYear,
+                               reading_.daylightSaving};
+    } else {
+      ReadAfresh(clock);
+    }
+    clock_ = clock;
+    return reading_;
+  }
 
  private:
+  void ReadAfresh(std::int64_t clock);
+
   bool read_ = false;
   std::int64_t clock_ = 0;
   std::int64_t steadyUntil_ = 0;  // standard seconds; the clock keeps its time until then
