@@ -25,17 +25,21 @@ std::int64_t ColumnClock(std::int64_t start, int column);
 ColumnReading ReadColumnClock(std::int64_t clock);
 
 // Reads the clocks of columns in order, the same readings as ReadColumnClock: a column six
-// minutes after the last one read, in the same hour and before the next change of the clock
-// after the last one read afresh, reads that one's hour six minutes on; any other is read
+// minutes after the last one read, on the same date and before the next change of the clock
+// after the last one read afresh, reads that one's time six minutes on; any other is read
 // afresh.
 class ColumnClockReader {
  public:
   // The reading stays the reader's until the next Read.
   const ColumnReading& Read(std::int64_t clock) {
-    if (read_ && clock == clock_ + CHART_COLUMN_SECONDS && reading_.minute + 6 < 60 &&
-        clock - kPacificStandardOffsetWest < steadyUntil_) {
-      // The whole record written at once, so that reading it back waits for no store.
+    const bool next = read_ && clock == clock_ + CHART_COLUMN_SECONDS &&
+                      clock - kPacificStandardOffsetWest < steadyUntil_;
+    // The whole record written at once, so that reading it back waits for no store.
+    if (next && reading_.minute + 6 < 60) {
       reading_ = ColumnReading{reading_.hour, reading_.minute + 6, reading_.dayOfYear,
+                               reading_.daylightSaving};
+    } else if (next && reading_.hour + 1 < 24) {
+      reading_ = ColumnReading{reading_.hour + 1, reading_.minute + 6 - 60, reading_.dayOfYear,
                                reading_.daylightSaving};
     } else {
       ReadAfresh(clock);
