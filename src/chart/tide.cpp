@@ -173,13 +173,13 @@ void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> 
         const float theta = phase[k];
         const float halfUnits = theta + theta;
         const auto m = static_cast<int>(halfUnits);
-        const float cosine = static_cast<float>(m) == halfUnits
-                                 ? TideCosine(theta)
-                                 : cosineByHalfUnit[static_cast<std::size_t>(m)];
+        float cosine = cosineByHalfUnit[static_cast<std::size_t>(m)];
+        if (__builtin_expect(static_cast<float>(m) == halfUnits, 0)) cosine = TideCosine(theta);
         terms[k][i] = amplitude[k] * static_cast<double>(cosine);
-        // A step is a small part of a revolution, so one subtraction brings it back.
+        // A step is a small part of a revolution, so one subtraction brings it back (and
+        // taking away nothing leaves the phase as it is).
         const float next = theta + step[k];
-        phase[k] = next >= kTurnF ? next - kTurnF : next;
+        phase[k] = next - (next >= kTurnF ? kTurnF : 0.0F);
       }
     }
     std::fill_n(sums.begin(), count, 0.0F);
