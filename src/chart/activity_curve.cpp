@@ -1,6 +1,7 @@
 // The activity curve: the column sweep that adds the scores of sun, moon and tide while the
 // marks and bands are drawn, the smoothing, and the order of one chart drawing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -27,6 +28,18 @@ void AddWindow(ChartState& chart, int first, int last, double amount, int low, i
     chart.ActivityCurve[x] =
         static_cast<float>(static_cast<double>(chart.ActivityCurve[x]) + amount);
   }
+}
+
+// minute / 60.0 of a clock's minute, from a table: the same quotients, without a division
+// at every column.
+double MinuteHours(int minute) {
+  static constexpr std::array<double, 60> kHours = [] {
+    std::array<double, 60> hours{};
+    for (std::size_t m = 0; m < hours.size(); ++m) hours[m] = static_cast<double>(m) / 60.0;
+    return hours;
+  }();
+  return static_cast<unsigned>(minute) < kHours.size() ? kHours[static_cast<std::size_t>(minute)]
+                                                       : minute / 60.0;
 }
 
 // A reading copied field by field: a copy of the whole record read it back in overlapping
@@ -219,7 +232,7 @@ void SweepColumns(ChartState& chart, bool draw) {
     // hour reads an hour back, and so the readings of that date always rise.
     const int readingShift = static_cast<int>(dayOnDaylight[static_cast<std::size_t>(day)]) -
                              static_cast<int>(reading.daylightSaving);
-    const double t = OnSweepClock(reading.hour + reading.minute / 60.0, readingShift);
+    const double t = OnSweepClock(reading.hour + MinuteHours(reading.minute), readingShift);
     // At the midnight column an event found there may have happened in the last minutes of
     // the day before: the moon then rose, or set, by that day's own times before 24:00.
     const bool dayBeforeAtMidnight = newDay && day > 0;
