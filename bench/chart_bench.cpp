@@ -126,5 +126,19 @@ void BM_TideColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_TideColumns)->Unit(benchmark::kMicrosecond);
 
+// The same heights a block of columns at a time.
+void BM_TideColumnBlocks(benchmark::State& state) {
+  const TideStation& station = TideStations[1];
+  const float localMSL = TideLocalMSL(station);
+  std::vector<float> heights(638);
+  PreparedTideRecord tide;
+  for (auto _ : state) {
+    PrepareTideFor(tide, station, 0, PREDICTION_YEAR, 6, 15);
+    NextTideHeights(tide, localMSL, heights);
+    benchmark::DoNotOptimize(heights.data());
+  }
+}
+BENCHMARK(BM_TideColumnBlocks)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace marshwick

@@ -287,6 +287,30 @@ std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site,
   return PlaceDocument(format, site, specialPlaces, year, lines);
 }
 
+bool WritePlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+                       const SpecialPlaceTable& specialPlaces, int year,
+                       const std::function<bool(std::string_view)>& write) {
+  // Pieces of some 16 kB: the document's memory stays a few pages, used again and again,
+  // where the whole year's text (180 kB of CSV) took fresh pages from the system.
+  constexpr std::size_t kPiece = 16 * 1024;
+  const std::vector<AlmanacDate> dates = AlmanacDates(year);
+  const std::vector<int> zones = AlmanacZones(year, site.timeZone);
+  const auto document = Document(format);
+  std::string piece;
+  piece.reserve(kPiece + 4 * 1024);
+  piece = document.Start(Head(site, specialPlaces, year), "days", Heading(site, year));
+  AstronomyContext context;
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    piece += document.Next(ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
+    if (piece.size() >= kPiece) {
+      if (!write(piece)) return false;
+      piece.clear();
+    }
+  }
+  piece += document.End(false, dates.empty(), FOOTNOTE);
+  return write(piece);
+}
+
 std::string StateAlmanacStart(AlmanacFormat format) {
   switch (format) {
     case AlmanacFormat::Csv:

@@ -59,6 +59,11 @@ std::string FormatPlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
 std::string PlaceAlmanacDocument(AlmanacFormat format, const CurrentSite& site,
                                  const SpecialPlaceTable& specialPlaces, int year,
                                  unsigned threads);
+// The same document on the calling thread, handed to write in pieces of some kilobytes as
+// the days are computed; false as soon as write fails.
+bool WritePlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
+                       const SpecialPlaceTable& specialPlaces, int year,
+                       const std::function<bool(std::string_view)>& write);
 
 // The document of many places (of the database, as ChoosablePlaces gives them) is its start,
 // each place's part in order (with the index of the place in the document) and its end.

@@ -1,8 +1,10 @@
 // The activity curve: the column sweep that adds the scores of sun, moon and tide while the
 // marks and bands are drawn, the smoothing, and the order of one chart drawing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "astronomy/astronomy_days.h"
 #include "chart/chart_clock.h"
@@ -26,6 +28,28 @@ void AddWindow(ChartState& chart, int first, int last, double amount, int low, i
     chart.ActivityCurve[x] =
         static_cast<float>(static_cast<double>(chart.ActivityCurve[x]) + amount);
   }
+}
+
+// minute / 60.0 of a clock's minute, from a table: the same quotients, without a division
+// at every column.
+double MinuteHours(int minute) {
+  static constexpr std::array<double, 60> kHours = [] {
+    std::array<double, 60> hours{};
+    for (std::size_t m = 0; m < hours.size(); ++m) hours[m] = static_cast<double>(m) / 60.0;
+    return hours;
+  }();
+  return static_cast<unsigned>(minute) < kHours.size() ? kHours[static_cast<std::size_t>(minute)]
+                                                       : minute / 60.0;
+}
+
+// A reading copied field by field: a copy of the whole record read it back in overlapping
+// pieces just after the reader had changed one field, which made the processor wait for
+// the change to reach its cache at every column.
+void CopyReading(const ColumnReading& from, ColumnReading& to) {
+  to.hour = from.hour;
+  to.minute = from.minute;
+  to.dayOfYear = from.dayOfYear;
+  to.daylightSaving = from.daylightSaving;
 }
 
 // Releases the column labels when a drawing ends, however it ends.
@@ -151,17 +175,23 @@ void SweepColumns(ChartState& chart, bool draw) {
     dayOnDaylight[static_cast<std::size_t>(i)] = IsDaylightSavingDay(chart.ChartClock, i);
   }
 
+  // The tide's heights for every column at once: the same as stepping the sum column by
+  // column, in less time.
+  if (chart.DisplayState == ChartView::kTide) {
+    NextTideHeights(chart.tide, chart.localMSL,
+                    std::span<float>(chart.TideHeights).subspan(1, lastVisited));
+  }
+
   for (int x = 1; x <= lastVisited; ++x) {
     if (draw) PollChart(chart);
     AddWindow(chart, x, x, static_cast<double>(baseLevel), x, x);
-    const ColumnReading reading = clockReader.Read(chart.ChartClock);
+    const ColumnReading& reading = clockReader.Read(chart.ChartClock);
     if (draw) chart.ColumnTimeLabels[x] = FormatColumnLabel(reading);
-    chart.ColumnReadings[x] = reading;
-    chart.LastColumnReading = reading;
+    CopyReading(reading, chart.ColumnReadings[x]);
+    CopyReading(reading, chart.LastColumnReading);
 
     if (chart.DisplayState == ChartView::kTide) {
-      const float h = NextTideHeight(chart.tide, chart.localMSL);
-      chart.TideHeights[x] = h;
+      const float h = chart.TideHeights[x];
       const int v = static_cast<int>(static_cast<double>(h) * static_cast<double>(tideScale));
       if (x > 20) {
         if (v - previousV > 1) {
@@ -202,7 +232,7 @@ void SweepColumns(ChartState& chart, bool draw) {
     // hour reads an hour back, and so the readings of that date always rise.
     const int readingShift = static_cast<int>(dayOnDaylight[static_cast<std::size_t>(day)]) -
                              static_cast<int>(reading.daylightSaving);
-    const double t = OnSweepClock(reading.hour + reading.minute / 60.0, readingShift);
+    const double t = OnSweepClock(reading.hour + MinuteHours(reading.minute), readingShift);
     // At the midnight column an event found there may have happened in the last minutes of
     // the day before: the moon then rose, or set, by that day's own times before 24:00.
     const bool dayBeforeAtMidnight = newDay && day > 0;

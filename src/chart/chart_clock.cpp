@@ -44,16 +44,10 @@ ColumnReading ReadColumnClock(std::int64_t clock) {
   return reading;
 }
 
-ColumnReading ColumnClockReader::Read(std::int64_t clock) {
-  if (read_ && clock == clock_ + CHART_COLUMN_SECONDS && reading_.minute + 6 < 60 &&
-      DaylightSavingInForce(clock - kPacificStandardOffsetWest) == reading_.daylightSaving) {
-    reading_.minute += 6;
-  } else {
-    reading_ = ReadColumnClock(clock);
-    read_ = true;
-  }
-  clock_ = clock;
-  return reading_;
+void ColumnClockReader::ReadAfresh(std::int64_t clock) {
+  reading_ = ReadColumnClock(clock);
+  steadyUntil_ = DaylightSavingSteadyUntil(clock - kPacificStandardOffsetWest);
+  read_ = true;
 }
 
 std::string FormatColumnLabel(const ColumnReading& reading) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/chart_state.h"
+#include "date/local_clock.h"
 
 namespace marshwick {
 
@@ -24,15 +25,35 @@ std::int64_t ColumnClock(std::int64_t start, int column);
 ColumnReading ReadColumnClock(std::int64_t clock);
 
 // Reads the clocks of columns in order, the same readings as ReadColumnClock: a column six
-// minutes after the last one read, in the same hour and on the same side of a change of the
-// clock, reads that one's hour six minutes on; any other is read afresh.
+// minutes after the last one read, on the same date and before the next change of the clock
+// after the last one read afresh, reads that one's time six minutes on; any other is read
+// afresh.
 class ColumnClockReader {
  public:
-  ColumnReading Read(std::int64_t clock);
+  // The reading stays the reader's until the next Read.
+  const ColumnReading& Read(std::int64_t clock) {
+    const bool next = read_ && clock == clock_ + CHART_COLUMN_SECONDS &&
+                      clock - kPacificStandardOffsetWest < steadyUntil_;
+    // The whole record written at once, so that reading it back waits for no store.
+    if (next && reading_.minute + 6 < 60) {
+      reading_ = ColumnReading{reading_.hour, reading_.minute + 6, reading_.dayOfYear,
+                               reading_.daylightSaving};
+    } else if (next && reading_.hour + 1 < 24) {
+      reading_ = ColumnReading{reading_.hour + 1, reading_.minute + 6 - 60, reading_.dayOfYear,
+                               reading_.daylightSaving};
+    } else {
+      ReadAfresh(clock);
+    }
+    clock_ = clock;
+    return reading_;
+  }
 
  private:
+  void ReadAfresh(std::int64_t clock);
+
   bool read_ = false;
   std::int64_t clock_ = 0;
+  std::int64_t steadyUntil_ = 0;  // standard seconds; the clock keeps its time until then
   ColumnReading reading_;
 };
 // "%d:%2.2d" of the reading's hour and minute, as in 7:06 or 23:54.

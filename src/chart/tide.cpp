@@ -1,5 +1,6 @@
 #include "chart/tide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -120,6 +121,76 @@ float NextTideHeight(PreparedTideRecord& tide, float localMSL) {
     while (entry.phase >= static_cast<float>(kTurn)) entry.phase -= static_cast<float>(kTurn);
   }
   return height + localMSL;
+}
+
+namespace {
+
+// The table as a phase reads it over the whole revolution, signed, by half units of phase:
+// between two half units every phase reads the same entry (TideTableIndex changes its entry
+// only at whole and half units), so entry m holds what phases in (m/2, (m+1)/2) read. A
+// phase that lies on a half unit reads the table itself.
+constexpr std::size_t kHalfUnits = 2 * TIDE_TABLE_TURN;
+using HalfUnitTable = std::array<float, kHalfUnits>;
+// Built at its first use, so that a run without tides does not pay for it.
+const HalfUnitTable& CosineByHalfUnit() {
+  static const HalfUnitTable table = [] {
+    HalfUnitTable values{};
+    for (std::size_t m = 0; m < kHalfUnits; ++m) {
+      values[m] = TideCosine((static_cast<float>(m) + 0.5F) / 2.0F);
+    }
+    return values;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> heights) {
+  // The same sums as NextTideHeight column by column, each taken term by term in the table's
+  // order with the same roundings, formed a block of columns at a time in two passes: every
+  // constituent steps through the block, giving each column its term (the product of two
+  // singles, exact in double, and so the same whether added or its negative subtracted);
+  // then each column's sum takes its terms in order. No column's sum waits on another's,
+  // where NextTideHeight's terms wait each for the last.
+  constexpr std::size_t kBlock = 32;
+  constexpr auto kTurnF = static_cast<float>(kTurn);
+  const auto constituents = static_cast<std::size_t>(tide.preparedCount);
+  std::array<float, TIDE_CONSTITUENT_COUNT> phase{};
+  std::array<float, TIDE_CONSTITUENT_COUNT> step{};
+  std::array<double, TIDE_CONSTITUENT_COUNT> amplitude{};
+  for (std::size_t k = 0; k < constituents; ++k) {
+    phase[k] = tide.prepared[k].phase;
+    step[k] = tide.prepared[k].step;
+    amplitude[k] = static_cast<double>(tide.prepared[k].amplitude);
+  }
+  const HalfUnitTable& cosineByHalfUnit = CosineByHalfUnit();
+  std::array<std::array<double, kBlock>, TIDE_CONSTITUENT_COUNT> terms;
+  std::array<float, kBlock> sums{};
+  for (std::size_t first = 0; first < heights.size(); first += kBlock) {
+    const std::size_t count = std::min(kBlock, heights.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t k = 0; k < constituents; ++k) {
+        const float theta = phase[k];
+        const float halfUnits = theta + theta;
+        const auto m = static_cast<int>(halfUnits);
+        float cosine = cosineByHalfUnit[static_cast<std::size_t>(m)];
+        if (__builtin_expect(static_cast<float>(m) == halfUnits, 0)) cosine = TideCosine(theta);
+        terms[k][i] = amplitude[k] * static_cast<double>(cosine);
+        // A step is a small part of a revolution, so one subtraction brings it back (and
+        // taking away nothing leaves the phase as it is).
+        const float next = theta + step[k];
+        phase[k] = next - (next >= kTurnF ? kTurnF : 0.0F);
+      }
+    }
+    std::fill_n(sums.begin(), count, 0.0F);
+    for (std::size_t k = 0; k < constituents; ++k) {
+      for (std::size_t i = 0; i < count; ++i) {
+        sums[i] = static_cast<float>(static_cast<double>(sums[i]) + terms[k][i]);
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) heights[first + i] = sums[i] + localMSL;
+  }
+  for (std::size_t k = 0; k < constituents; ++k) tide.prepared[k].phase = phase[k];
 }
 
 }  // namespace marshwick

@@ -64,6 +64,9 @@ void PrepareTideFor(PreparedTideRecord& tide, const TideStation& station, int ti
 // The height in feet above the station datum (localMSL included, the place's ratio not) at
 // the current step, then advances every phase by one step.
 float NextTideHeight(PreparedTideRecord& tide, float localMSL);
+// The heights of the next heights.size() steps, the same to the bit as that many calls of
+// NextTideHeight, and the phases advanced as far.
+void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> heights);
 
 // The table index that phase theta (0 <= theta < 8192) reads, and whether the entry is
 // subtracted rather than added.

@@ -81,7 +81,8 @@ int RunAlmanacCommand(Arguments args, std::ostream& out, std::ostream& err,
     // A failed write is reported once, where the program ends (main).
     // One place's year takes a few milliseconds: more threads would cost more CPU than they
     // save in waiting.
-    return Write(out, PlaceAlmanacDocument(format, site, specialPlaces, line.Year(), 1)) &&
+    return WritePlaceAlmanac(format, site, specialPlaces, line.Year(),
+                             [&out](std::string_view text) { return Write(out, text); }) &&
                    out.flush()
                ? 0
                : 2;

@@ -1,5 +1,6 @@
 #include "date/local_clock.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -123,6 +124,21 @@ bool DaylightSavingInForce(std::int64_t localStandardSeconds) {
     }
   }
   return false;
+}
+
+std::int64_t DaylightSavingSteadyUntil(std::int64_t localStandardSeconds) {
+  const std::int64_t dayCount = FloorDiv(localStandardSeconds, kDay);
+  const int y = static_cast<int>(year_month_day{sys_days{days{dayCount}}}.year());
+  // Within a year DaylightSavingInForce asks the same spans; the next year asks others.
+  std::int64_t until = At(DayCount(y + 1, 1, 1), 0);
+  for (const int from : {y, y - 1, 1942}) {
+    Span span{};
+    if (from > y || !KnownSpanOfYear(from, span)) continue;
+    for (const std::int64_t edge : {span.start, span.end}) {
+      if (edge > localStandardSeconds) until = std::min(until, edge);
+    }
+  }
+  return until;
 }
 
 LocalClockReading ReadLocalClock(std::int64_t utcSeconds, std::int64_t standardOffsetWest) {

@@ -22,6 +22,9 @@ inline constexpr std::int64_t kPacificStandardOffsetWest = 8 * 3600;
 //   1948: March 14, 2:01, to January 1, 1949; 1942 February 9 to 1945 September 30 (war and
 //   peace time); 1918-1919: last Sunday in March to last Sunday in October; none otherwise.
 bool DaylightSavingInForce(std::int64_t localStandardSeconds);
+// An instant after localStandardSeconds up to which (not included) DaylightSavingInForce
+// stays as it is there: the next start or end of a span, or the next new year if sooner.
+std::int64_t DaylightSavingSteadyUntil(std::int64_t localStandardSeconds);
 
 using LocalClockReading = platform::LocalTime;
 

@@ -256,7 +256,8 @@ std::uint32_t Graphics::ShownColour(int value) const {
 void Graphics::ClearDevice() {
   currentX_ = currentY_ = 0;
   if (!drawing_) return;
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  std::vector<std::uint8_t>& frame = Frame();
+  std::fill(frame.begin(), frame.end(), std::uint8_t{0});
   textRuns_.clear();
   ++generation_;
 }
@@ -442,7 +443,7 @@ void Graphics::Bar(int left, int top, int right, int bottom) {
   ++generation_;
   const std::uint8_t value = fillPattern_ == gfx::kEmptyFill ? 0 : Stored(fillColour_);
   for (int y = top; y <= bottom; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    auto row = Frame().begin() + static_cast<std::ptrdiff_t>(y) * width_;
     std::fill(row + left, row + right + 1, value);
   }
   // Twice the middle, so that it stays a whole number.
@@ -457,12 +458,12 @@ void Graphics::Bar(int left, int top, int right, int bottom) {
 void Graphics::PutPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x > MaxX() || y > MaxY() || !drawing_) return;
   ++generation_;
-  pixels_[static_cast<std::size_t>(y) * width_ + x] = Stored(colour);
+  Frame()[static_cast<std::size_t>(y) * width_ + x] = Stored(colour);
 }
 
 int Graphics::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x > MaxX() || y > MaxY()) return 0;
-  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  return Frame()[static_cast<std::size_t>(y) * width_ + x];
 }
 
 // ---- Text ----
@@ -542,7 +543,7 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
   if (left <= right && top <= bottom) {
     before.reserve(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1));
     for (int py = top; py <= bottom; ++py) {
-      const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(py) * width_;
+      const auto row = Frame().begin() + static_cast<std::ptrdiff_t>(py) * width_;
       before.insert(before.end(), row + left, row + right + 1);
     }
   }
@@ -555,8 +556,8 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
   for (int py = top; py <= bottom && left <= right; ++py) {
     for (int px = left; px <= right; ++px, ++i) {
       const std::size_t offset = static_cast<std::size_t>(py) * width_ + px;
-      if (pixels_[offset] != before[i]) {
-        run.ink.push_back({static_cast<std::uint32_t>(offset), before[i], pixels_[offset]});
+      if (Frame()[offset] != before[i]) {
+        run.ink.push_back({static_cast<std::uint32_t>(offset), before[i], Frame()[offset]});
       }
     }
   }
@@ -659,7 +660,7 @@ void Graphics::DrawBitmapText(int x, int y, std::string_view text) {
         const int bottom = std::min(by + size - 1, MaxY());
         for (int py = top; py <= bottom; ++py) {
           for (int px = left; px <= right; ++px) {
-            pixels_[static_cast<std::size_t>(py) * width_ + px] = value;
+            Frame()[static_cast<std::size_t>(py) * width_ + px] = value;
           }
         }
       }

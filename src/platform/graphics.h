@@ -184,7 +184,7 @@ class Graphics {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& Pixels() const { return Frame(); }
   // The RGB colour a pixel value shows as on this adapter.
   std::uint32_t ShownColour(int value) const;
   // Grows whenever a pixel changes, so that front ends know when to show the picture again.
@@ -196,13 +196,19 @@ class Graphics {
 
  private:
   std::uint8_t Stored(int colour) const;
+  // The framebuffer, made black at its first use: a machine that never draws (a batch
+  // command that only computes) does not fill 300 kB for nothing.
+  std::vector<std::uint8_t>& Frame() const {
+    if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    return pixels_;
+  }
   // value is a stored pixel value; XOR or COPY by the write mode. Off-screen is ignored.
   void Plot(int x, int y, std::uint8_t value) {
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
         static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) {
       return;
     }
-    std::uint8_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    std::uint8_t& pixel = Frame()[static_cast<std::size_t>(y) * width_ + x];
     pixel = writeMode_ == gfx::kXorPut ? static_cast<std::uint8_t>(pixel ^ value) : value;
   }
   // A line in the given pattern and thickness; skipFirst leaves out its first pixel (joints
@@ -224,7 +230,7 @@ class Graphics {
   int result_ = gfx::kOk;
   int width_ = 640;
   int height_ = 480;
-  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480, 0);
+  mutable std::vector<std::uint8_t> pixels_;  // see Frame
   std::uint64_t generation_ = 0;
   std::vector<TextRun> textRuns_;
   int colour_ = 15;

@@ -151,6 +151,24 @@ TEST_F(AlmanacTest, ThePlaceDocumentIsTheSameOnAnyNumberOfThreads) {
                 expected)
           << threads;
     }
+    // Written in pieces as it is computed; a failed write stops it at once.
+    std::string written;
+    int pieces = 0;
+    EXPECT_TRUE(WritePlaceAlmanac(format, seattle, specialPlaces, PREDICTION_YEAR,
+                                  [&](std::string_view piece) {
+                                    written += piece;
+                                    ++pieces;
+                                    return true;
+                                  }));
+    EXPECT_EQ(written, expected);
+    EXPECT_GT(pieces, 1);
+    int tries = 0;
+    EXPECT_FALSE(
+        WritePlaceAlmanac(format, seattle, specialPlaces, PREDICTION_YEAR, [&](std::string_view) {
+          ++tries;
+          return false;
+        }));
+    EXPECT_EQ(tries, 1);
   }
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_state.h"
@@ -266,6 +270,61 @@ TEST_F(TideTest, FollowsTheHarmonicSumAtEveryStation) {
           << c.offset << " column " << column;
     }
   }
+}
+
+TEST_F(TideTest, BlocksOfColumnsGiveTheStepsHeightsToTheBit) {
+  // Every station over dates of several years, the whole chart at once and in uneven pieces,
+  // against the sum stepped column by column; and the phases left where the steps leave them.
+  // Among so many phases some fall on a half unit of the table, which the blocks read apart.
+  int onHalfUnits = 0;
+  for (int s = 0; s < TIDE_STATION_COUNT; ++s) {
+    const TideStation& station = TideStations[s];
+    localMSL = TideLocalMSL(station);
+    for (const int year : {1901, PREDICTION_YEAR, 2026, 2099}) {
+      for (const auto& [month, day] : {std::pair{0, 1}, {2, 14}, {6, 4}, {10, 6}, {11, 31}}) {
+        PrepareTideFor(tide, station, 45, year, month, day);
+        const PreparedTideRecord start = tide;
+        for (const PreparedConstituent& c : tide.Constituents()) {
+          float phase = c.phase;
+          for (int i = 0; i < 638; ++i) {
+            onHalfUnits += std::floor(2.0F * phase) == 2.0F * phase;
+            phase += c.step;
+            while (phase >= 8192.0F) phase -= 8192.0F;
+          }
+        }
+        const std::vector<float> stepped = Heights(638);
+        const PreparedTideRecord after = tide;
+
+        std::vector<float> whole(638);
+        tide = start;
+        NextTideHeights(tide, localMSL, whole);
+        std::vector<float> pieces(638);
+        PreparedTideRecord pieceTide = start;
+        std::size_t done = 0;
+        for (const std::size_t size : {0, 1, 31, 33, 64, 500, 9}) {
+          NextTideHeights(pieceTide, localMSL, std::span<float>(pieces).subspan(done, size));
+          done += size;
+        }
+        ASSERT_EQ(done, pieces.size());
+        for (std::size_t x = 0; x < stepped.size(); ++x) {
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(whole[x]),
+                    std::bit_cast<std::uint32_t>(stepped[x]))
+              << "station " << s + 1 << " " << year << "-" << month + 1 << "-" << day << " column "
+              << x + 1;
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(pieces[x]),
+                    std::bit_cast<std::uint32_t>(stepped[x]))
+              << "in pieces, station " << s + 1 << " column " << x + 1;
+        }
+        for (int k = 0; k < after.preparedCount; ++k) {
+          ASSERT_EQ(tide.prepared[static_cast<std::size_t>(k)].phase,
+                    after.prepared[static_cast<std::size_t>(k)].phase);
+          ASSERT_EQ(pieceTide.prepared[static_cast<std::size_t>(k)].phase,
+                    after.prepared[static_cast<std::size_t>(k)].phase);
+        }
+      }
+    }
+  }
+  EXPECT_GT(onHalfUnits, 0);
 }
 
 TEST_F(TideTest, FirstOfJanuaryStartsOnTheEveningBefore) {

@@ -52,6 +52,29 @@ TEST(DaylightSaving, AgreesWithTheTimeZoneDatabaseForEveryYear) {
   EXPECT_EQ(switches, 2 * (2 + 1 + 1 + 17 + 2100 - 1967 + 1));
 }
 
+// The clock keeps its time from an instant up to the one DaylightSavingSteadyUntil gives,
+// and where that is a change of the clock it changes there: minute by minute over two years
+// of each era's changes, the war's three years and 1948's change at 2:01 included.
+TEST(DaylightSaving, SteadyUntilTheNextChange) {
+  for (const int year : {1918, 1942, 1944, 1945, 1948, 1949, 1974, 1994, 2006, 2026, 2099}) {
+    std::int64_t t = DayCount(year, 1, 1) * kDay - 3600;
+    const std::int64_t end = DayCount(year + 2, 1, 1) * kDay;
+    int changes = 0;
+    while (t < end) {
+      const std::int64_t until = DaylightSavingSteadyUntil(t);
+      ASSERT_GT(until, t) << year;
+      const bool state = DaylightSavingInForce(t);
+      for (std::int64_t u = t; u < until; u += 60) {
+        ASSERT_EQ(DaylightSavingInForce(u), state) << year << " at " << u << " until " << until;
+      }
+      ASSERT_EQ(DaylightSavingInForce(until - 1), state) << year;
+      changes += DaylightSavingInForce(until) != state;
+      t = until;
+    }
+    EXPECT_GT(changes, 0) << year;
+  }
+}
+
 TEST(DaylightSaving, TheRuleOfEachEra) {
   struct Case {
     int year;
