@@ -301,7 +301,7 @@ bool WritePlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
   piece = document.Start(Head(site, specialPlaces, year), "days", Heading(site, year));
   AstronomyContext context;
   for (std::size_t i = 0; i < dates.size(); ++i) {
-    piece += document.Next(ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
+    document.AppendNext(piece, ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
     if (piece.size() >= kPiece) {
       if (!write(piece)) return false;
       piece.clear();
