@@ -35,8 +35,8 @@ Value Fixed(double value, int decimals);
 Value String(std::string_view text);
 // The same value under a table text of its own.
 Value Shown(Value value, std::string text);
-// The same value shown in a table as shown to a fixed count of decimals, then suffix
-// ("95%"), as FixedText writes it; the text is made only for a table.
+// The same value under a table text of shown to a fixed count of decimals (as FixedText
+// writes it) and suffix, "95%"; the text is made only for a table.
 Value ShownFixed(Value value, double shown, int decimals, const char* suffix = "");
 // A share 0-1 as a number, shown in a table as a whole per cent ("95%").
 Value Share(double value);
