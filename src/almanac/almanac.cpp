@@ -301,7 +301,7 @@ bool WritePlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
   piece = document.Start(Head(site, specialPlaces, year), "days", Heading(site, year));
   AstronomyContext context;
   for (std::size_t i = 0; i < dates.size(); ++i) {
-    piece += document.Next(ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
+    document.AppendNext(piece, ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
     if (piece.size() >= kPiece) {
       if (!write(piece)) return false;
       piece.clear();
@@ -335,7 +335,11 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
           ',';
       const auto dayFields = DayReportFields();
       std::string text;
-      for (const DayReport& day : days) text += prefix + output::CsvFields(dayFields, day) + '\n';
+      for (const DayReport& day : days) {
+        text += prefix;
+        output::AppendCsvFields(text, dayFields, day);
+        text += '\n';
+      }
       return text;
     }
     case AlmanacFormat::Json: {
@@ -350,7 +354,7 @@ std::string StateAlmanacPart(AlmanacFormat format, std::size_t index, const Curr
   const auto document = Document(format);
   std::string text = index > 0 ? "\n" : "";
   text += document.Start({}, "days", Heading(site, year));
-  for (std::size_t i = 0; i < days.size(); ++i) text += document.Next(days[i], i == 0);
+  for (std::size_t i = 0; i < days.size(); ++i) document.AppendNext(text, days[i], i == 0);
   return text;
 }
 

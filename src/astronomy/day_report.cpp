@@ -33,8 +33,8 @@ Value HuntingHours(std::optional<double> hours) {
 }
 
 Value Percent(float value) {
-  return output::Shown(output::Number(static_cast<double>(value)),
-                       output::FixedText(static_cast<double>(value), 1) + '%');
+  return output::ShownFixed(output::Number(static_cast<double>(value)), static_cast<double>(value),
+                            1, "%");
 }
 
 // One line a field: adding a field to events and almanac is adding its line here.
@@ -56,8 +56,8 @@ const auto kDayFields = std::to_array<output::Field<DayReport>>({
     {"moonPhase", "Phase", -15, [](const DayReport& r) { return output::String(r.phase); }},
     {"moonNearness", "Nearness", 8,
      [](const DayReport& r) {
-       return output::Shown(output::Number(static_cast<double>(r.nearness)),
-                            output::FixedText(static_cast<double>(r.nearness), 2));
+       return output::ShownFixed(output::Number(static_cast<double>(r.nearness)),
+                                 static_cast<double>(r.nearness), 2);
      }},
     {"civilDawn", "Dawn", 5,
      [](const DayReport& r) { return HuntingTime(r, r.hunting.twilight.dawn, r.hunting.twilight.dawnZoneShift); }},

@@ -97,11 +97,11 @@ output::Fields<NearRow> NearFields() {
     }
     all.push_back({"distanceKm", "Km", 7, [](const NearRow& r) {
                      return output::Shown(output::Number(r.distanceKm),
-                                          output::Fixed(r.distanceKm, 2).text);
+                                          output::Fixed(r.distanceKm, 2).Text());
                    }});
     all.push_back({"bearing", "Bearing", 7, [](const NearRow& r) {
                      return output::Shown(output::Number(r.bearing),
-                                          output::Fixed(r.bearing, 0).text);
+                                          output::Fixed(r.bearing, 0).Text());
                    }});
     all.push_back({"direction", "Dir", -3, [](const NearRow& r) {
                      return output::String(std::string(CompassPoint(r.bearing)));

@@ -39,7 +39,7 @@ std::string HourMinute(std::string_view clockText) {
 }
 
 std::string FloatText(float value) {
-  return output::Float(value).json;
+  return output::Float(value).Json();
 }
 
 std::string Utf8Name(std::string_view storedName) {

@@ -101,18 +101,18 @@ const auto kTideFields = std::to_array<output::Field<DayTide>>({
 output::Value Tides(const DayOutlook& day) {
   std::vector<DayTide> tides;
   for (const TideTurn& tide : day.tides) tides.push_back({&day, tide});
-  output::Value value = output::Array<DayTide>(kTideFields, tides, [](const DayTide& t) {
+  const output::Value array = output::Array<DayTide>(kTideFields, tides, [](const DayTide& t) {
     return std::string(t.tide.high ? "H " : "L ") + FormatMinutes(t.tide.time) + " " +
            Fixed(t.tide.heightFeet, 1);
   });
   // CSV keeps two decimals and parts apart by "; ".
-  value.csv.clear();
+  std::string csv;
   for (std::size_t i = 0; i < day.tides.size(); ++i) {
     const TideTurn& tide = day.tides[i];
-    value.csv += std::string(i != 0 ? "; " : "") + (tide.high ? "H " : "L ") +
-                 FormatMinutes(tide.time) + ' ' + Fixed(tide.heightFeet, 2);
+    csv += std::string(i != 0 ? "; " : "") + (tide.high ? "H " : "L ") + FormatMinutes(tide.time) +
+           ' ' + Fixed(tide.heightFeet, 2);
   }
-  return value;
+  return output::Composite(array.Json(), std::move(csv), array.Text());
 }
 
 // A time of the date's hunting day, or null (shown as --:--) where it does not happen on it.
@@ -244,7 +244,7 @@ void Write(const CurrentSite& site, const SpecialPlaceTable& specialPlaces,
                                      {"moonPhases", MoonPhases(outlook)}},
                                     "days", title);
   for (std::size_t i = 0; i < outlook.days.size(); ++i) {
-    text += document.Next(outlook.days[i], i == 0);
+    document.AppendNext(text, outlook.days[i], i == 0);
   }
   out << text << document.End(false, outlook.days.empty(), {});
 }

@@ -1,7 +1,6 @@
 #include "output/place_record.h"
 
 #include <array>
-#include <charconv>
 
 #include "locations/place_database.h"
 #include "platform/cp437.h"
@@ -10,17 +9,9 @@ namespace marshwick::output {
 
 namespace {
 
-// The shortest digits that read back as the same number: 47.6, not 47.600000000000001.
-Value Shortest(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  std::string digits(text, result.ptr);
-  return {digits, digits, digits};
-}
-
 // Degrees, shown in a table to 4 decimals (about 10 m).
 Value Degrees(double value) {
-  return Shown(Shortest(value), Fixed(value, 4).text);
+  return Shown(Shortest(value), Fixed(value, 4).Text());
 }
 
 Value Optional(bool present, Value value) {

@@ -18,12 +18,7 @@ namespace marshwick::output {
 
 enum class Format { kText, kCsv, kJson };
 
-// One value in the three forms a document can take.
-struct Value {
-  std::string json;  // JSON text: digits, a quoted string, null, true/false, an object or array
-  std::string csv;   // the CSV field before quoting; empty for null
-  std::string text;  // the text-table cell
-};
+class Value;
 
 // null in JSON, an empty CSV field, shown as shown in a table.
 Value Null(std::string_view shown = "");
@@ -31,6 +26,8 @@ Value Bool(bool value);
 Value Integer(std::int64_t value);
 // The shortest of 17 significant digits (as %.17g has it), so that it reads back exactly.
 Value Number(double value);
+// The shortest digits that read back as the same number: 47.6, not 47.600000000000001.
+Value Shortest(double value);
 // A single-precision number with the 9 significant digits that read back exactly.
 Value Float(float value);
 // A number given to a fixed count of decimals (a value defined only to that precision).
@@ -38,8 +35,13 @@ Value Fixed(double value, int decimals);
 Value String(std::string_view text);
 // The same value under a table text of its own.
 Value Shown(Value value, std::string text);
+// The same value under a table text of shown to a fixed count of decimals (as FixedText
+// writes it) and suffix, "95%"; the text is made only for a table.
+Value ShownFixed(Value value, double shown, int decimals, const char* suffix = "");
 // A share 0-1 as a number, shown in a table as a whole per cent ("95%").
 Value Share(double value);
+// A JSON object or array, with the CSV field (before quoting) and table text that stand for it.
+Value Composite(std::string json, std::string csv, std::string text);
 
 // A local clock time as ISO 8601 with its UTC offset, "1994-06-20T05:12-07:00": year, month
 // (1-12) and day of the local date, the clock hour (0 <= hours < 24, rounded to the minute,
@@ -52,13 +54,86 @@ Value LocalMinutes(int year, int month, int day, int minutes, int zone);
 // its year, the clock of the chart's columns; and the same as an hour of that clock.
 Value PacificTime(std::int64_t utcSeconds);
 Value PacificHours(std::int64_t utcSeconds);
+
+// One value of a record, kept as what it is (a number, a text, a clock time...) and written
+// in the one form its document takes: a document is written in one format, so the other two
+// forms are never made.
+class Value {
+ public:
+  Value() = default;  // null, an empty table cell
+
+  // The forms whole: JSON text (digits, a quoted string, null, true/false, an object or
+  // array), the CSV field before quoting (empty for null), the table cell.
+  std::string Json() const;
+  std::string Csv() const;
+  std::string Text() const;
+  // The same appended to line; the CSV field quoted as a CSV line needs it.
+  void AppendJson(std::string& line) const;
+  void AppendCsv(std::string& line) const;
+  void AppendText(std::string& line) const;
+  void Append(std::string& line, Format format) const;
+
+ private:
+  enum class Kind : std::uint8_t {
+    kNull,
+    kBool,
+    kInteger,
+    kNumber,
+    kShortest,
+    kFloat,
+    kFixed,
+    kString,
+    kClock,
+    kComposite
+  };
+  // What a table shows: the value's own text, a text given, or a number to fixed decimals.
+  enum class Table : std::uint8_t { kOwn, kGiven, kFixed };
+  // A clock time's parts, the date already moved past a 24:00.
+  struct Clock {
+    int year, month, day, minutes, zone;
+  };
+
+  friend Value Null(std::string_view shown);
+  friend Value Bool(bool value);
+  friend Value Integer(std::int64_t value);
+  friend Value Number(double value);
+  friend Value Shortest(double value);
+  friend Value Float(float value);
+  friend Value Fixed(double value, int decimals);
+  friend Value String(std::string_view text);
+  friend Value Shown(Value value, std::string text);
+  friend Value ShownFixed(Value value, double shown, int decimals, const char* suffix);
+  friend Value Composite(std::string json, std::string csv, std::string text);
+  friend Value LocalMinutes(int year, int month, int day, int minutes, int zone);
+
+  // The value's own digits or text, the one form of numbers (and of a string before quoting).
+  void AppendPlain(std::string& line) const;
+
+  Kind kind_ = Kind::kNull;
+  Table table_ = Table::kOwn;
+  int decimals_ = 0;              // kFixed's decimals
+  int tableDecimals_ = 0;         // Table::kFixed's decimals
+  const char* tableSuffix_ = "";  // after Table::kFixed's digits
+  std::int64_t integer_ = 0;      // kBool (0 or 1), kInteger
+  double number_ = 0.0;           // kNumber, kShortest, kFloat, kFixed
+  double tableNumber_ = 0.0;      // Table::kFixed's number
+  Clock clock_{};                 // kClock
+  std::string text_;              // kString's text, kComposite's JSON
+  std::string csv_;               // kComposite's CSV field
+  std::string tableText_;         // Table::kGiven's text
+};
+
 // "1994-06-20".
 std::string DateText(int year, int month, int day);
 
 // Full-precision digits of a number (17 significant, shortest form of %.17g).
 std::string NumberText(double value);
+// The same appended to line.
+void AppendNumberText(std::string& line, double value);
 // A JSON string literal.
 std::string JsonString(std::string_view text);
+// The same appended to line.
+void AppendJsonString(std::string& line, std::string_view text);
 // A field as it goes into a CSV line: in double quotes (doubled inside) when it holds a
 // comma, a double quote, a line break or blanks at either end; as it is otherwise.
 std::string CsvField(std::string_view text);
@@ -82,45 +157,53 @@ using Fields = std::span<const Field<Row>>;
 
 // The pieces each form is made of, one declaration serving all three.
 namespace detail {
-std::string TableCell(const std::string& text, int width, bool first);
 std::string UpperFirst(std::string_view key);
+// Pads the cell text from start to the end of line to width (see Field).
+void PadTableCell(std::string& line, std::size_t start, int width);
 }  // namespace detail
 
-// {"key": value, ...}
+// {"key": value, ...} appended to out.
+template <class Row>
+void AppendJsonObject(std::string& out, Fields<Row> fields, const Row& row) {
+  out += '{';
+  bool first = true;
+  for (const Field<Row>& field : fields) {
+    if (!first) out += ", ";
+    first = false;
+    out += '"';
+    out += field.key;
+    out += "\": ";
+    field.value(row).AppendJson(out);
+  }
+  out += '}';
+}
 template <class Row>
 std::string JsonObject(Fields<Row> fields, const Row& row) {
   std::string json;
   json.reserve(fields.size() * 48);
-  json += '{';
-  for (const Field<Row>& field : fields) {
-    if (json.size() > 1) json += ", ";
-    json += '"';
-    json += field.key;
-    json += "\": ";
-    json += field.value(row).json;
-  }
-  json += '}';
+  AppendJsonObject(json, fields, row);
   return json;
 }
 template <class Row>
 Value Object(Fields<Row> fields, const Row& row) {
-  return {JsonObject(fields, row), {}, {}};
+  return Composite(JsonObject(fields, row), {}, {});
 }
 // [{...}, {...}], in CSV and tables as the rows' texts joined by a blank.
 template <class Row>
 Value Array(Fields<Row> fields, const std::vector<Row>& rows, std::string (*shown)(const Row&)) {
-  Value value{"[", {}, {}};
+  std::string json = "[";
+  std::string text;
   for (const Row& row : rows) {
-    if (value.json.size() > 1) {
-      value.json += ", ";
-      value.csv += ' ';
+    if (json.size() > 1) {
+      json += ", ";
+      text += ' ';
     }
-    value.json += JsonObject(fields, row);
-    value.csv += shown(row);
+    AppendJsonObject(json, fields, row);
+    text += shown(row);
   }
-  value.json += ']';
-  value.text = value.csv;
-  return value;
+  json += ']';
+  std::string csv = text;
+  return Composite(std::move(json), std::move(csv), std::move(text));
 }
 
 // The CSV header of the fields, each key after prefix (made lowerCamelCase: "place" and
@@ -135,17 +218,22 @@ std::string CsvHeader(Fields<Row> fields, std::string_view prefix = {}) {
   }
   return line;
 }
+// The row's CSV fields appended to line, without the line break.
+template <class Row>
+void AppendCsvFields(std::string& line, Fields<Row> fields, const Row& row) {
+  bool first = true;
+  for (const Field<Row>& field : fields) {
+    if (!first) line += ',';
+    first = false;
+    field.value(row).AppendCsv(line);
+  }
+}
 template <class Row>
 std::string CsvFields(Fields<Row> fields, const Row& row) {
   std::string line;
   // Room for the usual fields and the line's end at once, not by doubling from empty.
   line.reserve(fields.size() * 24);
-  bool first = true;
-  for (const Field<Row>& field : fields) {
-    if (!first) line += ',';
-    first = false;
-    AppendCsvField(line, field.value(row).csv);
-  }
+  AppendCsvFields(line, fields, row);
   return line;
 }
 
@@ -153,24 +241,35 @@ template <class Row>
 std::string TextHeader(Fields<Row> fields) {
   std::string line;
   for (const Field<Row>& field : fields) {
-    if (field.heading != nullptr) {
-      line += detail::TableCell(field.heading, field.width, line.empty());
-    }
+    if (field.heading == nullptr) continue;
+    if (!line.empty()) line += "  ";
+    const std::size_t start = line.size();
+    line += field.heading;
+    detail::PadTableCell(line, start, field.width);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
+// The row's table line appended to line, without the line break.
 template <class Row>
-std::string TextRow(Fields<Row> fields, const Row& row) {
-  std::string line;
+void AppendTextRow(std::string& line, Fields<Row> fields, const Row& row) {
+  const std::size_t rowStart = line.size();
   bool first = true;
   for (const Field<Row>& field : fields) {
     if (field.heading == nullptr) continue;
-    line += detail::TableCell(field.value(row).text, field.width, first);
+    if (!first) line += "  ";
     first = false;
+    const std::size_t start = line.size();
+    field.value(row).AppendText(line);
+    detail::PadTableCell(line, start, field.width);
   }
   // No blanks at the end of a line.
-  while (!line.empty() && line.back() == ' ') line.pop_back();
+  while (line.size() > rowStart && line.back() == ' ') line.pop_back();
+}
+template <class Row>
+std::string TextRow(Fields<Row> fields, const Row& row) {
+  std::string line;
+  AppendTextRow(line, fields, row);
   return line;
 }
 
@@ -195,7 +294,7 @@ class RowDocument {
           text += '"';
           text += name;
           text += "\": ";
-          text += value.json;
+          value.AppendJson(text);
           text += ", ";
         }
         text += '"';
@@ -211,17 +310,30 @@ class RowDocument {
     return std::string(title) + TextHeader(fields_) + '\n';
   }
 
-  // One row; first is true for the document's first row.
-  std::string Next(const Row& row, bool first) const {
+  // One row appended to text; first is true for the document's first row.
+  void AppendNext(std::string& text, const Row& row, bool first) const {
     switch (format_) {
       case Format::kJson:
-        return (first ? "  " : ",\n  ") + JsonObject(fields_, row);
+        // The line break comes with the next row's comma or the document's end.
+        text += first ? "  " : ",\n  ";
+        AppendJsonObject(text, fields_, row);
+        return;
       case Format::kCsv:
-        return CsvFields(fields_, row) + '\n';
+        AppendCsvFields(text, fields_, row);
+        break;
       case Format::kText:
+        AppendTextRow(text, fields_, row);
         break;
     }
-    return TextRow(fields_, row) + '\n';
+    text += '\n';
+  }
+  // The same as a line of its own.
+  std::string Next(const Row& row, bool first) const {
+    std::string line;
+    // Room for the usual fields at once, not by doubling from empty.
+    line.reserve(fields_.size() * 32);
+    AppendNext(line, row, first);
+    return line;
   }
 
   // The end: the closing brackets in JSON, the footnote (lines ending "\n") in text. empty
@@ -242,7 +354,7 @@ class RowDocument {
   std::string Whole(const Members& head, std::string_view key, std::string_view title,
                     const std::vector<Row>& rows, std::string_view footnote = {}) const {
     std::string text = Start(head, key, title);
-    for (std::size_t i = 0; i < rows.size(); ++i) text += Next(rows[i], i == 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) AppendNext(text, rows[i], i == 0);
     return text + End(key.empty(), rows.empty(), footnote);
   }
 
