@@ -147,39 +147,57 @@ const HalfUnitTable& CosineByHalfUnit() {
 
 void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> heights) {
   // The same sums as NextTideHeight column by column, each taken term by term in the table's
-  // order with the same roundings, formed a block of columns at a time in two passes: every
-  // constituent steps through the block, giving each column its term (the product of two
-  // singles, exact in double, and so the same whether added or its negative subtracted);
-  // then each column's sum takes its terms in order. No column's sum waits on another's,
-  // where NextTideHeight's terms wait each for the last.
+  // order with the same roundings, formed a block of columns at a time in two passes: the
+  // constituents step through the block four at a time (each lane the same single-precision
+  // steps as alone), giving each column its term (the product of two singles, exact in
+  // double, and so the same whether added or its negative subtracted); then each column's
+  // sum takes its terms in order. No column's sum waits on another's, where NextTideHeight's
+  // terms wait each for the last.
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = int __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = 4;
+  constexpr std::size_t kGroups = (TIDE_CONSTITUENT_COUNT + kLanes - 1) / kLanes;
   constexpr std::size_t kBlock = 32;
   constexpr auto kTurnF = static_cast<float>(kTurn);
   const auto constituents = static_cast<std::size_t>(tide.preparedCount);
-  std::array<float, TIDE_CONSTITUENT_COUNT> phase{};
-  std::array<float, TIDE_CONSTITUENT_COUNT> step{};
-  std::array<double, TIDE_CONSTITUENT_COUNT> amplitude{};
+  const std::size_t groups = (constituents + kLanes - 1) / kLanes;
+  // Lanes past the last constituent step nothing and give terms no sum takes.
+  std::array<Floats, kGroups> phase{};
+  std::array<Floats, kGroups> step{};
+  std::array<double, kGroups * kLanes> amplitude{};
   for (std::size_t k = 0; k < constituents; ++k) {
-    phase[k] = tide.prepared[k].phase;
-    step[k] = tide.prepared[k].step;
+    phase[k / kLanes][k % kLanes] = tide.prepared[k].phase;
+    step[k / kLanes][k % kLanes] = tide.prepared[k].step;
     amplitude[k] = static_cast<double>(tide.prepared[k].amplitude);
   }
+  const Floats turn = {kTurnF, kTurnF, kTurnF, kTurnF};
   const HalfUnitTable& cosineByHalfUnit = CosineByHalfUnit();
-  std::array<std::array<double, kBlock>, TIDE_CONSTITUENT_COUNT> terms;
+  std::array<std::array<double, kBlock>, kGroups * kLanes> terms;
   std::array<float, kBlock> sums{};
   for (std::size_t first = 0; first < heights.size(); first += kBlock) {
     const std::size_t count = std::min(kBlock, heights.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
-      for (std::size_t k = 0; k < constituents; ++k) {
-        const float theta = phase[k];
-        const float halfUnits = theta + theta;
-        const auto m = static_cast<int>(halfUnits);
-        float cosine = cosineByHalfUnit[static_cast<std::size_t>(m)];
-        if (__builtin_expect(static_cast<float>(m) == halfUnits, 0)) cosine = TideCosine(theta);
-        terms[k][i] = amplitude[k] * static_cast<double>(cosine);
-        // A step is a small part of a revolution, so one subtraction brings it back (and
-        // taking away nothing leaves the phase as it is).
-        const float next = theta + step[k];
-        phase[k] = next - (next >= kTurnF ? kTurnF : 0.0F);
+      for (std::size_t g = 0; g < groups; ++g) {
+        const Floats theta = phase[g];
+        const Floats halfUnits = theta + theta;
+        const Ints m = __builtin_convertvector(halfUnits, Ints);
+        const Ints onHalfUnit = __builtin_convertvector(m, Floats) == halfUnits;
+        std::array<float, kLanes> cosine{};
+        for (std::size_t j = 0; j < kLanes; ++j) {
+          cosine[j] = cosineByHalfUnit[static_cast<std::size_t>(m[j])];
+        }
+        if (__builtin_expect((onHalfUnit[0] | onHalfUnit[1] | onHalfUnit[2] | onHalfUnit[3]) != 0,
+                             0)) {
+          for (std::size_t j = 0; j < kLanes; ++j) {
+            if (onHalfUnit[j] != 0) cosine[j] = TideCosine(theta[j]);
+          }
+        }
+        for (std::size_t j = 0; j < kLanes; ++j) {
+          terms[g * kLanes + j][i] = amplitude[g * kLanes + j] * static_cast<double>(cosine[j]);
+        }
+        // A step is a small part of a revolution, so one subtraction brings it back.
+        const Floats next = theta + step[g];
+        phase[g] = next >= turn ? next - turn : next;
       }
     }
     std::fill_n(sums.begin(), count, 0.0F);
@@ -190,7 +208,9 @@ void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> 
     }
     for (std::size_t i = 0; i < count; ++i) heights[first + i] = sums[i] + localMSL;
   }
-  for (std::size_t k = 0; k < constituents; ++k) tide.prepared[k].phase = phase[k];
+  for (std::size_t k = 0; k < constituents; ++k) {
+    tide.prepared[k].phase = phase[k / kLanes][k % kLanes];
+  }
 }
 
 }  // namespace marshwick
