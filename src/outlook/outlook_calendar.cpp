@@ -151,21 +151,35 @@ std::string PhaseDescription(const MonthOutlook& outlook, const PhaseInstant& ph
 
 std::string EscapeText(std::string_view text) {
   std::string escaped;
-  for (const char c : text) {
-    if (c == '\\' || c == ';' || c == ',') {
-      escaped += '\\';
-      escaped += c;
-    } else if (c == '\n') {
+  escaped.reserve(text.size() + text.size() / 8);
+  // The plain runs between the characters that change are copied whole.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\\' && c != ';' && c != ',' && c != '\n' && c != '\r') continue;
+    escaped.append(text.data() + run, i - run);
+    run = i + 1;
+    if (c == '\n') {
       escaped += "\\n";
     } else if (c != '\r') {
+      escaped += '\\';
       escaped += c;
     }
   }
+  escaped.append(text.data() + run, text.size() - run);
   return escaped;
 }
 
 std::string FoldLine(std::string_view line) {
   std::string folded;
+  // Most lines fit as they are.
+  if (line.size() <= kMaxLineOctets) {
+    folded.reserve(line.size() + 2);
+    folded.append(line);
+    folded += "\r\n";
+    return folded;
+  }
+  folded.reserve(line.size() + 3 * (line.size() / (kMaxLineOctets - 1)) + 2);
   std::size_t limit = kMaxLineOctets;
   std::size_t used = 0;
   for (std::size_t i = 0; i < line.size();) {
@@ -180,11 +194,12 @@ std::string FoldLine(std::string_view line) {
       limit = kMaxLineOctets - 1;
       used = 0;
     }
-    folded.append(line.substr(i, length));
+    folded.append(line.data() + i, length);
     used += length;
     i += length;
   }
-  return folded + "\r\n";
+  folded += "\r\n";
+  return folded;
 }
 
 std::string EventUid(const MonthOutlook& outlook, const DayOutlook& day, const BestPeriod& period) {
