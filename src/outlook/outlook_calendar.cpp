@@ -182,6 +182,7 @@ std::string FoldLine(std::string_view line) {
   folded.reserve(line.size() + 3 * (line.size() / (kMaxLineOctets - 1)) + 2);
   std::size_t limit = kMaxLineOctets;
   std::size_t used = 0;
+  std::size_t piece = 0;  // where the piece being measured starts
   for (std::size_t i = 0; i < line.size();) {
     // The whole UTF-8 sequence that starts at i.
     std::size_t length = 1;
@@ -190,14 +191,16 @@ std::string FoldLine(std::string_view line) {
       ++length;
     }
     if (used + length > limit) {
+      folded.append(line.data() + piece, i - piece);
       folded += "\r\n ";
+      piece = i;
       limit = kMaxLineOctets - 1;
       used = 0;
     }
-    folded.append(line.data() + i, length);
     used += length;
     i += length;
   }
+  folded.append(line.data() + piece, line.size() - piece);
   folded += "\r\n";
   return folded;
 }
