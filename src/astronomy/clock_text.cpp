@@ -13,9 +13,15 @@ std::string FormatClockTime(double hours) {
     if (hour == 24) hour = 0;
     minutes = 0.0f;
   }
+  const int minute = static_cast<int>(static_cast<double>(minutes) + 0.5);
+  if (hour >= 0 && hour < 100 && minute >= 0 && minute < 100) {
+    // "%2d:%02d", written without printf: reports and charts write thousands.
+    return {hour >= 10 ? static_cast<char>('0' + hour / 10) : ' ',
+            static_cast<char>('0' + hour % 10), ':', static_cast<char>('0' + minute / 10),
+            static_cast<char>('0' + minute % 10)};
+  }
   char text[32];
-  std::snprintf(text, sizeof text, "%2d:%02d", hour,
-                static_cast<int>(static_cast<double>(minutes) + 0.5));
+  std::snprintf(text, sizeof text, "%2d:%02d", hour, minute);
   return text;
 }
 

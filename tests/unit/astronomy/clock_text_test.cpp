@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace marshwick {
 namespace {
 
@@ -27,6 +31,28 @@ TEST(FormatClockTimeTest, HoursAndRoundedMinutes) {
   for (const ClockCase& c : cases) {
     EXPECT_EQ(FormatClockTime(c.hours), c.text) << c.hours;
   }
+}
+
+// The text is printf's "%2d:%02d" of the hour and the rounded minute, whatever the hours:
+// every second of two days and hours outside them, negative and of three digits.
+TEST(FormatClockTimeTest, WritesWhatPrintfWrites) {
+  const auto printed = [](double hours) {
+    int hour = static_cast<int>(hours);
+    float minutes = static_cast<float>((hours - hour) * 60.0);
+    if (minutes >= 59.5F) {
+      hour += 1;
+      if (hour == 24) hour = 0;
+      minutes = 0.0F;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d:%02d", hour,
+                  static_cast<int>(static_cast<double>(minutes) + 0.5));
+    return std::string(text);
+  };
+  std::vector<double> hours;
+  for (int second = -3600; second <= 49 * 3600; ++second) hours.push_back(second / 3600.0);
+  for (const double h : {-25.5, -0.999, 99.99, 100.0, 123.45, 1e6}) hours.push_back(h);
+  for (const double h : hours) ASSERT_EQ(FormatClockTime(h), printed(h)) << h;
 }
 
 }  // namespace
