@@ -47,7 +47,31 @@ ClockReading FromLocalSeconds(std::int64_t seconds) {
   return t;
 }
 
+// Appends value as width digits, as %0*d writes a value of at most that many digits.
+void AppendDigits(std::string& text, int value, int width) {
+  for (int place = width - 1; place >= 0; --place) {
+    int divisor = 1;
+    for (int k = 0; k < place; ++k) divisor *= 10;
+    text += static_cast<char>('0' + value / divisor % 10);
+  }
+}
+
 std::string LocalStamp(int year, int month, int day, int hour, int minute, int second) {
+  const auto twoDigits = [](int value) { return value >= 0 && value < 100; };
+  if (year >= 0 && year < 10000 && twoDigits(month) && twoDigits(day) && twoDigits(hour) &&
+      twoDigits(minute) && twoDigits(second)) {
+    // "%04d%02d%02dT%02d%02d%02d", written without printf: a calendar writes hundreds.
+    std::string text;
+    text.reserve(16);
+    AppendDigits(text, year, 4);
+    AppendDigits(text, month, 2);
+    AppendDigits(text, day, 2);
+    text += 'T';
+    AppendDigits(text, hour, 2);
+    AppendDigits(text, minute, 2);
+    AppendDigits(text, second, 2);
+    return text;
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", year, month, day, hour, minute,
                 second);
