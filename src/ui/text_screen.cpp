@@ -143,10 +143,9 @@ void WriteBorderText(int window, std::string_view text, Placement placement, boo
   const TextWindow& w = State().windows[window];
   if (!w.bordered) return;
   const int length = static_cast<int>(text.size());
-  int column;
+  int column = w.left + 2;  // on the left unless placed elsewhere
   switch (placement) {
     case Placement::kLeft:
-      column = w.left + 2;
       break;
     case Placement::kRight:
       column = w.right - length - 2;
