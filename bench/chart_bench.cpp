@@ -112,33 +112,25 @@ BENCHMARK(BM_ChartPngFlags)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kM
 namespace marshwick {
 namespace {
 
-// One chart's tide: the harmonic sum at 638 columns, step by step as the sweep takes it.
+// One chart's tide: the harmonic sum at 638 columns, step by step (blocks:0) or a block of
+// columns at a time as the sweep takes it (blocks:1).
 void BM_TideColumns(benchmark::State& state) {
   const TideStation& station = TideStations[1];
   const float localMSL = TideLocalMSL(station);
+  const bool blocks = state.range(0) != 0;
   std::vector<float> heights(638);
   PreparedTideRecord tide;
   for (auto _ : state) {
     PrepareTideFor(tide, station, 0, PREDICTION_YEAR, 6, 15);
-    for (float& height : heights) height = NextTideHeight(tide, localMSL);
+    if (blocks) {
+      NextTideHeights(tide, localMSL, heights);
+    } else {
+      for (float& height : heights) height = NextTideHeight(tide, localMSL);
+    }
     benchmark::DoNotOptimize(heights.data());
   }
 }
-BENCHMARK(BM_TideColumns)->Unit(benchmark::kMicrosecond);
-
-// The same heights a block of columns at a time.
-void BM_TideColumnBlocks(benchmark::State& state) {
-  const TideStation& station = TideStations[1];
-  const float localMSL = TideLocalMSL(station);
-  std::vector<float> heights(638);
-  PreparedTideRecord tide;
-  for (auto _ : state) {
-    PrepareTideFor(tide, station, 0, PREDICTION_YEAR, 6, 15);
-    NextTideHeights(tide, localMSL, heights);
-    benchmark::DoNotOptimize(heights.data());
-  }
-}
-BENCHMARK(BM_TideColumnBlocks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TideColumns)->ArgName("blocks")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace marshwick
