@@ -69,7 +69,7 @@ float ComputeMoonIllumination(AstronomyContext& context, DayNumber dayNumber) {
   double moonLongitude = 0.0;
   double moonLatitude = 0.0;
   double parallax = 0.0;
-  MoonPosition(context.series, dayNumber, moonLongitude, moonLatitude, parallax);
+  MoonPosition(context, dayNumber, moonLongitude, moonLatitude, parallax);
   double inObliquity = 0.0;
   double inLongitude = 0.0;
   Nutation(context, dayNumber, inObliquity, inLongitude);
@@ -78,7 +78,7 @@ float ComputeMoonIllumination(AstronomyContext& context, DayNumber dayNumber) {
 
   double sunLongitude = 0.0;
   double sunDistance = 0.0;
-  SunPosition(dayNumber, sunLongitude, sunDistance);
+  SunPosition(context, dayNumber, sunLongitude, sunDistance);
 
   const double elongation =
       std::acos(std::cos(moonLatitude) * std::cos(moonLongitude - sunLongitude));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "astronomy/astronomy_context.h"
 #include "astronomy/moon.h"
 #include "astronomy/moon_phases.h"
 #include "astronomy/sun.h"
@@ -26,10 +27,18 @@ struct Positions {
   double sunLongitude = 0.0, sunDistance = 0.0;
 };
 
-Positions PositionsAt(DayNumber dayNumber) {
+// From the series themselves, or from the fits the searches use (this thread's fits of the
+// span): the same positions to some 1e-11 rad, for a few multiplications instead of a series.
+Positions PositionsAt(DayNumber dayNumber, bool fitted) {
   Positions p;
-  MoonPosition(dayNumber, p.moonLongitude, p.moonLatitude, p.parallax);
-  SunPosition(dayNumber, p.sunLongitude, p.sunDistance);
+  if (fitted) {
+    AstronomyContext context;
+    MoonPosition(context, dayNumber, p.moonLongitude, p.moonLatitude, p.parallax);
+    SunPosition(context, dayNumber, p.sunLongitude, p.sunDistance);
+  } else {
+    MoonPosition(dayNumber, p.moonLongitude, p.moonLatitude, p.parallax);
+    SunPosition(dayNumber, p.sunLongitude, p.sunDistance);
+  }
   return p;
 }
 
@@ -78,7 +87,7 @@ std::string_view PhaseName(const LocalDate& date, double noon) {
 }  // namespace
 
 double MoonLitFractionAt(DayNumber dayNumber) {
-  return LitFraction(PositionsAt(dayNumber));
+  return LitFraction(PositionsAt(dayNumber, false));
 }
 
 double MoonLitFraction(int year, int month, int day, int zone) {
@@ -95,7 +104,7 @@ MoonLight MoonLightOn(int year, int month, int day, int zone) {
 
 MoonLight MoonLightOn(const LocalDate& date) {
   const Positions noon = PositionsAt(
-      LocalDayNumber(date.year, date.month, date.day, 12.0, static_cast<int>(date.zone)));
+      LocalDayNumber(date.year, date.month, date.day, 12.0, static_cast<int>(date.zone)), true);
   return {LitFraction(noon), PhaseName(date, LongitudeElongation(noon))};
 }
 

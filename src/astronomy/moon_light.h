@@ -11,7 +11,7 @@
 namespace marshwick {
 
 // The illuminated fraction of the Moon's disc (0-1) at dayNumber, seen from the Earth's
-// centre: (1 + cos i) / 2 of the phase angle i.
+// centre: (1 + cos i) / 2 of the phase angle i, from the series of the Sun and the Moon.
 double MoonLitFractionAt(DayNumber dayNumber);
 
 // The fraction at 12:00 on the local clock of a date (month 1-12) in zone hours west of
@@ -19,7 +19,9 @@ double MoonLitFractionAt(DayNumber dayNumber);
 double MoonLitFraction(int year, int month, int day, int zone);
 
 // The lit fraction and the phase of a date together, from one position at 12:00 (and the
-// positions at its midnights only when a principal phase may fall within the date).
+// positions at its midnights only when a principal phase may fall within the date). The
+// position at 12:00 is the fitted one the searches use: the fraction agrees with
+// MoonLitFraction's to some 1e-12.
 struct MoonLight {
   double litFraction = 0.0;
   std::string_view phase;

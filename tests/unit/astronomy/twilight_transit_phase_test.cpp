@@ -2,6 +2,7 @@
 // PyEphem's (libastro) for the same definitions; the reference test compares whole years.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -192,6 +193,28 @@ TEST(HuntingDayTest, PhaseOfADateFollowsTheLocalDateOfThePhase) {
   }
   EXPECT_EQ(MoonPhaseName(MoonPhase::waxingGibbous), "waxing gibbous");
   EXPECT_EQ(MoonPhaseName(MoonPhase::fullMoon), "full");
+}
+
+// A date's light takes the Moon and the Sun at 12:00 from the fitted series the searches use:
+// every date of four years gives the fraction of the series themselves to 1e-11 and the
+// phase that the series give the date.
+TEST(HuntingDayTest, TheLightOfEveryDateFromTheFitsIsTheSeriesLight) {
+  for (const int year : {1901, 1994, 2026, 2099}) {
+    for (int month = 1; month <= 12; ++month) {
+      const int length = static_cast<int>(static_cast<unsigned>(
+          std::chrono::year_month_day_last(std::chrono::year{year} /
+                                           std::chrono::month{static_cast<unsigned>(month)} /
+                                           std::chrono::last)
+              .day()));
+      for (int day = 1; day <= length; ++day) {
+        const MoonLight light = MoonLightOn(year, month, day, 8);
+        ASSERT_NEAR(light.litFraction, MoonLitFraction(year, month, day, 8), 1e-11)
+            << year << "-" << month << "-" << day;
+        ASSERT_EQ(light.phase, MoonPhaseName(MoonPhaseOfDate({year, month, day, 8.0})))
+            << year << "-" << month << "-" << day;
+      }
+    }
+  }
 }
 
 TEST(HuntingDayTest, DeltaTFollowsTheRecordAndIsContinuous) {
