@@ -171,9 +171,11 @@ void EclipticToEquatorial(AstronomyContext& context, DayNumber dayNumber, double
   const double sinE = equatorCache.sinObliquity;
   const double cosE = equatorCache.cosObliquity;
 
-  double cosBeta = std::cos(eclipticLatitude);
+  // The Sun's latitude is +0 exactly: its sine and cosine need no library call.
+  const bool onEcliptic = eclipticLatitude == 0.0 && !std::signbit(eclipticLatitude);
+  double cosBeta = onEcliptic ? 1.0 : std::cos(eclipticLatitude);
   if (std::fabs(cosBeta) < 1e-20) cosBeta = 1e-20;
-  const double sinBeta = std::sin(eclipticLatitude);
+  const double sinBeta = onEcliptic ? 0.0 : std::sin(eclipticLatitude);
   const double tanBeta = sinBeta / cosBeta;
   const double sinLambda = std::sin(eclipticLongitude);
   const double cosLambda = std::cos(eclipticLongitude);
