@@ -161,8 +161,10 @@ void NextTideHeights(PreparedTideRecord& tide, float localMSL, std::span<float> 
   constexpr auto kTurnF = static_cast<float>(kTurn);
   const auto constituents = static_cast<std::size_t>(tide.preparedCount);
   const std::size_t groups = (constituents + kLanes - 1) / kLanes;
-  // Lanes past the last constituent step nothing and give terms no sum takes.
+  // Lanes past the last constituent step nothing and give terms no sum takes; their phase
+  // lies between half units, so that they never take the way of a phase on one.
   std::array<Floats, kGroups> phase{};
+  phase.fill(Floats{0.25F, 0.25F, 0.25F, 0.25F});
   std::array<Floats, kGroups> step{};
   std::array<double, kGroups * kLanes> amplitude{};
   for (std::size_t k = 0; k < constituents; ++k) {
