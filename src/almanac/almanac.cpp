@@ -296,9 +296,8 @@ bool WritePlaceAlmanac(AlmanacFormat format, const CurrentSite& site,
   const std::vector<AlmanacDate> dates = AlmanacDates(year);
   const std::vector<int> zones = AlmanacZones(year, site.timeZone);
   const auto document = Document(format);
-  std::string piece;
+  std::string piece = document.Start(Head(site, specialPlaces, year), "days", Heading(site, year));
   piece.reserve(kPiece + 4 * 1024);
-  piece = document.Start(Head(site, specialPlaces, year), "days", Heading(site, year));
   AstronomyContext context;
   for (std::size_t i = 0; i < dates.size(); ++i) {
     document.AppendNext(piece, ComputeAlmanacDay(context, site, dates[i], zones[i]), i == 0);
