@@ -81,6 +81,15 @@ bool SigPipePending() {
 
 const std::vector<std::uint8_t> kPage(100000, 0x55);
 
+// Sends kPage through an opened dump the way a print does, and closes it.
+void DumpPage(DumpState& dump) {
+  ObtainOutputBuffer(dump);
+  for (std::uint8_t b : kPage) PutByte(dump, b);
+  FlushOutput(dump);
+  ReleaseOutputBuffer(dump);
+  CloseOutput(dump);
+}
+
 TEST(StalledPort, AWriteStopsAtTheTimeOutOrWhenAskedToGiveUp) {
   struct Case {
     const char* what;
@@ -128,11 +137,7 @@ TEST(StalledPort, AReaderThatGoesAwayIsAFailedWrite) {
   const ScopedOutputFile otherFile(dump.output, other.Path());
   ASSERT_TRUE(OpenOutput(dump, "LPT1"));
   other.CloseReader();
-  ObtainOutputBuffer(dump);
-  for (std::uint8_t b : kPage) PutByte(dump, b);
-  FlushOutput(dump);
-  ReleaseOutputBuffer(dump);
-  CloseOutput(dump);
+  DumpPage(dump);
   EXPECT_EQ(dump.dumpError, kDumpShortWrite);
   EXPECT_EQ(PrintFailureMessage(dump), "I/O ERROR");
 }
@@ -144,11 +149,7 @@ TEST(StalledPort, ADumpToAPortThatTakesNothingFailsWithThePrintersTimeOut) {
   dump.output.portTimeOutMilliseconds = 200;
   const ScopedOutputFile file(dump.output, fifo.Path());
   ASSERT_TRUE(OpenOutput(dump, "LPT1"));
-  ObtainOutputBuffer(dump);
-  for (std::uint8_t b : kPage) PutByte(dump, b);
-  FlushOutput(dump);
-  ReleaseOutputBuffer(dump);
-  CloseOutput(dump);
+  DumpPage(dump);
   EXPECT_EQ(dump.dumpError, kDumpPortTimeOut);
   EXPECT_EQ(PrintFailureMessage(dump), PrinterStatusMessage(platform::kPrinterTimeOut).value());
   EXPECT_EQ(PrintFailureMessage(dump), "Printer is not on line.");
